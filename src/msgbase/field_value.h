@@ -1,0 +1,24 @@
+// The normalised value of a header field: the one definition of the same
+// sender, recipient or subject.
+#pragma once
+
+#include <string>
+
+#include "msgbase/message_entry.h"
+#include "msgbase/message_file.h"
+#include "msgbase/settings.h"
+
+namespace tamrix {
+
+enum class FieldKind { From = 1, To = 2, Subj = 3 };
+
+// 25 characters for From and To, 50 for Subj.
+int FieldWidth(FieldKind kind);
+
+// The field line's text from fieldColumn, at most the field's width,
+// upper-cased, "RE:" prefixes removed (Subj only), leading characters up
+// to 0x20 removed, blanks filled in to the width. Moves the read position.
+std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
+                       const Settings& settings);
+
+}  // namespace tamrix

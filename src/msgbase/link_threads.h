@@ -1,0 +1,19 @@
+// Chaining the messages of each subject into a thread in file order.
+#pragma once
+
+#include "msgbase/abort_poll.h"
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+#include "msgbase/settings.h"
+
+namespace tamrix {
+
+// Sets prevInThread and nextInThread of every message: each message is
+// linked to the previous and next later message with the same Subj value.
+// Polls once per message while collecting subjects (an abort there links
+// nothing) and once per message index while chaining (an abort there
+// leaves the threads whose head had its turn complete).
+void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
+                 const AbortPoll& poll);
+
+}  // namespace tamrix

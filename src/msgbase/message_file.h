@@ -1,0 +1,61 @@
+// The message file, read by lines as DOS text: a line ends at CR (an LF
+// right after it belongs to the line end) or at a lone LF, and a 0x1A byte
+// ends the file. Reads go through a large buffer; offsets are 64-bit.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tamrix {
+
+class MessageFile {
+ public:
+  MessageFile() = default;
+  ~MessageFile();
+  MessageFile(const MessageFile&) = delete;
+  MessageFile& operator=(const MessageFile&) = delete;
+
+  // Opens a regular file read-only; false for anything else (missing,
+  // a directory, no access).
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The next line, cut to 255 characters (the rest of the line skipped),
+  // its line end consumed; empty at the end of the file.
+  std::string ReadLine();
+  // The next line whole, however long; its line end consumed.
+  void ReadWholeLine(std::string& line);
+  // Offset of the next byte ReadLine would read.
+  int64_t Tell() const { return position_; }
+  // Sets the read position to an offset obtained from Tell.
+  void Seek(int64_t offset);
+  // True when there is no next byte or the next byte is 0x1A.
+  bool AtEnd();
+
+  // The file's identity, to recognise it under another name.
+  dev_t Device() const { return device_; }
+  ino_t Inode() const { return inode_; }
+  // Number of reads made from the disk (for tests of the buffer).
+  uint64_t DiskReads() const { return diskReads_; }
+
+ private:
+  // The byte at position_, or -1 at the end of the file (or at a 0x1A).
+  int Peek();
+  // Makes position_ lie inside the buffer; false at the end of the file.
+  bool Fill();
+
+  int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  int64_t position_ = 0;
+  int64_t bufferStart_ = 0;  // file offset of buffer_[0]
+  std::vector<char> buffer_;
+  size_t bufferLength_ = 0;
+  uint64_t diskReads_ = 0;
+};
+
+}  // namespace tamrix

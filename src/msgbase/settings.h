@@ -1,0 +1,52 @@
+// The program's settings and the control file "TAMRIX.CTL" they come from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tamrix {
+
+struct Settings {
+  uint8_t barColour = 0x1F;
+  uint8_t bodyColour = 0x07;
+  uint8_t headerColour = 0x07;
+  uint8_t ruleColour = 0x09;
+  uint8_t quoteColour = 0x0E;
+  uint8_t matchColour = 0x8F;
+  uint8_t helpColour = 0x07;
+  uint8_t contentsColour = 0x07;
+  uint8_t cursorBarColour = 0x1F;
+  std::string separator = "\x0C\xC4";  // separatorLength is separator.size()
+  uint8_t headerLines = 3;
+  uint8_t leadLines = 1;
+  uint8_t fieldOffset = 0;
+  uint8_t fieldColumn = 9;
+
+  uint8_t separatorLength() const { return static_cast<uint8_t>(separator.size()); }
+};
+
+inline constexpr std::string_view kControlFileName = "TAMRIX.CTL";
+
+// Looks for name in the current directory, then in programDirectory (a
+// directory with a trailing '/', or empty for none). Returns whether it
+// was found; path is where, or the name itself when it was not.
+bool FindControlFile(const std::string& name, const std::string& programDirectory,
+                     std::string& path);
+
+// Overwrites settings from the control file when one is found and opens
+// (the current directory first, then the program's own directory).
+void ReadSettings(Settings& settings);
+
+// Overwrites settings from the bytes of a control file.
+void ParseSettings(std::string_view contents, Settings& settings);
+
+// A number line: leading blanks, an optional sign, decimal digits or '$'
+// and hex digits, nothing after; the low 8 bits. Anything else gives 0.
+uint8_t ParseNumberLine(std::string_view line);
+
+// A colour line: its second and third characters as two upper-case hex
+// digits. A line that has no such digits keeps the fallback.
+uint8_t ParseColourLine(std::string_view line, uint8_t fallback);
+
+}  // namespace tamrix

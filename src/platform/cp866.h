@@ -1,0 +1,37 @@
+// Code page 866: the glyph each byte shows on a PC screen, the reverse map
+// for typed text, and the case folding that every comparison shares.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tamrix {
+
+// The Unicode glyph a PC text screen shows for the byte: PC graphics for
+// 0x00-0x1F and 0x7F, ASCII for 0x20-0x7E, Cyrillic and box drawing above.
+// Every glyph is printable and one column wide; 0x00 shows as a blank.
+char32_t Cp866Glyph(uint8_t byte);
+
+// The CP866 byte for a typed Unicode character, or -1 when it has none.
+// Control characters below 0x20 map to themselves.
+int Cp866FromUnicode(char32_t ch);
+
+// Folds one CP866 byte to upper case: a-z to A-Z, Cyrillic small letters to
+// capitals, and both Cyrillic EN (0x8D, 0xAD) to the Latin H (0x48). Every
+// other byte, 0xF0 and 0xF1 included, is unchanged.
+uint8_t FoldCase(uint8_t byte);
+
+// FoldCase applied to every byte.
+std::string FoldString(std::string_view text);
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, char32_t ch);
+
+// CP866 bytes as UTF-8 glyphs (for tests, the replay driver and reports).
+std::string Cp866ToUtf8(std::string_view text);
+
+// UTF-8 text as CP866 bytes; characters without a CP866 byte become '?'.
+std::string Utf8ToCp866(std::string_view text);
+
+}  // namespace tamrix

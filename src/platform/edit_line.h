@@ -1,0 +1,28 @@
+// The one-line editor of the status-bar prompts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace tamrix {
+
+struct EditLineStyle {
+  uint8_t promptAttr;
+  uint8_t textAttr;
+  uint8_t ctrlAttr;  // control characters (below 0x20) in the text
+};
+
+// Shows prompt at the absolute (row, col) and the field right after it with
+// text as its initial value and the cursor behind it. A printable key typed
+// first replaces the whole text; Left, Right, Home, End, Backspace and
+// Delete edit; the text never exceeds maxLen characters. Enter ends with
+// escaped false and the text trimmed of leading and trailing blanks; Esc
+// ends with escaped true and text as it was. The cursor is left as found.
+void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
+              int maxLen, const EditLineStyle& style, bool& escaped, std::string& text);
+
+}  // namespace tamrix

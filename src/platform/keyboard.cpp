@@ -1,0 +1,24 @@
+#include "platform/keyboard.h"
+
+namespace tamrix {
+
+uint8_t Keyboard::ReadKey() {
+  if (pendingScan_ != 0) {
+    const uint8_t scan = pendingScan_;
+    pendingScan_ = 0;
+    return scan;
+  }
+  const PcKey key = NextKey();
+  if ((key & 0xFF) != 0) return static_cast<uint8_t>(key & 0xFF);
+  pendingScan_ = static_cast<uint8_t>(key >> 8);
+  if (pendingScan_ == 0) pendingScan_ = 0xFF;  // a bare 0 still owes a second byte
+  return 0;
+}
+
+bool Keyboard::KeyWaiting() { return pendingScan_ != 0 || KeyAvailable(); }
+
+void Keyboard::WaitKey() {
+  if (ReadKey() == 0) ReadKey();
+}
+
+}  // namespace tamrix

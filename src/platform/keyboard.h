@@ -1,0 +1,44 @@
+// The PC keyboard: a key is a character 1-255, or an extended key that
+// ReadKey reports as 0 followed, at the next call, by its PC scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace tamrix {
+
+// A key as the keyboard delivers it: a character in the low byte, or a PC
+// scan code times 256 (low byte 0) for an extended key. Not case-folded.
+using PcKey = uint16_t;
+
+namespace pc {
+inline constexpr PcKey kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8, kSpace = 32;
+inline constexpr PcKey kF1 = 0x3B00, kF6 = 0x4000, kF7 = 0x4100, kShiftTab = 0x0F00;
+inline constexpr PcKey kHome = 0x4700, kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4B00;
+inline constexpr PcKey kRight = 0x4D00, kEnd = 0x4F00, kDown = 0x5000, kPgDn = 0x5100;
+inline constexpr PcKey kDelete = 0x5300, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
+inline constexpr PcKey kCtrlEnd = 0x7500, kCtrlHome = 0x7700, kAltX = 0x2D00;
+}  // namespace pc
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+
+  // Blocks; a character 1-255, or 0 for an extended key, whose scan code the
+  // next call returns.
+  uint8_t ReadKey();
+  // True when a key is waiting; reads nothing.
+  bool KeyWaiting();
+  // Blocks until a key is pressed and removes it completely.
+  void WaitKey();
+
+ protected:
+  // Blocks until the next key.
+  virtual PcKey NextKey() = 0;
+  // True when NextKey would not block.
+  virtual bool KeyAvailable() = 0;
+
+ private:
+  uint8_t pendingScan_ = 0;  // scan code still owed after a 0 was returned
+};
+
+}  // namespace tamrix

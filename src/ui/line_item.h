@@ -1,0 +1,27 @@
+// One coloured line of a LineList.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "ui/object.h"
+
+namespace tamrix {
+
+class LineItem : public Object {
+ public:
+  LineItem(std::string_view text, uint8_t attr) : attr(attr), text(text) {}
+
+  // The text padded with blanks to width, cut at width, written with its
+  // attribute at (row, 1) of the current output area.
+  void Draw(Screen& screen, int row, int width) const;
+  // Replaces the character at the 1-based position (inside the text).
+  void SetChar(uint8_t ch, size_t position);
+
+  uint8_t attr;
+  std::string text;
+};
+
+}  // namespace tamrix

@@ -1,0 +1,37 @@
+// A window that shows lines top to bottom of an owned list of LineItems.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "ui/line_item.h"
+#include "ui/text_window.h"
+
+namespace tamrix {
+
+class LineList : public TextWindow {
+ public:
+  // Blanks the window; the list starts empty with room for limit lines.
+  LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+           uint8_t attr, int limit, int delta);
+
+  // Corrects top up to 1 and bottom down to the count (both stored), then
+  // draws lines top to bottom on consecutive rows from startRow. Rows below
+  // the last line are not touched.
+  virtual void Draw(int startRow);
+  // top := 1; bottom := the smaller of height and the count.
+  void Reset();
+  // Destroys every line; top and bottom stay.
+  void Empty();
+  void AddLine(std::string_view text, uint8_t lineAttr);
+  int Count() const { return static_cast<int>(lines.size()); }
+
+  // Line numbers are 1-based and wide enough for lists of any length.
+  int32_t top = 1;
+  int32_t bottom = 0;
+  std::vector<std::unique_ptr<LineItem>> lines;
+};
+
+}  // namespace tamrix

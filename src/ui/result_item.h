@@ -1,0 +1,16 @@
+// One message number of a selection.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tamrix {
+
+struct ResultItem {
+  int16_t number;  // index into the MessageList
+};
+
+// The message numbers of a selection, strictly ascending.
+using ResultList = std::vector<ResultItem>;
+
+}  // namespace tamrix

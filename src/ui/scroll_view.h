@@ -1,0 +1,43 @@
+// A LineList with a rule line above it, the six scroll operations, the
+// position indicator and a key reader that scrolls by itself.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/key_code.h"
+#include "ui/line_list.h"
+
+namespace tamrix {
+
+class ScrollView : public LineList {
+ public:
+  // Draws the rule line (right cells of 0xC4 in ruleAttr on row top-1 from
+  // column 1) before the LineList construction.
+  ScrollView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+             uint8_t attr, uint8_t ruleAttr, int limit, int delta);
+
+  // Arrows and percentage in columns width-13 to width-1 of the rule line.
+  // An empty list shows 100% and no arrows.
+  void ShowIndicator();
+  // Each does nothing when it cannot move and sets changed when it moved.
+  void LineUp();
+  void LineDown();
+  void PageUp();
+  void PageDown();
+  void GoHome();
+  void GoEnd();
+  // Reads keys, handling Home, Up, PgUp, End, Down and PgDn itself (with
+  // the indicator redrawn after a move), and returns the first other key.
+  KeyCode GetKey();
+
+  ScreenRect ruleRect;
+  uint8_t ruleAttr;
+  bool changed = false;
+
+ private:
+  // The first rectangle of the constructor: the rule line drawn before the
+  // window itself is made.
+  static ScreenRect DrawRule(Console& console, uint8_t top, uint8_t right, uint8_t ruleAttr);
+};
+
+}  // namespace tamrix

@@ -1,0 +1,45 @@
+// The one-row bar at the bottom: the position text, "F1-Help" and the
+// prompts and questions of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/text_window.h"
+
+namespace tamrix {
+
+class StatusBar : public TextWindow {
+ public:
+  // Writes "F1-Help" at column width-7, characters only.
+  StatusBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+            uint8_t attr);
+
+  // caption, and when position is not 0, " - P of C (C-P left)" (unsigned
+  // 16-bit, the difference modulo 65536), in a field of width-8 columns.
+  void ShowPosition(std::string_view caption, uint16_t position, uint16_t count);
+
+  // "Search:" prompt editing the bar's own pattern (at most 64 characters).
+  // On Enter the caller's pattern gets the text upper-cased and the bar
+  // keeps showing the prompt; on Esc the row is restored and nothing changes.
+  void PromptPattern(std::string& pattern, bool& escaped);
+
+  // "Write to file:" prompt editing fileName in place (at most width-15
+  // characters); the row is always restored. Returns escaped.
+  bool PromptFileName(std::string& fileName);
+
+  // Shows the question and reads keys: Esc gives false (answer untouched);
+  // Enter or yesKey gives answer true, noKey answer false, both returning
+  // true. Extended keys and any other character are ignored. The row is
+  // restored afterwards.
+  bool Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bool& answer);
+
+  std::string pattern;  // the search pattern as the user last typed it
+
+ private:
+  std::string SaveRow();
+  void RestoreRow(const std::string& saved);
+};
+
+}  // namespace tamrix

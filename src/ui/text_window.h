@@ -1,0 +1,43 @@
+// A rectangular window of text cells. While a window is active its
+// rectangle is the screen's output area, and drawing calls count rows and
+// columns from its top-left cell.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/console.h"
+#include "ui/object.h"
+
+namespace tamrix {
+
+class TextWindow : public Object {
+ public:
+  // Makes the given rectangle the output area (leaving it current) and
+  // fills it with blanks in attr.
+  TextWindow(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+             uint8_t attr);
+
+  // Remembers the current output area in outerRect and makes rect current.
+  // Activations of one window do not nest.
+  void Activate();
+  // Makes outerRect current again.
+  void Deactivate();
+  // Fills the window with blanks in attr.
+  virtual void Clear();
+  // On row 1 from column: when text is shorter than fieldWidth, fieldWidth
+  // blanks in attr first; then text with characters only (cells keep their
+  // attribute). A longer text is written whole.
+  void WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth);
+
+  Screen& screen() const { return console.screen; }
+
+  Console& console;
+  ScreenRect rect;       // the window's own rectangle
+  ScreenRect outerRect;  // the output area current when Activate last ran
+  uint8_t width;
+  uint8_t height;
+  uint8_t attr;
+};
+
+}  // namespace tamrix

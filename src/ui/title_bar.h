@@ -1,0 +1,25 @@
+// The one-row bar at the top: the file name, the banner and free memory.
+#pragma once
+
+#include <string_view>
+
+#include "ui/text_window.h"
+
+namespace tamrix {
+
+inline constexpr std::string_view kBanner = "Tamrix v0.7b2";
+
+class TitleBar : public TextWindow {
+ public:
+  // Writes on row 1 from column 2 the file name without its directory (the
+  // part after the last '\', ':' or '/', at most 64 characters), padded to
+  // 16 characters (a longer name is not cut), then the banner.
+  TitleBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+           uint8_t attr, std::string_view fileName);
+
+  // The free-memory figure right-aligned in columns width-7 to width-2,
+  // characters only; the cells left of it are blanked.
+  void ShowFreeMemory();
+};
+
+}  // namespace tamrix
