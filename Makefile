@@ -28,5 +28,34 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	bench/run.sh build-bench
 
+# Each fuzz target runs FUZZ_SECONDS on its seeds (fuzz/corpus/TARGET); what
+# it finds is kept in build-fuzz/corpus/TARGET for the next run, a crash in
+# build-fuzz/crashes/ (copy one into fuzz/corpus/TARGET to replay it in make test).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = loader settings find_folded key_decoder viewer
+
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	mkdir -p build-fuzz/crashes
+	for target in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$target && \
+	  build-fuzz/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 \
+	    -artifact_prefix=build-fuzz/crashes/$${target}- \
+	    build-fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
+	done
+
+# The program and its manual page, under $(DESTDIR)$(PREFIX). TAMRIX_BINARY
+# names another build of the program to install (make -o build skips the build).
+PREFIX ?= /usr/local
+TAMRIX_BINARY ?= build/tamrix
+
+install: build
+	install -D -m 755 $(TAMRIX_BINARY) $(DESTDIR)$(PREFIX)/bin/tamrix
+	install -D -m 644 tamrix.1 $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1
+
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/tamrix $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1
+
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz

@@ -20,5 +20,8 @@ int FieldWidth(FieldKind kind);
 // to 0x20 removed, blanks filled in to the width. Moves the read position.
 std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
                        const Settings& settings);
+// The same into a caller's string (its capacity is reused).
+void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
+                const Settings& settings, std::string& value);
 
 }  // namespace tamrix

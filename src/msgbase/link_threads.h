@@ -12,7 +12,9 @@ namespace tamrix {
 // linked to the previous and next later message with the same Subj value.
 // Polls once per message while collecting subjects (an abort there links
 // nothing) and once per message index while chaining (an abort there
-// leaves the threads whose head had its turn complete).
+// leaves the threads whose head had its turn complete). The links must all
+// be -1 on entry, as the loader leaves them; an empty list is left alone.
+// Costs one subject read per message and time linear in their number.
 void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
                  const AbortPoll& poll);
 

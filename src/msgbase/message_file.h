@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamrix {
@@ -24,11 +25,21 @@ class MessageFile {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
 
-  // The next line, cut to 255 characters (the rest of the line skipped),
-  // its line end consumed; empty at the end of the file.
+  static constexpr size_t kMaxLine = 255;
+  static constexpr size_t kBufferSize = 128 * 1024;
+
+  // The next line, cut to kMaxLine characters (the rest of the line
+  // skipped), its line end consumed; empty at the end of the file.
   std::string ReadLine();
+  // The same into a caller's string (its capacity is reused).
+  void ReadLine(std::string& line);
   // The next line whole, however long; its line end consumed.
   void ReadWholeLine(std::string& line);
+  // Passes over the next line and its line end.
+  void SkipLine();
+  // Passes over the next line and returns whether the line that ReadLine
+  // would return begins with prefix (a shorter line does not).
+  bool SkipLineStartingWith(std::string_view prefix);
   // Offset of the next byte ReadLine would read.
   int64_t Tell() const { return position_; }
   // Sets the read position to an offset obtained from Tell.
@@ -43,10 +54,18 @@ class MessageFile {
   uint64_t DiskReads() const { return diskReads_; }
 
  private:
-  // The byte at position_, or -1 at the end of the file (or at a 0x1A).
-  int Peek();
+  // Reads the line at position_ into line (when given), keeping at most
+  // limit characters, and consumes its line end.
+  void Scan(std::string* line, size_t limit);
   // Makes position_ lie inside the buffer; false at the end of the file.
-  bool Fill();
+  // Bytes from keepFrom on that are buffered already stay buffered, so a
+  // Seek back to the start of a line that crossed a refill needs no read.
+  bool Fill(int64_t keepFrom);
+  // True when position_ lies inside the buffer.
+  bool Buffered() const {
+    return position_ >= bufferStart_ &&
+           static_cast<uint64_t>(position_ - bufferStart_) < bufferLength_;
+  }
 
   int fd_ = -1;
   dev_t device_ = 0;
@@ -56,6 +75,8 @@ class MessageFile {
   std::vector<char> buffer_;
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
+  int64_t endOffset_ = -1;  // the file size once a read has met its end
+  std::string prefix_;      // the start of the line SkipLineStartingWith read
 };
 
 }  // namespace tamrix

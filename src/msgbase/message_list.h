@@ -1,6 +1,7 @@
 // Every message of the file in file order; the index is the message number.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,7 @@ class MessageList {
   bool Full() const { return Count() >= kCapacity; }
   // False (and nothing stored) once the list holds kCapacity entries.
   bool Append(const MessageEntry& entry);
+  // index must lie in 0 to Count() - 1.
   MessageEntry& At(int index) { return entries_[static_cast<size_t>(index)]; }
   const MessageEntry& At(int index) const { return entries_[static_cast<size_t>(index)]; }
   // The index of an entry of this list, or -1.

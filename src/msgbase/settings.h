@@ -35,10 +35,18 @@ bool FindControlFile(const std::string& name, const std::string& programDirector
                      std::string& path);
 
 // Overwrites settings from the control file when one is found and opens
-// (the current directory first, then the program's own directory).
+// (the current directory first, then the program's own directory); the
+// defaults stay otherwise. The file is read as ParseSettings reads bytes.
 void ReadSettings(Settings& settings);
 
-// Overwrites settings from the bytes of a control file.
+// Overwrites settings from the bytes of a control file: DOS text (a line
+// ends at CR, CR LF or a lone LF; a 0x1A byte ends the file) of fourteen
+// value lines in the order of the fields, each of which may follow any
+// number of comment lines (first character ';'). An empty line is a value
+// line: a colour keeps its value, the separator becomes empty, a number 0.
+// Value lines that the file lacks count as empty lines; lines after the
+// fourteenth are not read. The separator line is kept byte for byte,
+// trailing blanks included, cut to 255 characters.
 void ParseSettings(std::string_view contents, Settings& settings);
 
 // A number line: leading blanks, an optional sign, decimal digits or '$'

@@ -1,6 +1,7 @@
 #include "platform/cp866.h"
 
 #include <array>
+#include <string_view>
 
 namespace tamrix {
 namespace {
@@ -23,7 +24,22 @@ constexpr std::array<char32_t, 16> kTopGlyphs = {  // 0xF0-0xFF
     0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
 
+// Narrow look-alikes of the PC graphics at 0x00-0x1F and of 0xF0-0xFF.
+constexpr std::string_view kLowNarrow = " oo*****#o#????*><|!?\?-|^v><L-^v";
+constexpr std::string_view kTopNarrow = "????????o..vN*# ";
+// VT100 line-drawing letters of 0xB0-0xDF: shades as the checkerboard 'a',
+// blocks as the solid block '0', each line piece by its shape.
+constexpr std::string_view kBoxNarrow = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl00000";
+
 }  // namespace
+
+NarrowGlyph Cp866NarrowGlyph(uint8_t byte) {
+  if (byte < 0x20) return {kLowNarrow[byte], false};
+  if (byte < 0x7F) return {static_cast<char>(byte), false};
+  if (byte >= 0xB0 && byte < 0xE0) return {kBoxNarrow[byte - 0xB0], true};
+  if (byte >= 0xF0) return {kTopNarrow[byte - 0xF0], false};
+  return {'?', false};  // 0x7F and the Cyrillic letters
+}
 
 char32_t Cp866Glyph(uint8_t byte) {
   if (byte < 0x20) return kLowGlyphs[byte];

@@ -17,6 +17,16 @@ char32_t Cp866Glyph(uint8_t byte);
 // Control characters below 0x20 map to themselves.
 int Cp866FromUnicode(char32_t ch);
 
+// How a terminal that cannot show the Unicode glyph shows the byte: as the
+// letter of a VT100 line-drawing character (lineDrawing true; box drawing
+// and blocks, double lines as single ones) or as printable ASCII, '?' where
+// nothing comes close (Cyrillic letters among them).
+struct NarrowGlyph {
+  char ch;
+  bool lineDrawing;
+};
+NarrowGlyph Cp866NarrowGlyph(uint8_t byte);
+
 // Folds one CP866 byte to upper case: a-z to A-Z, Cyrillic small letters to
 // capitals, and both Cyrillic EN (0x8D, 0xAD) to the Latin H (0x48). Every
 // other byte, 0xF0 and 0xF1 included, is unchanged.

@@ -19,7 +19,11 @@ struct EditLineStyle {
 // Shows prompt at the absolute (row, col) and the field right after it with
 // text as its initial value and the cursor behind it. A printable key typed
 // first replaces the whole text; Left, Right, Home, End, Backspace and
-// Delete edit; the text never exceeds maxLen characters. Enter ends with
+// Delete edit, other extended keys are ignored, and every other character
+// (control characters too) is inserted at the cursor; the text never exceeds
+// maxLen characters (at most 255; a longer initial text is cut). The field
+// takes maxLen + 1 cells, as far as the screen's right edge; a text that does
+// not fit scrolls so that the cursor stays in view. Enter ends with
 // escaped false and the text trimmed of leading and trailing blanks; Esc
 // ends with escaped true and text as it was. The cursor is left as found.
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,

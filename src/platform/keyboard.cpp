@@ -8,10 +8,10 @@ uint8_t Keyboard::ReadKey() {
     pendingScan_ = 0;
     return scan;
   }
-  const PcKey key = NextKey();
+  PcKey key = NextKey();
+  while (key == 0) key = NextKey();  // neither a character nor a scan code: no key
   if ((key & 0xFF) != 0) return static_cast<uint8_t>(key & 0xFF);
   pendingScan_ = static_cast<uint8_t>(key >> 8);
-  if (pendingScan_ == 0) pendingScan_ = 0xFF;  // a bare 0 still owes a second byte
   return 0;
 }
 

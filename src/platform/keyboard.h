@@ -17,6 +17,8 @@ inline constexpr PcKey kHome = 0x4700, kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4
 inline constexpr PcKey kRight = 0x4D00, kEnd = 0x4F00, kDown = 0x5000, kPgDn = 0x5100;
 inline constexpr PcKey kDelete = 0x5300, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
 inline constexpr PcKey kCtrlEnd = 0x7500, kCtrlHome = 0x7700, kAltX = 0x2D00;
+// Not a PC key: the terminal changed its size (see Keyboard::TakeResize).
+inline constexpr PcKey kResize = 0xFF00;
 }  // namespace pc
 
 class Keyboard {
@@ -30,6 +32,14 @@ class Keyboard {
   bool KeyWaiting();
   // Blocks until a key is pressed and removes it completely.
   void WaitKey();
+
+  // While enabled, a change of the terminal's size is delivered once as the
+  // key pc::kResize; while disabled it stays pending and wakes no read.
+  // Keyboards without a terminal ignore this.
+  virtual void SetResizeKeyEnabled(bool /*enabled*/) {}
+  // When the size changed since the last call, gives the new size and
+  // returns true (a resize key not yet delivered is then dropped).
+  virtual bool TakeResize(int& /*columns*/, int& /*rows*/) { return false; }
 
  protected:
   // Blocks until the next key.

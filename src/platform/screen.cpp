@@ -95,8 +95,11 @@ SavedArea Screen::SaveArea(ScreenRect rect) const {
 void Screen::RestoreArea(const SavedArea& saved) {
   const ScreenRect& r = saved.rect;
   const int width = r.right - r.left + 1;
+  const int height = r.bottom - r.top + 1;
+  const bool whole = saved.cells.size() == static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (width <= 0 || height <= 0 || !whole) return;
   size_t index = 0;
-  for (int row = r.top; row <= r.bottom && width > 0; ++row) {
+  for (int row = r.top; row <= r.bottom; ++row) {
     ForRun(row, r.left, width, [&saved, index](Cell& c, int i) {
       c = saved.cells[index + static_cast<size_t>(i)];
     });
@@ -134,6 +137,9 @@ void Screen::DrawFrame(ScreenRect rect, uint8_t frameAttr, uint8_t titleAttr,
 
 void Screen::ScrollUp(ScreenRect rect, int n) {
   const int width = rect.right - rect.left + 1;
+  const int height = rect.bottom - rect.top + 1;
+  if (height <= 0) return;
+  n = std::clamp(n, 0, height);  // a negative count moves nothing
   for (int row = rect.top; row <= rect.bottom; ++row) {
     const int from = row + n;
     ForRun(row, rect.left, width, [&](Cell& c, int i) {
@@ -144,6 +150,9 @@ void Screen::ScrollUp(ScreenRect rect, int n) {
 
 void Screen::ScrollDown(ScreenRect rect, int n) {
   const int width = rect.right - rect.left + 1;
+  const int height = rect.bottom - rect.top + 1;
+  if (height <= 0) return;
+  n = std::clamp(n, 0, height);  // a negative count moves nothing
   for (int row = rect.bottom; row >= rect.top; --row) {
     const int from = row - n;
     ForRun(row, rect.left, width, [&](Cell& c, int i) {

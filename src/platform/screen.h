@@ -71,7 +71,9 @@ class Screen {
   std::string RowText(int row) const;
 
   // Rows written since the last ClearDirty (the back end presents only those).
-  bool RowDirty(int row) const { return dirty_[static_cast<size_t>(row - 1)]; }
+  bool RowDirty(int row) const {
+    return row >= 1 && row <= rows_ && dirty_[static_cast<size_t>(row - 1)];
+  }
   void ClearDirty();
   // Number of cell writes ever made (for benchmarks of redraw cost).
   uint64_t CellWrites() const { return cellWrites_; }

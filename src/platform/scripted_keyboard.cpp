@@ -8,14 +8,36 @@ void ScriptedKeyboard::Type(std::string_view text) {
   for (char c : text) keys_.push_back(static_cast<uint8_t>(c));
 }
 
+void ScriptedKeyboard::PushResize(int columns, int rows) {
+  keys_.push_back(pc::kResize);
+  sizes_.emplace_back(columns, rows);
+}
+
+bool ScriptedKeyboard::TakeResize(int& columns, int& rows) {
+  if (!resizePending_) return false;
+  columns = pendingSize_.first;
+  rows = pendingSize_.second;
+  resizePending_ = false;
+  resizeKeyOwed_ = false;
+  return true;
+}
+
 PcKey ScriptedKeyboard::NextKey() {
-  if (!keys_.empty()) {
+  while (!keys_.empty() || (resizeKeyEnabled_ && resizeKeyOwed_)) {
+    if (resizeKeyEnabled_ && resizeKeyOwed_) {
+      resizeKeyOwed_ = false;
+      return pc::kResize;
+    }
     const PcKey key = keys_.front();
     keys_.pop_front();
-    return key;
+    if (key != pc::kResize || sizes_.empty()) return key;
+    pendingSize_ = sizes_.front();
+    sizes_.pop_front();
+    resizePending_ = true;
+    resizeKeyOwed_ = true;
   }
   if (readsPastEnd_++ == 0 && onExhausted_) onExhausted_();
-  return pc::kEsc;
+  return readsPastEnd_ % 2 == 1 ? pc::kEsc : pc::kAltX;
 }
 
 }  // namespace tamrix

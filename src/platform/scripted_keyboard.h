@@ -1,12 +1,15 @@
 // A keyboard that plays back a fixed list of keys, for tests and the replay
 // driver. When the list is used up it calls the exhaustion hook once and
-// then answers Esc to every read, which closes every prompt and window and
-// finally ends the browse loop.
+// then answers Esc and Alt-X in turn, which closes every prompt and window
+// and finally ends the browse loop, whatever state it is in. Resizes behave as the terminal's: while
+// resize keys are disabled a resize stays pending and the keys after it
+// are delivered; once enabled, the pending resize comes first.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -19,6 +22,10 @@ class ScriptedKeyboard : public Keyboard {
   explicit ScriptedKeyboard(std::vector<PcKey> keys);
 
   void Push(PcKey key) { keys_.push_back(key); }
+  // A change of the screen's size at this point of the script.
+  void PushResize(int columns, int rows);
+  void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
+  bool TakeResize(int& columns, int& rows) override;
   // Each byte of a CP866 string as a character key.
   void Type(std::string_view text);
   void OnExhausted(std::function<void()> hook) { onExhausted_ = std::move(hook); }
@@ -29,10 +36,15 @@ class ScriptedKeyboard : public Keyboard {
 
  protected:
   PcKey NextKey() override;
-  bool KeyAvailable() override { return !keys_.empty(); }
+  bool KeyAvailable() override { return (resizeKeyEnabled_ && resizeKeyOwed_) || !keys_.empty(); }
 
  private:
   std::deque<PcKey> keys_;
+  std::deque<std::pair<int, int>> sizes_;  // one per kResize in keys_
+  std::pair<int, int> pendingSize_{0, 0};  // the last resize reached, not yet taken
+  bool resizePending_ = false;
+  bool resizeKeyOwed_ = false;  // reached but not yet delivered as pc::kResize
+  bool resizeKeyEnabled_ = false;
   std::function<void()> onExhausted_;
   size_t readsPastEnd_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/system_services.h"
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ std::string ProgramDirectory() {
   std::string full(path, static_cast<size_t>(n));
   const size_t slash = full.rfind('/');
   return slash == std::string::npos ? std::string{} : full.substr(0, slash + 1);
+}
+
+bool TerminalSize(int& columns, int& rows) {
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+    struct winsize size {};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      columns = size.ws_col;
+      rows = size.ws_row;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool FileExists(const std::string& name) {

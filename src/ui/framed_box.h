@@ -11,10 +11,19 @@ namespace tamrix {
 
 class FramedBox : public TextWindow {
  public:
+  // Centred on screenRect (an odd difference puts the extra column on the
+  // right), cut at the screen's edges; saves the cells it covers, blanks
+  // them in attr and frames them.
   FramedBox(Console& console, uint8_t boxWidth, uint8_t boxHeight, uint8_t attr);
+  // Puts back the cells the box covered.
   ~FramedBox() override;
 
   SavedArea savedArea;
+
+ private:
+  // saved holds the box's rectangle and the cells under it, taken before
+  // the window blanks them.
+  FramedBox(Console& console, SavedArea saved, uint8_t attr);
 };
 
 }  // namespace tamrix

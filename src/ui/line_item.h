@@ -12,12 +12,16 @@ namespace tamrix {
 
 class LineItem : public Object {
  public:
-  LineItem(std::string_view text, uint8_t attr) : attr(attr), text(text) {}
+  static constexpr size_t kMaxLength = 255;
+
+  // Keeps at most kMaxLength characters of text.
+  LineItem(std::string_view text, uint8_t attr) : attr(attr), text(text.substr(0, kMaxLength)) {}
 
   // The text padded with blanks to width, cut at width, written with its
   // attribute at (row, 1) of the current output area.
   void Draw(Screen& screen, int row, int width) const;
-  // Replaces the character at the 1-based position (inside the text).
+  // Replaces the character at the 1-based position; a position outside the
+  // text changes nothing.
   void SetChar(uint8_t ch, size_t position);
 
   uint8_t attr;

@@ -14,17 +14,18 @@ namespace tamrix {
 class LineList : public TextWindow {
  public:
   // Blanks the window; the list starts empty with room for limit lines.
-  LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-           uint8_t attr, int limit, int delta);
+  LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
+           int limit, int delta);
 
   // Corrects top up to 1 and bottom down to the count (both stored), then
-  // draws lines top to bottom on consecutive rows from startRow. Rows below
-  // the last line are not touched.
+  // draws lines top to bottom on consecutive rows from startRow, none below
+  // the window's last row. Rows below the last line are not touched.
   virtual void Draw(int startRow);
   // top := 1; bottom := the smaller of height and the count.
   void Reset();
   // Destroys every line; top and bottom stay.
   void Empty();
+  // Appends a line (cut to LineItem::kMaxLength characters).
   void AddLine(std::string_view text, uint8_t lineAttr);
   int Count() const { return static_cast<int>(lines.size()); }
 

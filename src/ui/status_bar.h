@@ -23,7 +23,7 @@ class StatusBar : public TextWindow {
   // "Search:" prompt editing the bar's own pattern (at most 64 characters).
   // On Enter the caller's pattern gets the text upper-cased and the bar
   // keeps showing the prompt; on Esc the row is restored and nothing changes.
-  void PromptPattern(std::string& pattern, bool& escaped);
+  void PromptPattern(std::string& callerPattern, bool& escaped);
 
   // "Write to file:" prompt editing fileName in place (at most width-15
   // characters); the row is always restored. Returns escaped.
@@ -38,8 +38,12 @@ class StatusBar : public TextWindow {
   std::string pattern;  // the search pattern as the user last typed it
 
  private:
+  // The characters of the bar's row; put back in the bar's attribute.
   std::string SaveRow();
   void RestoreRow(const std::string& saved);
+  // Runs the line editor on the bar's row with the cursor shown; returns
+  // escaped.
+  bool Edit(std::string_view prompt, int maxLen, std::string& text);
 };
 
 }  // namespace tamrix

@@ -27,8 +27,13 @@ class TextWindow : public Object {
   virtual void Clear();
   // On row 1 from column: when text is shorter than fieldWidth, fieldWidth
   // blanks in attr first; then text with characters only (cells keep their
-  // attribute). A longer text is written whole.
+  // attribute). A longer text is written whole, up to the window's right
+  // edge.
   void WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth);
+  // Characters only, at (row, column) of the active window; the part of the
+  // text outside the window's columns 1 to width, or a row outside 1 to
+  // height, is left out.
+  void WriteCharsInside(std::string_view text, int row, int column);
 
   Screen& screen() const { return console.screen; }
 

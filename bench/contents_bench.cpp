@@ -1,0 +1,134 @@
+// The contents list on the largest dump the index takes (16380 messages):
+// building the list against a bare read of every message's field lines,
+// and the cost of one bar move in screen rows and cells written.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/contents_view.h"
+#include "app/viewer.h"
+#include "platform/scripted_keyboard.h"
+
+namespace tamrix {
+namespace {
+
+constexpr int kMessages = 16380;
+
+#ifndef TAMRIX_SOURCE_DIR
+#define TAMRIX_SOURCE_DIR "."
+#endif
+#ifndef TAMRIX_BENCH_DIR
+#define TAMRIX_BENCH_DIR "."
+#endif
+
+// $TAMRIX_BENCH_DUMP when set (bench/run.sh sets it); otherwise the dump of
+// gen_dump.py --messages 16380 --seed 1, made once in the build's dump
+// folder as bench/run.sh makes it. Empty when it cannot be made.
+std::string DumpPath() {
+  if (const char* given = std::getenv("TAMRIX_BENCH_DUMP")) return given;
+  const std::filesystem::path dir = TAMRIX_BENCH_DIR "/dumps";
+  const std::filesystem::path path = dir / "dump_16380.msg";
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return path.string();
+  std::string script = TAMRIX_SOURCE_DIR "/../shared/tools/gen_dump.py";
+  if (!std::filesystem::exists(script, error)) script = TAMRIX_SOURCE_DIR "/bench/gen_dump.py";
+  std::filesystem::create_directories(dir, error);
+  const std::string part = path.string() + ".part";
+  const std::string command = "python3 '" + script + "' --messages " + std::to_string(kMessages) +
+                              " --seed 1 --out '" + part + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  std::filesystem::rename(part, path, error);
+  return error ? std::string() : path.string();
+}
+
+// A viewer over the dump on a virtual 80 x 25 screen, loaded, in View All.
+// The keyboard has no keys: the progress boxes see none, and a key read
+// past the script is Esc.
+struct Bench {
+  bool Open() {
+    const std::string path = DumpPath();
+    if (path.empty() || !file.Open(path)) return false;
+    viewer = std::make_unique<Viewer>(console, settings, file, "BENCH.MSG");
+    if (viewer->LoadMessages()) return false;
+    viewer->ShowAll();
+    return viewer->count == kMessages;
+  }
+
+  Screen screen{80, 25};
+  ScriptedKeyboard keyboard;
+  Console console{screen, keyboard, {}, [] { return uint64_t{654321}; }};
+  Settings settings;
+  MessageFile file;
+  std::unique_ptr<Viewer> viewer;
+};
+
+// The reference: seek to every message's header and read the lines that a
+// contents line is made of.
+void BM_ReadFieldLines(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
+  MessageFile& file = bench.file;
+  std::string line;
+  for (auto _ : state) {
+    for (int16_t i = 0; i < bench.viewer->count; ++i) {
+      file.Seek(bench.viewer->EntryAt(i).headerPos);
+      for (int skip = 0; skip < bench.settings.fieldOffset; ++skip) file.SkipLine();
+      for (int field = 0; field < 3; ++field) {
+        file.ReadLine(line);
+        benchmark::DoNotOptimize(line.data());
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_ReadFieldLines)->Unit(benchmark::kMillisecond);
+
+// The L command from open to Esc: the list built under its progress box,
+// drawn once with the bar and the header of the message under it.
+void BM_ShowContents(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
+  for (auto _ : state) ShowContents(*bench.viewer);
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
+
+// One bar move inside the window (Down and Up in turn, no scrolling):
+// rows and cells written per move.
+void BM_BarMove(benchmark::State& state) {
+  Bench bench;
+  if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
+  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->count);
+  for (int16_t i = 0; i < bench.viewer->count; ++i) view.AddMessageLine(bench.viewer->EntryAt(i));
+  view.SetPosition(8000);
+  view.ShowIndicator();
+  view.Draw(1);
+  view.ShowBar();
+  Screen& screen = bench.screen;
+  uint64_t rows = 0;
+  uint64_t cells = 0;
+  bool down = true;
+  for (auto _ : state) {
+    bench.keyboard.Push(down ? pc::kDown : pc::kUp);
+    down = !down;
+    screen.ClearDirty();
+    const uint64_t before = screen.CellWrites();
+    view.ReadListKey();
+    cells += screen.CellWrites() - before;
+    for (int row = 1; row <= screen.Rows(); ++row) rows += screen.RowDirty(row) ? 1 : 0;
+  }
+  const auto moves = static_cast<double>(state.iterations());
+  state.counters["rowsPerMove"] = static_cast<double>(rows) / moves;
+  state.counters["cellsPerMove"] = static_cast<double>(cells) / moves;
+  if (rows != 2 * static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("a bar move wrote other rows");
+}
+BENCHMARK(BM_BarMove);
+
+}  // namespace
+}  // namespace tamrix
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs every benchmark program of a build made with -DTAMRIX_BENCH=ON:
+#   bench/run.sh <build-dir>
+# The dumps are generated once into <build-dir>/bench/dumps with
+# gen_dump.py from ../shared/tools beside the repository, or the copy in
+# bench/ when that is absent.
+set -eu
+if [ $# -ne 1 ]; then
+  echo "usage: bench/run.sh <build-dir>" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+generator="$root/../shared/tools/gen_dump.py"
+[ -f "$generator" ] || generator="$root/bench/gen_dump.py"
+dumps="$build/bench/dumps"
+mkdir -p "$dumps"
+for count in 1000 16380; do
+  dump="$dumps/dump_$count.msg"
+  if [ ! -s "$dump" ]; then
+    python3 "$generator" --messages "$count" --seed 1 --out "$dump.part"
+    mv "$dump.part" "$dump"
+  fi
+done
+export TAMRIX_DUMP_DIR="$dumps"
+export TAMRIX_BENCH_DUMP="$dumps/dump_16380.msg"
+status=0
+for program in "$build"/bench/*_bench; do
+  [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  "$program" || status=1
+done
+exit $status

@@ -1,0 +1,89 @@
+// The cost of the browse loop's redraws on the 16380-message dump: one
+// Right key (a full redraw of the next message) and one PgDn, with the
+// process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/viewer.h"
+#include "platform/scripted_keyboard.h"
+
+namespace tamrix {
+namespace {
+
+struct LoadedViewer {
+  Screen screen{80, 25};
+  ScriptedKeyboard keyboard;
+  Console console{screen, keyboard, {}, [] { return uint64_t{654321}; }};
+  MessageFile file;
+  std::unique_ptr<Viewer> viewer;
+
+  LoadedViewer() {
+    const char* dump = std::getenv("TAMRIX_BENCH_DUMP");
+    if (dump == nullptr || !file.Open(dump)) return;
+    viewer = std::make_unique<Viewer>(console, Settings{}, file, "DUMP.MSG");
+    viewer->LoadMessages();
+    viewer->ShowAll();
+    viewer->LinkThreads();
+  }
+};
+
+LoadedViewer& Shared() {
+  static LoadedViewer loaded;
+  return loaded;
+}
+
+long PeakMemoryKiB() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BM_RightKeyRedraw(benchmark::State& state) {
+  LoadedViewer& loaded = Shared();
+  if (!loaded.viewer) {
+    state.SkipWithError("set TAMRIX_BENCH_DUMP to a dump (bench/run.sh does)");
+    return;
+  }
+  Viewer& viewer = *loaded.viewer;
+  for (auto _ : state) {
+    viewer.current = static_cast<int16_t>((viewer.current + 1) % viewer.count);
+    viewer.RedrawMessage();
+  }
+  state.counters["messages"] = viewer.count;
+  state.counters["peak_KiB"] = static_cast<double>(PeakMemoryKiB());
+  state.counters["index_KiB"] =
+      static_cast<double>(viewer.messages.Count() * sizeof(MessageEntry)) / 1024.0;
+}
+BENCHMARK(BM_RightKeyRedraw);
+
+void BM_PageDown(benchmark::State& state) {
+  LoadedViewer& loaded = Shared();
+  if (!loaded.viewer) {
+    state.SkipWithError("set TAMRIX_BENCH_DUMP to a dump (bench/run.sh does)");
+    return;
+  }
+  Viewer& viewer = *loaded.viewer;
+  // The longest message, so that PgDn always has a page to move.
+  int16_t longest = 0;
+  for (int i = 0; i < viewer.messages.Count(); ++i) {
+    if (viewer.messages.At(i).bodyLines > viewer.messages.At(longest).bodyLines) longest = int16_t(i);
+  }
+  viewer.current = longest;
+  viewer.RedrawMessage();
+  BodyView& body = viewer.bodyView();
+  for (auto _ : state) {
+    body.PageDown();
+    if (body.bottom >= body.Count()) body.GoHome();
+  }
+  state.counters["body_lines"] = body.Count();
+  state.counters["peak_KiB"] = static_cast<double>(PeakMemoryKiB());
+}
+BENCHMARK(BM_PageDown);
+
+}  // namespace
+}  // namespace tamrix
+
+BENCHMARK_MAIN();

@@ -1,0 +1,86 @@
+// The contents list: one line per message of the current view (bookmark,
+// mark, From, To, Subj) over the body band, with a selection bar that the
+// header band and the status bar follow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "msgbase/message_entry.h"
+#include "msgbase/message_file.h"
+#include "msgbase/settings.h"
+#include "ui/key_code.h"
+#include "ui/scroll_view.h"
+
+namespace tamrix {
+
+class Viewer;
+
+class ContentsView : public ScrollView {
+ public:
+  // Field widths and separator columns of a contents line.
+  static constexpr int kFromWidth = 23;
+  static constexpr int kToWidth = 20;
+  static constexpr int kFirstBarColumn = 26;
+  static constexpr int kSecondBarColumn = 47;
+
+  // Stands over the body band of the layout (columns 1 to W, rows
+  // headerLines + 3 to H - 1, its rule line over the body's) in
+  // contentsColour, with room for capacity lines. Blanks the band and draws
+  // the rule line. file and settings must outlive the view.
+  ContentsView(Console& console, const Settings& settings, MessageFile& file, int capacity);
+
+  // Appends the contents line of entry, read from the file at its headerPos:
+  // bookmark and mark characters, then the From, To and Subj fields as they
+  // stand in the file, cut to their widths (the subject to W - 47).
+  void AddMessageLine(const MessageEntry& entry);
+  // Puts line k (1-based, clamped to 1..N) under the bar: at the window's
+  // top unless the list would end above its last row, when the last R lines
+  // are shown. Draws nothing.
+  void SetPosition(int k);
+  // Recolours window row shownBarRow in attr / row barRow in cursorAttr;
+  // the characters stay.
+  void HideBar();
+  void ShowBar();
+  // Rewrites columns 1 and 2 of the stored line index (0-based) from flags
+  // and writes the same two characters on window row barRow.
+  void ShowMarks(uint16_t flags, int index);
+  // Only the stored line: the screen is left alone. Out-of-range indexes
+  // are ignored.
+  void StoreMarks(uint16_t flags, int index);
+  // Reads one key; Up, Down, PgUp, PgDn, Home and End move the bar (and the
+  // list when the bar is at an edge). The bar is taken off before the key
+  // and put back after it. Returns the key's KeyCode, movement keys too.
+  KeyCode ReadListKey();
+
+  // The 1-based line number under the bar.
+  int32_t BarLine() const { return top + barRow - 1; }
+
+  uint8_t cursorAttr;
+  uint8_t shownBarRow = 1;  // window row the bar was last painted on
+  uint8_t barRow = 1;       // window row (1 to R) the bar stands on
+
+ private:
+  // Moves the bar for the six movement keys; any other key leaves it.
+  void MoveBar(KeyCode key);
+  void RecolourRow(uint8_t row, uint8_t rowAttr);
+  // Reads the next field line and appends at most count of its characters
+  // from fieldColumn on to the line being built.
+  void AppendField(int count);
+
+  MessageFile& file_;
+  const Settings& settings_;
+  // The field line being read and the contents line being built; their
+  // storage is reused from line to line.
+  std::string fieldLine_;
+  std::string lineText_;
+};
+
+// The L command: builds the list of the current view under the "Building"
+// box (Esc there abandons it, current unchanged), then lets the user move
+// the bar, mark, set and jump to the bookmark and open the help until Enter
+// (current stays on the message under the bar) or Esc (current back where
+// the list was opened). The caller redraws the message afterwards.
+void ShowContents(Viewer& viewer);
+
+}  // namespace tamrix

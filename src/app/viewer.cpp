@@ -1,0 +1,237 @@
+#include "app/viewer.h"
+
+#include "msgbase/link_threads.h"
+#include "select/field_filter.h"
+#include "select/message_saver.h"
+#include "select/text_search.h"
+#include "msgbase/loader.h"
+#include "platform/cp866.h"
+#include "ui/progress_box.h"
+#include "app/contents_view.h"
+#include "app/help_window.h"
+#include "app/screen_fit.h"
+
+namespace tamrix {
+
+Viewer::Viewer(Console& console, const Settings& settings, MessageFile& file,
+               std::string_view fileName)
+    : ViewState(messageList), console(console), settings(settings), file(file),
+      fileName_(fileName) {
+  console.screen.HideCursor();
+  BuildLayout();
+}
+
+void Viewer::BuildLayout() {
+  Screen& screen = console.screen;
+  console.RecordScreenRect();
+  screen.SetWindow(console.screenRect);
+  screen.ClearArea(0x07);
+  const uint8_t w = console.screenRect.right;
+  const uint8_t h = console.screenRect.bottom;
+  const auto hl = settings.headerLines;
+  titleBar_ = std::make_unique<TitleBar>(console, 1, 1, w, 1, settings.barColour, fileName_);
+  statusBar_ = std::make_unique<StatusBar>(console, 1, h, w, h, settings.barColour);
+  headerView_ = std::make_unique<HeaderView>(console, 1, 2, w, static_cast<uint8_t>(hl + 1),
+                                             settings.headerColour);
+  const BodyView::Colours colours{settings.bodyColour, settings.ruleColour, settings.quoteColour,
+                                  settings.matchColour};
+  bodyView_ = std::make_unique<BodyView>(console, static_cast<uint8_t>(hl + 3), w,
+                                         static_cast<uint8_t>(h - 1), colours, *this);
+}
+
+void Viewer::DestroyLayout() {
+  bodyView_.reset();
+  headerView_.reset();
+  statusBar_.reset();
+  titleBar_.reset();
+}
+
+Viewer::~Viewer() {
+  DestroyLayout();
+  Screen& screen = console.screen;
+  screen.SetWindow(console.screenRect);
+  screen.ClearArea(0x07);
+  screen.ShowCursor();
+}
+
+AbortPoll Viewer::PollOf(ProgressBox& box) {
+  return [&box] {
+    bool aborted = false;
+    box.Poll(aborted);
+    return aborted;
+  };
+}
+
+bool Viewer::LoadMessages() {
+  titleBar_->ShowFreeMemory();
+  ProgressBox box(console, "Loading", settings.barColour);
+  return tamrix::LoadMessages(file, settings, messages, PollOf(box));
+}
+
+void Viewer::LinkThreads() {
+  ProgressBox box(console, "Linking", settings.barColour);
+  tamrix::LinkThreads(messages, file, settings, PollOf(box));
+}
+
+void Viewer::Run() {
+  if (LoadMessages()) return;
+  ShowAll();
+  LinkThreads();
+  BrowseLoop();
+}
+
+void Viewer::RedrawMessage() {
+  const MessageEntry& entry = CurrentEntry();
+  titleBar_->ShowFreeMemory();
+  statusBar_->ShowPosition(caption, static_cast<uint16_t>(current + 1),
+                           static_cast<uint16_t>(count));
+  headerView_->Empty();
+  headerView_->LoadHeader(file, entry.headerPos);
+  bodyView_->Empty();
+  bodyView_->LoadBody(file, entry.bodyPos, entry.bodyLines);
+  headerView_->Draw(1);
+  bodyView_->ShowIndicator();
+  bodyView_->ShowMarkIndicators(entry.flags);
+  bodyView_->ShowThreadIndicators(entry.prevInThread != -1, entry.nextInThread != -1);
+  bodyView_->Draw(1);
+}
+
+void Viewer::BrowseLoop() {
+  bool quit = false;
+  bool redraw = true;
+  while (!quit) {
+    if (redraw) RedrawMessage();
+    // Only here may a change of the terminal's size lay the screen out
+    // again; prompts, boxes and the help keep the old layout until they close.
+    console.keyboard.SetResizeKeyEnabled(true);
+    const KeyCode key = bodyView_->GetKey();
+    console.keyboard.SetResizeKeyEnabled(false);
+    redraw = Command(key, quit);
+  }
+}
+
+bool Viewer::Relayout() {
+  int columns = 0;
+  int rows = 0;
+  if (!console.keyboard.TakeResize(columns, rows)) return true;
+  DestroyLayout();
+  console.screen.Resize(columns, rows);
+  if (!ScreenTooSmall(console.screen.Columns(), console.screen.Rows(), settings).empty() &&
+      !WaitForFittingSize()) {
+    return false;
+  }
+  BuildLayout();
+  return true;
+}
+
+bool Viewer::WaitForFittingSize() {
+  Screen& screen = console.screen;
+  while (true) {
+    const std::string reason = ScreenTooSmall(screen.Columns(), screen.Rows(), settings);
+    if (reason.empty()) return true;
+    console.RecordScreenRect();
+    screen.SetWindow(console.screenRect);
+    screen.ClearArea(0x07);
+    screen.WriteChars(reason, 1, 1);
+    console.keyboard.SetResizeKeyEnabled(true);
+    const KeyCode key = ReadKeyCode(console.keyboard);
+    console.keyboard.SetResizeKeyEnabled(false);
+    int columns = 0;
+    int rows = 0;
+    if (key == pc::kAltX) return false;
+    if (key == pc::kResize && console.keyboard.TakeResize(columns, rows)) {
+      screen.Resize(columns, rows);
+    }
+  }
+}
+
+CommandContext Viewer::Context() {
+  return {console, *statusBar_, file, settings, *this};
+}
+
+bool Viewer::MoveTo(int position) {
+  if (position < 0 || position >= count || position == current) return false;
+  current = static_cast<int16_t>(position);
+  return true;
+}
+
+bool Viewer::Command(KeyCode key, bool& quit) {
+  const bool all = viewMode == ViewMode::All;
+  switch (key) {
+    case pc::kEsc:
+      if (all) {
+        quit = true;
+        return false;
+      }
+      LeaveSelection();
+      return true;
+    case pc::kEnter: {
+      if (all) return false;
+      const int16_t number = (*results)[static_cast<size_t>(current)].number;
+      LeaveSelection();
+      current = number;
+      return true;
+    }
+    case pc::kTab:
+      ToggleBookmark();
+      bodyView_->ShowMarkIndicators(CurrentEntry().flags);
+      return false;
+    case pc::kShiftTab:
+    case pc::kBackspace:
+      return GotoBookmark();
+    case pc::kLeft:
+      return MoveTo(current - 1);
+    case pc::kRight:
+      return MoveTo(current + 1);
+    case pc::kCtrlHome:
+      return MoveTo(0);
+    case pc::kCtrlEnd:
+      return MoveTo(count - 1);
+    case pc::kCtrlLeft:
+      return all && MoveTo(CurrentEntry().prevInThread);
+    case pc::kCtrlRight:
+      return all && MoveTo(CurrentEntry().nextInThread);
+    case pc::kF1:
+      ShowHelp(console, settings.helpColour);
+      return false;
+    case pc::kAltX:
+      if (!all) LeaveSelection();
+      quit = true;
+      return false;
+    case pc::kResize:
+      if (Relayout()) return true;
+      if (!all) LeaveSelection();
+      quit = true;
+      return false;
+    case pc::kSpace:
+      ToggleMark();
+      bodyView_->ShowMarkIndicators(CurrentEntry().flags);
+      return false;
+    case 'S':
+    case 0x9B:  // Ы
+    case pc::kF6:
+      return SearchCommand(Context());
+    case 'F':
+    case 0x80:  // А
+      return FilterCommand(FieldKind::From, Context());
+    case 'T':
+    case 0x85:  // Е
+      return FilterCommand(FieldKind::To, Context());
+    case 'J':
+    case 0x8E:  // О
+      return FilterCommand(FieldKind::Subj, Context());
+    case 'L':
+    case 0x84:  // Д
+      ShowContents(*this);
+      return true;
+    case 'W':
+    case 0x96:  // Ц
+    case pc::kF7:
+      SaveCommand(Context(), outputName);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace tamrix

@@ -1,0 +1,82 @@
+// One run of the viewer over an open message file: the index, the current
+// view, the four permanent windows and the browse loop.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/body_view.h"
+#include "app/header_view.h"
+#include "msgbase/abort_poll.h"
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+#include "msgbase/settings.h"
+#include "select/command_context.h"
+#include "select/view_state.h"
+#include "ui/progress_box.h"
+#include "ui/status_bar.h"
+#include "ui/title_bar.h"
+
+namespace tamrix {
+
+// Holds the message list so that it is constructed before the view state
+// that refers to it.
+struct MessageStore {
+  MessageList messageList;
+};
+
+class Viewer : private MessageStore, public ViewState {
+ public:
+  // Hides the cursor, clears the whole screen in 0x07, records it as the
+  // console's screenRect and builds the title bar (showing fileName), the
+  // status bar, the header view and the body view.
+  Viewer(Console& console, const Settings& settings, MessageFile& file, std::string_view fileName);
+  // Destroys the windows, clears the screen in 0x07 and shows the cursor.
+  ~Viewer();
+
+  // Loads and links the messages, then browses until the user quits.
+  // Returns at once when loading is aborted.
+  void Run();
+
+  // Indexes the file under the "Loading" box; true when Esc aborted it.
+  bool LoadMessages();
+  void LinkThreads();
+  // Shows the message at current.
+  void RedrawMessage();
+  void BrowseLoop();
+
+  TitleBar& titleBar() { return *titleBar_; }
+  StatusBar& statusBar() { return *statusBar_; }
+  HeaderView& headerView() { return *headerView_; }
+  BodyView& bodyView() { return *bodyView_; }
+
+  Console& console;
+  const Settings settings;
+  MessageFile& file;
+  std::string outputName = "OUT.TXT";
+
+ private:
+  // Carries out one command of the browse loop; returns whether the
+  // message must be redrawn, and sets quit to end the loop.
+  bool Command(KeyCode key, bool& quit);
+  // Builds the four permanent windows at the size of screenRect.
+  void BuildLayout();
+  void DestroyLayout();
+  // Takes a pending change of the terminal's size and lays the screen out
+  // again; while the screen is too small, shows a notice and waits for a
+  // size that fits. Returns false when the user quit (Alt-X) meanwhile.
+  bool Relayout();
+  bool WaitForFittingSize();
+  bool MoveTo(int position);
+  CommandContext Context();
+  static AbortPoll PollOf(ProgressBox& box);
+
+  const std::string fileName_;  // shown in the title bar
+  std::unique_ptr<TitleBar> titleBar_;
+  std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<HeaderView> headerView_;
+  std::unique_ptr<BodyView> bodyView_;
+};
+
+}  // namespace tamrix

@@ -1,0 +1,194 @@
+#include "platform/key_decoder.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp866.h"
+
+namespace tamrix {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+// A key of the PC keyboard that gives an Alt scan code: its Latin character,
+// the Cyrillic letter on it in the Russian layout (0 for none) and the code.
+struct AltKey {
+  char32_t latin;
+  char32_t cyrillic;
+  uint8_t scan;
+};
+
+constexpr std::array<AltKey, 47> kAltKeys = {{
+    {U'q', U'й', 0x10}, {U'w', U'ц', 0x11}, {U'e', U'у', 0x12},  {U'r', U'к', 0x13},
+    {U't', U'е', 0x14}, {U'y', U'н', 0x15}, {U'u', U'г', 0x16},  {U'i', U'ш', 0x17},
+    {U'o', U'щ', 0x18}, {U'p', U'з', 0x19}, {U'[', U'х', 0x1A},  {U']', U'ъ', 0x1B},
+    {U'a', U'ф', 0x1E}, {U's', U'ы', 0x1F}, {U'd', U'в', 0x20},  {U'f', U'а', 0x21},
+    {U'g', U'п', 0x22}, {U'h', U'р', 0x23}, {U'j', U'о', 0x24},  {U'k', U'л', 0x25},
+    {U'l', U'д', 0x26}, {U';', U'ж', 0x27}, {U'\'', U'э', 0x28}, {U'`', U'ё', 0x29},
+    {U'\\', 0, 0x2B},   {U'z', U'я', 0x2C}, {U'x', U'ч', 0x2D},  {U'c', U'с', 0x2E},
+    {U'v', U'м', 0x2F}, {U'b', U'и', 0x30}, {U'n', U'т', 0x31},  {U'm', U'ь', 0x32},
+    {U',', U'б', 0x33}, {U'.', U'ю', 0x34}, {U'/', 0, 0x35},     {U'1', 0, 0x78},
+    {U'2', 0, 0x79},    {U'3', 0, 0x7A},    {U'4', 0, 0x7B},     {U'5', 0, 0x7C},
+    {U'6', 0, 0x7D},    {U'7', 0, 0x7E},    {U'8', 0, 0x7F},     {U'9', 0, 0x80},
+    {U'0', 0, 0x81},    {U'-', 0, 0x82},    {U'=', 0, 0x83},
+}};
+
+constexpr std::array<PcKey, 18> kExtendedKeys = {
+    pc::kF1,     pc::kF6,       pc::kF7,        pc::kShiftTab, pc::kHome,     pc::kUp,
+    pc::kPgUp,   pc::kLeft,     pc::kRight,     pc::kEnd,      pc::kDown,     pc::kPgDn,
+    pc::kDelete, pc::kCtrlLeft, pc::kCtrlRight, pc::kCtrlEnd,  pc::kCtrlHome, pc::kResize};
+
+// xterm's eightBitInput sends Alt with a character as the character plus
+// 0x80, so Alt-x arrives as U+00F8 and Alt-X as U+00D8. Only these two are
+// taken as Alt: the rest are letters that other keyboards type.
+char32_t EightBitAltX(char32_t ch) { return ch == U'ø' ? U'x' : ch == U'Ø' ? U'X' : 0; }
+
+char32_t ToLower(char32_t ch) {
+  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
+  if (ch >= U'А' && ch <= U'Я') return ch + 0x20;
+  if (ch == U'Ё') return U'ё';
+  return ch;
+}
+
+PcKey CharKey(char32_t ch) {
+  switch (ch) {
+    case 0:
+      return 0;  // Ctrl-Space and the like: no PC character
+    case 8:
+    case 127:
+      return pc::kBackspace;
+    case 10:
+    case 13:
+      return pc::kEnter;
+    default:
+      break;
+  }
+  if (ch < 0x80) return static_cast<PcKey>(ch);
+  if (EightBitAltX(ch) != 0) return pc::kAltX;
+  const int byte = Cp866FromUnicode(ch);
+  return byte > 0 ? static_cast<PcKey>(byte) : 0;
+}
+
+bool IsPrintable(char32_t ch) { return ch >= 0x20 && ch != 0x7F; }
+
+// Reads a recorded list of events; None once it is used up.
+class RecordedSource : public InputSource {
+ public:
+  explicit RecordedSource(std::span<const InputEvent> events) : events_(events) {}
+  InputEvent Next(bool) override { return Done() ? InputEvent{} : events_[next_++]; }
+  bool Done() const { return next_ >= events_.size(); }
+
+ private:
+  std::span<const InputEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+bool IsPcKey(PcKey key) {
+  const int low = key & 0xFF;
+  const int high = key >> 8;
+  if (high == 0) return low != 0;
+  if (low != 0) return false;
+  return std::find(kExtendedKeys.begin(), kExtendedKeys.end(), key) != kExtendedKeys.end() ||
+         std::any_of(kAltKeys.begin(), kAltKeys.end(),
+                     [high](const AltKey& k) { return k.scan == high; });
+}
+
+PcKey AltKeyFor(char32_t ch) {
+  if (const char32_t x = EightBitAltX(ch)) ch = x;
+  ch = ToLower(ch);
+  for (const AltKey& key : kAltKeys) {
+    if (key.latin == ch || (key.cyrillic != 0 && key.cyrillic == ch)) {
+      return static_cast<PcKey>(key.scan << 8);
+    }
+  }
+  return 0;
+}
+
+KeyDecoder::KeyDecoder() {
+  namespace ck = curses_key;
+  bindings_ = {
+      {ck::kDown, pc::kDown},     {ck::kUp, pc::kUp},
+      {ck::kLeft, pc::kLeft},     {ck::kRight, pc::kRight},
+      {ck::kHome, pc::kHome},     {ck::kEnd, pc::kEnd},
+      {ck::kA1, pc::kHome},       {ck::kA3, pc::kPgUp},
+      {ck::kC1, pc::kEnd},        {ck::kC3, pc::kPgDn},
+      {ck::kFind, pc::kHome},     {ck::kSelect, pc::kEnd},
+      {ck::kPrevPage, pc::kPgUp}, {ck::kNextPage, pc::kPgDn},
+      {ck::kDelete, pc::kDelete}, {ck::kBackspace, pc::kBackspace},
+      {ck::kEnter, pc::kEnter},   {ck::kBackTab, pc::kShiftTab},
+      {ck::kF0 + 1, pc::kF1},     {ck::kF0 + 6, pc::kF6},
+      {ck::kF0 + 7, pc::kF7},     {ck::kResize, pc::kResize},
+  };
+}
+
+void KeyDecoder::Bind(int code, PcKey key) {
+  if (IsPcKey(key)) bindings_[code] = key;
+}
+
+PcKey KeyDecoder::Decode(InputSource& source, bool wait) {
+  for (;;) {
+    const InputEvent event = Read(source, wait);
+    if (event.kind == Kind::None) return 0;
+    if (const PcKey key = DecodeEvent(event, source); key != 0) return key;
+  }
+}
+
+std::vector<PcKey> KeyDecoder::DecodeAll(std::span<const InputEvent> events) {
+  RecordedSource source(events);
+  std::vector<PcKey> keys;
+  while (!source.Done() || pushedBack_) {
+    if (const PcKey key = Decode(source, true); key != 0) keys.push_back(key);
+  }
+  return keys;
+}
+
+InputEvent KeyDecoder::Read(InputSource& source, bool wait) {
+  if (!pushedBack_) return source.Next(wait);
+  const InputEvent event = *pushedBack_;
+  pushedBack_.reset();
+  return event;
+}
+
+PcKey KeyDecoder::DecodeEvent(const InputEvent& event, InputSource& source) {
+  if (event.kind == Kind::Key) {
+    const auto found = bindings_.find(static_cast<int>(event.value));
+    return found == bindings_.end() ? 0 : found->second;
+  }
+  if (event.value == pc::kEsc) return DecodeEscape(source);
+  return CharKey(event.value);
+}
+
+// Curses has already waited its escape delay when it returns a lone 27, so
+// whatever belongs to the same key is read without waiting.
+PcKey KeyDecoder::DecodeEscape(InputSource& source) {
+  const InputEvent next = Read(source, false);
+  if (next.kind == Kind::None) return pc::kEsc;
+  if (next.kind == Kind::Char && IsPrintable(next.value)) {
+    if (next.value != U'[' && next.value != U'O') return AltKeyFor(next.value);
+    // A sequence curses does not know, such as Alt-Left ("ESC [1;3D") on
+    // TERM=screen: swallowed, so that its tail does not arrive as text.
+    SwallowSequence(source, next.value);
+    return 0;
+  }
+  pushedBack_ = next;
+  return pc::kEsc;
+}
+
+void KeyDecoder::SwallowSequence(InputSource& source, char32_t introducer) {
+  bool first = true;
+  for (;;) {
+    const InputEvent event = Read(source, false);
+    if (event.kind == Kind::None) return;
+    const char32_t ch = event.kind == Kind::Char ? event.value : 0;
+    const bool linuxFunctionKey = first && introducer == U'[' && ch == U'[';  // "ESC [ [ A"
+    first = false;
+    if ((ch >= 0x20 && ch <= 0x3F) || linuxFunctionKey) continue;  // parameters, intermediates
+    if (ch >= 0x40 && ch <= 0x7E) return;                          // the final byte
+    pushedBack_ = event;  // not part of a sequence: decoded on its own
+    return;
+  }
+}
+
+}  // namespace tamrix

@@ -1,0 +1,465 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string_view>
+#include <vector>
+
+#include "platform/colour_map.h"
+#include "platform/cp866.h"
+
+// Last: it defines macros named like terminfo capabilities (lines, columns).
+#include <term.h>
+
+namespace tamrix {
+
+static_assert(curses_key::kDown == KEY_DOWN && curses_key::kUp == KEY_UP);
+static_assert(curses_key::kLeft == KEY_LEFT && curses_key::kRight == KEY_RIGHT);
+static_assert(curses_key::kHome == KEY_HOME && curses_key::kEnd == KEY_END);
+static_assert(curses_key::kBackspace == KEY_BACKSPACE && curses_key::kF0 == KEY_F0);
+static_assert(curses_key::kDelete == KEY_DC && curses_key::kEnter == KEY_ENTER);
+static_assert(curses_key::kNextPage == KEY_NPAGE && curses_key::kPrevPage == KEY_PPAGE);
+static_assert(curses_key::kA1 == KEY_A1 && curses_key::kA3 == KEY_A3);
+static_assert(curses_key::kC1 == KEY_C1 && curses_key::kC3 == KEY_C3);
+static_assert(curses_key::kBackTab == KEY_BTAB && curses_key::kResize == KEY_RESIZE);
+static_assert(curses_key::kFind == KEY_FIND && curses_key::kSelect == KEY_SELECT);
+
+namespace {
+
+constexpr std::array<int, 8> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                              SIGSEGV, SIGBUS,  SIGFPE, SIGABRT};
+constexpr auto kPresentInterval = std::chrono::milliseconds(50);
+constexpr int kEscapeDelayMs = 25;  // long enough for a sequence to arrive whole
+constexpr int kMaxSize = 255;       // rectangles hold bytes
+
+// What the fatal-signal handler needs to put the terminal back. A signal
+// concerns the whole process, so this is the one piece of process-wide
+// state; a single Terminal owns it while it runs.
+struct SignalRestore {
+  bool inUse = false;
+  int fd = -1;
+  termios saved{};
+  std::array<char, 512> bytes{};  // sgr0, cnorm, rmkx, rmcup
+  size_t length = 0;
+  volatile sig_atomic_t armed = 0;
+};
+SignalRestore signalRestore;
+
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, data, length);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+// Only async-signal-safe calls: write, tcsetattr, signal, raise.
+void RestoreAndReraise(int sig) {
+  if (signalRestore.armed) {
+    WriteAll(signalRestore.fd, signalRestore.bytes.data(), signalRestore.length);
+    tcsetattr(signalRestore.fd, TCSANOW, &signalRestore.saved);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered with the default action once the handler returns
+}
+
+// What tigetstr returns for a name that is not a string capability.
+char* const kAbsentCapability = reinterpret_cast<char*>(static_cast<intptr_t>(-1));
+
+// Appends a terminfo string without its padding ("$<5>"): the bytes the
+// handler writes out itself.
+void AppendCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == kAbsentCapability) return;
+  const std::string_view text(value);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    }
+    if (signalRestore.length < signalRestore.bytes.size()) {
+      signalRestore.bytes[signalRestore.length++] = text[i];
+    }
+  }
+}
+
+// Capabilities of newer terminfo entries, with codes assigned at run time.
+struct NamedKey {
+  const char* capability;
+  PcKey key;
+};
+constexpr std::array<NamedKey, 5> kNamedKeys = {{{"kLFT5", pc::kCtrlLeft},
+                                                 {"kRIT5", pc::kCtrlRight},
+                                                 {"kHOM5", pc::kCtrlHome},
+                                                 {"kEND5", pc::kCtrlEnd},
+                                                 {"kcbt2", pc::kShiftTab}}};  // TERM=linux
+
+// Sequences that terminals send but their terminfo entry may lack.
+struct FallbackKey {
+  const char* sequence;
+  PcKey key;
+};
+// clang-format off
+constexpr std::array<FallbackKey, 40> kFallbackKeys = {{
+    // xterm family; screen's entry lacks them
+    {"\033[1;5D", pc::kCtrlLeft}, {"\033[1;5C", pc::kCtrlRight},
+    {"\033[1;5H", pc::kCtrlHome}, {"\033[1;5F", pc::kCtrlEnd},
+    // older xterm
+    {"\033O5D", pc::kCtrlLeft},   {"\033O5C", pc::kCtrlRight},
+    // rxvt
+    {"\033Od", pc::kCtrlLeft},    {"\033Oc", pc::kCtrlRight},
+    {"\033[7^", pc::kCtrlHome},   {"\033[8^", pc::kCtrlEnd},
+    {"\033[7~", pc::kHome},       {"\033[8~", pc::kEnd},
+    // tmux and screen, when TERM says xterm
+    {"\033[1~", pc::kHome},       {"\033[4~", pc::kEnd},
+    {"\033[H", pc::kHome},        {"\033[F", pc::kEnd},
+    {"\033OH", pc::kHome},        {"\033OF", pc::kEnd},
+    // cursor keys in either cursor-key mode
+    {"\033[A", pc::kUp},          {"\033[B", pc::kDown},
+    {"\033[C", pc::kRight},       {"\033[D", pc::kLeft},
+    {"\033OA", pc::kUp},          {"\033OB", pc::kDown},
+    {"\033OC", pc::kRight},       {"\033OD", pc::kLeft},
+    // keypad 7, 9, 1, 3 and Enter in keypad mode, as xterm's entry has them
+    {"\033Ow", pc::kHome},        {"\033Oy", pc::kPgUp},
+    {"\033Oq", pc::kEnd},         {"\033Os", pc::kPgDn},
+    {"\033OM", pc::kEnter},
+    {"\033[5~", pc::kPgUp},       {"\033[6~", pc::kPgDn},
+    {"\033[3~", pc::kDelete},     {"\033[Z", pc::kShiftTab},
+    {"\033OP", pc::kF1},          {"\033[11~", pc::kF1},  // rxvt, PuTTY
+    {"\033[[A", pc::kF1},                                // Linux console
+    {"\033[17~", pc::kF6},        {"\033[18~", pc::kF7},
+}};
+// clang-format on
+constexpr int kFirstFallbackCode = 0x7000;  // far above the codes curses assigns itself
+
+void DefineKeys(KeyDecoder& decoder) {
+  for (const NamedKey& named : kNamedKeys) {
+    const char* sequence = tigetstr(named.capability);
+    if (sequence == nullptr || sequence == kAbsentCapability) continue;
+    const int code = key_defined(sequence);
+    if (code > 0) decoder.Bind(code, named.key);
+  }
+  int code = kFirstFallbackCode;
+  for (const FallbackKey& fallback : kFallbackKeys) {
+    const int known = key_defined(fallback.sequence);
+    if (known == 0 && define_key(fallback.sequence, code) == OK) decoder.Bind(code, fallback.key);
+    if (known > 0 && !decoder.IsBound(known)) decoder.Bind(known, fallback.key);
+    ++code;
+  }
+}
+
+bool EncodableInLocale(char32_t ch) {
+  std::array<char, MB_LEN_MAX> buffer{};
+  std::mbstate_t state{};
+  return std::wcrtomb(buffer.data(), static_cast<wchar_t>(ch), &state) != static_cast<size_t>(-1);
+}
+
+// Reads curses events, waiting or not, and notes when the input is gone.
+class CursesSource : public InputSource {
+ public:
+  InputEvent Next(bool wait) override {
+    if (wait != waiting_) {
+      timeout(wait ? -1 : 0);
+      waiting_ = wait;
+    }
+    wint_t ch = 0;
+    errno = 0;
+    const int result = get_wch(&ch);
+    if (result == KEY_CODE_YES) return InputEvent::Key(static_cast<int>(ch));
+    if (result == OK) return InputEvent::Char(static_cast<char32_t>(ch));
+    if (wait && errno != EINTR) lost = true;  // end of input or a failed read
+    return {};
+  }
+  bool lost = false;
+
+ private:
+  bool waiting_ = true;
+};
+
+}  // namespace
+
+// The curses session and the tables for drawing cells on it.
+struct Terminal::Session {
+  ~Session() {
+    if (tty != nullptr) fclose(tty);
+  }
+
+  SCREEN* screen = nullptr;
+  FILE* output = nullptr;
+  FILE* input = nullptr;
+  FILE* tty = nullptr;  // /dev/tty, when opened here
+  int fd = -1;          // of output
+  bool cursorShown = false;
+  std::array<wchar_t, 256> glyph{};
+  std::array<attr_t, 256> glyphAttrs{};  // A_ALTCHARSET for line-drawing fallbacks
+  std::array<attr_t, 256> styleAttrs{};  // bold, blink, reverse per PC attribute
+  std::array<short, 256> stylePair{};
+  std::vector<cchar_t> row;
+  std::array<struct sigaction, kFatalSignals.size()> previousActions{};
+  CursesSource source;
+
+  // Finds the terminal and saves its modes; false with a reason if there is none.
+  bool OpenTerminal(std::string& reason);
+  // Checks TERM, guards the fatal signals and starts curses in raw mode.
+  bool StartCurses(const char* term, std::string& reason);
+  void InstallSignalHandlers();
+  void RemoveSignalHandlers();
+  void SetUpColours();
+  void SetUpGlyphs(bool utf8);
+};
+
+void Terminal::Session::InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RestoreAndReraise;
+  sigfillset(&action.sa_mask);  // no second signal in the middle of the restore
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &action, &previousActions[i]);
+  }
+}
+
+void Terminal::Session::RemoveSignalHandlers() {
+  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
+    sigaction(kFatalSignals[i], &previousActions[i], nullptr);
+  }
+}
+
+void Terminal::Session::SetUpColours() {
+  ColourDepth depth = ColourDepth::Mono;
+  if (has_colors() && start_color() == OK) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: grey on black, not the user's
+    depth = ChooseColourDepth(COLORS, COLOR_PAIRS);
+  }
+  for (const ColourPair& pair : ColourPairs(depth)) {
+    init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
+              static_cast<short>(pair.background));
+  }
+  for (int attr = 0; attr < 256; ++attr) {
+    const CellStyle style = StyleOf(static_cast<uint8_t>(attr), depth);
+    styleAttrs[attr] = (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
+                       (style.reverse ? A_REVERSE : A_NORMAL);
+    stylePair[attr] = static_cast<short>(style.pair);
+  }
+}
+
+// Glyphs the locale cannot encode would come out blank or as raw bytes; they
+// are shown as VT100 line drawing or ASCII instead.
+void Terminal::Session::SetUpGlyphs(bool utf8) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char32_t unicode = Cp866Glyph(static_cast<uint8_t>(byte));
+    glyphAttrs[byte] = A_NORMAL;
+    if (utf8 || EncodableInLocale(unicode)) {
+      glyph[byte] = static_cast<wchar_t>(unicode);
+      continue;
+    }
+    const NarrowGlyph narrow = Cp866NarrowGlyph(static_cast<uint8_t>(byte));
+    glyph[byte] = static_cast<unsigned char>(narrow.ch);
+    if (!narrow.lineDrawing) continue;
+    const chtype acs = NCURSES_ACS(static_cast<unsigned char>(narrow.ch));
+    if ((acs & A_CHARTEXT) == 0) continue;
+    glyph[byte] =
+        static_cast<wchar_t>(acs & A_CHARTEXT);  // the terminal's own fallback if it has no ACS
+    glyphAttrs[byte] = acs & A_ATTRIBUTES;
+  }
+}
+
+bool Terminal::Session::OpenTerminal(std::string& reason) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    output = stdout;
+    input = stdin;
+  } else {  // redirected: talk to the controlling terminal itself
+    const int ttyFd = open("/dev/tty", O_RDWR | O_CLOEXEC);
+    tty = ttyFd < 0 ? nullptr : fdopen(ttyFd, "r+");
+    if (tty == nullptr && ttyFd >= 0) close(ttyFd);
+    output = input = tty;
+  }
+  fd = output != nullptr ? fileno(output) : -1;
+  if (fd < 0 || tcgetattr(fd, &signalRestore.saved) != 0) {
+    reason = "not a terminal";
+    return false;
+  }
+  return true;
+}
+
+bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
+  // newterm makes this check too, but leaks memory when it fails.
+  int setupError = 0;
+  if (setupterm(term, fd, &setupError) != OK) {
+    reason = std::string("unknown terminal type '") + term + "'";
+    return false;
+  }
+  del_curterm(cur_term);
+  signalRestore.fd = fd;
+  signalRestore.length = 0;
+  signalRestore.armed = 1;
+  InstallSignalHandlers();  // before newterm, so that curses leaves these signals alone
+  screen = newterm(nullptr, output, input);
+  if (screen == nullptr) {
+    signalRestore.armed = 0;
+    RemoveSignalHandlers();
+    reason = std::string("cannot start curses on '") + term + "'";
+    return false;
+  }
+  set_term(screen);
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  raw();  // Ctrl-C and Ctrl-Z are keys
+  noecho();
+  nonl();  // Enter is 13
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  typeahead(-1);  // finish every refresh even while keys are waiting
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(capability);
+  return true;
+}
+
+std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason) {
+  if (signalRestore.inUse) {
+    reason = "the terminal is already in use";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    reason = "TERM is not set";
+    return nullptr;
+  }
+  auto session = std::make_unique<Session>();
+  if (!session->OpenTerminal(reason)) return nullptr;
+  std::setlocale(LC_ALL, "");
+  if (!session->StartCurses(term, reason)) return nullptr;
+  signalRestore.inUse = true;
+  session->SetUpColours();
+  session->SetUpGlyphs(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+  return std::unique_ptr<Terminal>(new Terminal(screen, std::move(session)));
+}
+
+Terminal::Terminal(Screen& screen, std::unique_ptr<Session> session)
+    : screen_(screen), session_(std::move(session)) {
+  DefineKeys(decoder_);
+  columns_ = std::clamp(COLS, 1, kMaxSize);
+  rows_ = std::clamp(LINES, 1, kMaxSize);
+  screen_.Resize(columns_, rows_);
+}
+
+Terminal::~Terminal() {
+  endwin();
+  delscreen(session_->screen);
+  signalRestore.armed = 0;
+  session_->RemoveSignalHandlers();
+  signalRestore.inUse = false;
+}
+
+void Terminal::Present() {
+  if (repaintAll_) clear();
+  const int rows = std::min(screen_.Rows(), LINES);
+  for (int row = 1; row <= rows; ++row) {
+    if (repaintAll_ || screen_.RowDirty(row)) PresentRow(row);
+  }
+  screen_.ClearDirty();
+  repaintAll_ = false;
+  PlaceCursor();
+  refresh();
+  lastPresent_ = std::chrono::steady_clock::now();
+}
+
+void Terminal::PresentRow(int row) {
+  const int width = std::min(screen_.Columns(), COLS);
+  if (width <= 0) return;
+  Session& s = *session_;
+  s.row.resize(static_cast<size_t>(width));
+  for (int col = 1; col <= width; ++col) {
+    const Cell& cell = screen_.At(row, col);
+    const wchar_t text[2] = {s.glyph[cell.ch], L'\0'};
+    setcchar(&s.row[static_cast<size_t>(col - 1)], text,
+             s.glyphAttrs[cell.ch] | s.styleAttrs[cell.attr], s.stylePair[cell.attr], nullptr);
+  }
+  mvadd_wchnstr(row - 1, 0, s.row.data(), width);  // draws the bottom-right cell too
+}
+
+void Terminal::PlaceCursor() {
+  const int row = screen_.CursorRow();
+  const int col = screen_.CursorColumn();
+  const bool show = screen_.CursorVisible() && row <= LINES && col <= COLS;
+  if (show) move(row - 1, col - 1);
+  leaveok(stdscr, show ? FALSE : TRUE);
+  if (show != session_->cursorShown) {
+    curs_set(show ? 1 : 0);
+    session_->cursorShown = show;
+  }
+}
+
+PcKey Terminal::Poll(bool wait) {
+  CursesSource& source = session_->source;
+  for (;;) {
+    if (resizeKeyEnabled_ && resizeKeyOwed_) {
+      resizeKeyOwed_ = false;
+      return pc::kResize;
+    }
+    if (inputLost_) return pc::kEsc;  // so that every window closes and the program ends
+    const PcKey key = decoder_.Decode(source, wait);
+    if (key == pc::kResize) {
+      RecordResize();
+      if (wait) Present();
+      continue;
+    }
+    if (key != 0 || !wait) return key;
+    inputLost_ = source.lost;
+  }
+}
+
+void Terminal::RecordResize() {
+  columns_ = std::clamp(COLS, 1, kMaxSize);
+  rows_ = std::clamp(LINES, 1, kMaxSize);
+  resizePending_ = true;
+  resizeKeyOwed_ = true;
+  repaintAll_ = true;
+}
+
+bool Terminal::TakeResize(int& newColumns, int& newRows) {
+  if (!resizePending_) return false;
+  newColumns = columns_;
+  newRows = rows_;
+  resizePending_ = false;
+  resizeKeyOwed_ = false;
+  if (buffered_ == pc::kResize) buffered_ = 0;
+  return true;
+}
+
+PcKey Terminal::NextKey() {
+  if (buffered_ != 0) {
+    const PcKey key = buffered_;
+    buffered_ = 0;
+    return key;
+  }
+  Present();
+  return Poll(true);
+}
+
+bool Terminal::KeyAvailable() {
+  if (std::chrono::steady_clock::now() - lastPresent_ >= kPresentInterval) Present();
+  if (buffered_ == 0) buffered_ = Poll(false);
+  return buffered_ != 0;
+}
+
+}  // namespace tamrix

@@ -1,0 +1,93 @@
+// The real terminal: a curses (ncursesw) session that shows a Screen and
+// reads PC keys from the user's keyboard.
+//
+// Use:
+//   std::string reason;
+//   auto terminal = Terminal::Start(screen, reason);  // screen resized to the terminal
+//   if (!terminal) { print reason; ... }
+//   ... draw on screen, read keys through the Keyboard interface ...
+//   terminal.reset();  // the terminal is as it was before Start
+//
+// Every byte of the screen is shown as its CP866 glyph (never sent raw), in
+// the colours of its attribute. The screen is presented before every blocking
+// key read, and at most every 50 ms when KeyWaiting is asked, so that a long
+// pass that polls the keyboard still shows its progress.
+//
+// Keys arrive as PC codes (see KeyDecoder): typed text as CP866 bytes, Esc
+// about 25 ms after it is pressed (ESCDELAY overrides), Ctrl-C and Ctrl-Z as
+// the keys 3 and 26. Resize keys are off until SetResizeKeyEnabled(true).
+//
+// At most one Terminal exists at a time: it restores the terminal on fatal
+// signals (INT, TERM, HUP, QUIT, SEGV, BUS, FPE, ABRT), which takes state of
+// the process, then ends the process with the signal's own default action.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace tamrix {
+
+class Terminal : public Keyboard {
+ public:
+  // Starts the session on the controlling terminal (standard input and
+  // output, or /dev/tty when they are not a terminal) and resizes screen to
+  // the terminal's size, cut to 255 x 255. On failure (no terminal, TERM
+  // unset or unknown, a Terminal already running) returns nullptr with a
+  // one-line reason and leaves the terminal untouched. screen must outlive
+  // the Terminal.
+  static std::unique_ptr<Terminal> Start(Screen& screen, std::string& reason);
+
+  // Ends the session: the terminal gets back its modes, screen and cursor.
+  ~Terminal() override;
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The terminal's size, cut to 255: at start, then as of the last resize.
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+
+  // Sends every row of the screen written since the last call (every row
+  // after a resize) to the terminal, clears the screen's dirty flags and
+  // places or hides the cursor as the screen says. Cells outside the
+  // terminal are not shown; terminal cells outside the screen stay blank.
+  void Present();
+
+  void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
+  bool TakeResize(int& columns, int& rows) override;
+
+ protected:
+  PcKey NextKey() override;
+  bool KeyAvailable() override;
+
+ private:
+  struct Session;  // the curses state, kept out of this header
+  Terminal(Screen& screen, std::unique_ptr<Session> session);
+
+  // The next key, or 0 when wait is false and none is pending. Resize events
+  // are recorded here and come out as pc::kResize only while enabled.
+  PcKey Poll(bool wait);
+  void RecordResize();
+  void PresentRow(int row);
+  void PlaceCursor();
+
+  Screen& screen_;
+  std::unique_ptr<Session> session_;
+  KeyDecoder decoder_;
+  int columns_ = 0;
+  int rows_ = 0;
+  PcKey buffered_ = 0;          // decoded by KeyAvailable, not yet read
+  bool repaintAll_ = true;      // the terminal's contents are unknown (start, resize)
+  bool resizePending_ = false;  // a size not yet taken by TakeResize
+  bool resizeKeyOwed_ = false;  // a resize not yet delivered as pc::kResize
+  bool resizeKeyEnabled_ = false;
+  bool inputLost_ = false;  // the terminal's input failed: every read gives Esc
+  std::chrono::steady_clock::time_point lastPresent_{};
+};
+
+}  // namespace tamrix

@@ -1,0 +1,55 @@
+// The file that messages are saved to. Writes are buffered; every write,
+// the flush and the close are checked, and once one has failed the file
+// takes no more output and Close reports the failure.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace tamrix {
+
+enum class OpenMode { Append, Overwrite };
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  // Closes a file still open; the outcome is lost.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Opens name for writing. Append: an existing file (read and written) is
+  // continued behind its end; when one of its last 128 bytes is a 0x1A it
+  // is first cut at the first such byte. Overwrite: the file is created
+  // (mode 0666 less the umask) or emptied. Only regular files and character
+  // devices are taken. A name that denotes the protected file (by device
+  // and inode: the message file, under any path or link) is refused before
+  // anything is opened for writing, and so is every other failure. Ignores
+  // SIGXFSZ, so that a file-size limit fails a write instead of ending the
+  // program. Returns whether the file is open.
+  bool Open(const std::string& name, OpenMode mode, dev_t protectedDevice, ino_t protectedInode);
+
+  // Queues bytes for writing; false once any write has failed.
+  bool Write(std::string_view bytes);
+
+  // Writes what is queued and closes the file. Returns whether the opening
+  // and every write since, the last one and the close included, succeeded.
+  bool Close();
+
+  bool Failed() const { return failed_; }
+
+ private:
+  // Opens and checks the file; the descriptor or -1.
+  int OpenChecked(const std::string& name, OpenMode mode, dev_t protectedDevice,
+                  ino_t protectedInode) const;
+  // Writes the queue out; false (and failed_ set) on any error.
+  bool Flush();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string pending_;  // bytes not yet handed to write()
+};
+
+}  // namespace tamrix

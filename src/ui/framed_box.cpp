@@ -1,0 +1,41 @@
+#include "ui/framed_box.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tamrix {
+namespace {
+
+// first := (total - size) / 2 + 1, last := first + size - 1, both kept on
+// the screen (a box larger than the screen is cut at its edges).
+void Centre(int total, int size, uint8_t& first, uint8_t& last) {
+  const int from = std::max(1, (total - size) / 2 + 1);
+  first = static_cast<uint8_t>(from);
+  last = static_cast<uint8_t>(std::clamp(from + size - 1, from, std::max(total, from)));
+}
+
+ScreenRect CentredRect(const Console& console, uint8_t boxWidth, uint8_t boxHeight) {
+  ScreenRect r;
+  Centre(console.screenRect.right, boxWidth, r.left, r.right);
+  Centre(console.screenRect.bottom, boxHeight, r.top, r.bottom);
+  return r;
+}
+
+}  // namespace
+
+FramedBox::FramedBox(Console& console, uint8_t boxWidth, uint8_t boxHeight, uint8_t attr)
+    : FramedBox(console, console.screen.SaveArea(CentredRect(console, boxWidth, boxHeight)), attr) {
+}
+
+FramedBox::FramedBox(Console& console, SavedArea saved, uint8_t attr)
+    : TextWindow(console, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
+                 attr),
+      savedArea(std::move(saved)) {
+  Activate();
+  screen().DrawFrame(rect, attr, attr, "");
+  Deactivate();
+}
+
+FramedBox::~FramedBox() { screen().RestoreArea(savedArea); }
+
+}  // namespace tamrix

@@ -1,0 +1,35 @@
+#include "ui/line_list.h"
+
+#include <algorithm>
+
+namespace tamrix {
+
+LineList::LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                   uint8_t attr, int limit, int /*delta: the vector grows by itself*/)
+    : TextWindow(console, left, top, right, bottom, attr) {
+  lines.reserve(static_cast<size_t>(std::max(limit, 0)));
+}
+
+void LineList::Draw(int startRow) {
+  Activate();
+  top = std::max(top, 1);
+  bottom = std::min(bottom, Count());
+  int row = startRow;
+  for (int32_t line = top; line <= bottom && row <= height; ++line, ++row) {
+    if (row >= 1) lines[static_cast<size_t>(line - 1)]->Draw(screen(), row, width);
+  }
+  Deactivate();
+}
+
+void LineList::Reset() {
+  top = 1;
+  bottom = std::min<int32_t>(height, Count());
+}
+
+void LineList::Empty() { lines.clear(); }
+
+void LineList::AddLine(std::string_view text, uint8_t lineAttr) {
+  lines.push_back(std::make_unique<LineItem>(text, lineAttr));
+}
+
+}  // namespace tamrix

@@ -1,0 +1,39 @@
+#include "ui/progress_box.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tamrix {
+namespace {
+
+constexpr std::string_view kSpinner = "|/-\\";
+constexpr uint16_t kPollsPerCheck = 8;
+constexpr size_t kCaptionLimit = 255 - 12;  // so that the box width fits a byte
+
+}  // namespace
+
+ProgressBox::ProgressBox(Console& console, std::string_view caption, uint8_t attr)
+    : FramedBox(console, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
+                attr),
+      spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)) {
+  Activate();
+  screen().WriteChars(std::string(caption.substr(0, kCaptionLimit)) + "...", 3, 4);
+  Deactivate();
+}
+
+void ProgressBox::Poll(bool& aborted) {
+  if (++pollCount != kPollsPerCheck) return;
+  Keyboard& keyboard = console.keyboard;
+  if (keyboard.KeyWaiting() && keyboard.ReadKey() == pc::kEsc) {
+    aborted = true;
+    return;
+  }
+  pollCount = 0;
+  const size_t index = std::clamp<size_t>(spinnerIndex, 1, kSpinner.size()) - 1;
+  Activate();
+  screen().WriteChars(kSpinner.substr(index, 1), 3, spinnerColumn);
+  Deactivate();
+  spinnerIndex = spinnerIndex >= kSpinner.size() ? 1 : spinnerIndex + 1;
+}
+
+}  // namespace tamrix

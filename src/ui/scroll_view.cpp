@@ -1,0 +1,147 @@
+#include "ui/scroll_view.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tamrix {
+namespace {
+
+constexpr uint8_t kRuleChar = 0xC4;
+constexpr uint8_t kUpArrow = 0x18;
+constexpr uint8_t kDownArrow = 0x19;
+constexpr int kIndicatorCells = 13;
+
+// Characters only on row 1 of the current area from column, the part outside
+// columns 1 to lastColumn left out.
+void WriteWithin(Screen& screen, std::string_view text, int column, int lastColumn) {
+  for (size_t i = 0; i < text.size(); ++i, ++column) {
+    if (column >= 1 && column <= lastColumn) screen.WriteChars(text.substr(i, 1), 1, column);
+  }
+}
+
+}  // namespace
+
+ScrollView::ScrollView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                       uint8_t attr, uint8_t ruleAttr, int limit, int delta)
+    : LineList(console, left, top, right, bottom, attr, limit, delta),
+      ruleRect(DrawRule(console, top, right, ruleAttr)),
+      ruleAttr(ruleAttr) {
+  screen().SetWindow(rect);  // construction leaves the view's own rectangle current
+}
+
+ScreenRect ScrollView::DrawRule(Console& console, uint8_t top, uint8_t right, uint8_t ruleAttr) {
+  Screen& s = console.screen;
+  const auto row = static_cast<uint8_t>(top > 0 ? top - 1 : 0);
+  s.SetWindow(console.screenRect);
+  s.SetWindow({1, row, right, row});
+  s.FillCells(right, kRuleChar, 1, 1, ruleAttr);
+  return s.GetWindow();
+}
+
+void ScrollView::ShowIndicator() {
+  Activate();
+  screen().SetWindow(ruleRect);
+  const int first = std::max(1, width - kIndicatorCells);
+  screen().FillCells(width - first, kRuleChar, 1, first, ruleAttr);
+  const int32_t count = Count();
+  int percent = 100;
+  if (count > 0) {
+    percent = static_cast<int>(int64_t{bottom} * 100 / count);
+    if (count != bottom) WriteWithin(screen(), std::string(1, char(kDownArrow)), width - 2, width);
+    if (top != 1) WriteWithin(screen(), std::string(1, char(kUpArrow)), width - 8, width);
+  }
+  WriteWithin(screen(), std::to_string(percent) + "%", width - 6, width);
+  Deactivate();
+}
+
+void ScrollView::LineUp() {
+  if (top <= 1) return;
+  --top;
+  --bottom;
+  screen().ScrollDown(rect, 1);
+  const int32_t last = bottom;
+  bottom = top;
+  Draw(1);
+  bottom = last;
+  changed = true;
+}
+
+void ScrollView::LineDown() {
+  if (bottom >= Count()) return;
+  ++top;
+  ++bottom;
+  screen().ScrollUp(rect, 1);
+  const int32_t first = top;
+  top = bottom;
+  Draw(height);
+  top = first;
+  changed = true;
+}
+
+void ScrollView::PageUp() {
+  if (top <= 1) return;
+  for (int i = 0; i < height && top > 1; ++i) {
+    --top;
+    --bottom;
+  }
+  Draw(1);
+  changed = true;
+}
+
+void ScrollView::PageDown() {
+  if (bottom >= Count()) return;
+  for (int i = 0; i < height && bottom < Count(); ++i) {
+    ++top;
+    ++bottom;
+  }
+  Draw(1);
+  changed = true;
+}
+
+void ScrollView::GoHome() {
+  if (top <= 1) return;
+  top = 1;
+  bottom = std::min<int32_t>(height, Count());
+  Draw(1);
+  changed = true;
+}
+
+void ScrollView::GoEnd() {
+  if (bottom >= Count()) return;
+  top = std::max(1, Count() - height + 1);
+  bottom = Count();
+  Draw(1);
+  changed = true;
+}
+
+KeyCode ScrollView::GetKey() {
+  for (;;) {
+    const KeyCode key = ReadKeyCode(console.keyboard);
+    changed = false;
+    switch (key) {
+      case pc::kHome:
+        GoHome();
+        break;
+      case pc::kUp:
+        LineUp();
+        break;
+      case pc::kPgUp:
+        PageUp();
+        break;
+      case pc::kEnd:
+        GoEnd();
+        break;
+      case pc::kDown:
+        LineDown();
+        break;
+      case pc::kPgDn:
+        PageDown();
+        break;
+      default:
+        return key;
+    }
+    if (changed) ShowIndicator();
+  }
+}
+
+}  // namespace tamrix

@@ -1,0 +1,97 @@
+#include "ui/status_bar.h"
+
+#include <algorithm>
+
+#include "platform/cp866.h"
+#include "platform/edit_line.h"
+
+namespace tamrix {
+namespace {
+
+constexpr int kPatternLimit = 64;
+constexpr uint8_t kCtrlAttr = 0x00;
+
+// width - n, or 0 for a bar narrower than that.
+uint8_t Less(uint8_t width, int n) { return static_cast<uint8_t>(std::max(0, width - n)); }
+
+}  // namespace
+
+StatusBar::StatusBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                     uint8_t attr)
+    : TextWindow(console, left, top, right, bottom, attr) {
+  Activate();
+  WriteCharsInside("F1-Help", 1, width - 7);
+  Deactivate();
+}
+
+void StatusBar::ShowPosition(std::string_view caption, uint16_t position, uint16_t count) {
+  std::string text(caption);
+  if (position != 0) {
+    const auto left = static_cast<uint16_t>(count - position);
+    text += " - " + std::to_string(position) + " of " + std::to_string(count) + " (" +
+            std::to_string(left) + " left)";
+  }
+  WriteText(text, 1, Less(width, 8));
+}
+
+std::string StatusBar::SaveRow() { return screen().ReadChars(width, 1, 1); }
+
+void StatusBar::RestoreRow(const std::string& saved) { screen().WriteCells(saved, 1, 1, attr); }
+
+bool StatusBar::Edit(std::string_view prompt, int maxLen, std::string& text) {
+  bool escaped = false;
+  screen().ShowCursor();
+  EditLine(screen(), console.keyboard, prompt, rect.top, rect.left, maxLen, {attr, attr, kCtrlAttr},
+           escaped, text);
+  screen().HideCursor();
+  return escaped;
+}
+
+void StatusBar::PromptPattern(std::string& callerPattern, bool& escaped) {
+  Activate();
+  const std::string saved = SaveRow();
+  escaped = Edit("Search:", kPatternLimit, pattern);
+  if (escaped) {
+    RestoreRow(saved);
+  } else {
+    callerPattern = FoldString(pattern);
+  }
+  Deactivate();
+}
+
+bool StatusBar::PromptFileName(std::string& fileName) {
+  Activate();
+  const std::string saved = SaveRow();
+  const bool escaped = Edit("Write to file:", Less(width, 15), fileName);
+  RestoreRow(saved);
+  Deactivate();
+  return escaped;
+}
+
+bool StatusBar::Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bool& answer) {
+  Activate();
+  const std::string saved = SaveRow();
+  WriteText(question, 1, Less(width, 8));
+  Keyboard& keyboard = console.keyboard;
+  bool answered = false;
+  for (;;) {
+    const uint8_t ch = keyboard.ReadKey();
+    if (ch == 0) {
+      keyboard.ReadKey();  // the scan code of an extended key: ignored
+    } else if (ch == pc::kEsc) {
+      break;
+    } else if (ch == pc::kEnter || ch == yesKey) {
+      answer = answered = true;
+      break;
+    } else if (ch == noKey) {
+      answer = false;
+      answered = true;
+      break;
+    }
+  }
+  RestoreRow(saved);
+  Deactivate();
+  return answered;
+}
+
+}  // namespace tamrix

@@ -1,0 +1,62 @@
+#include "ui/text_window.h"
+
+#include <algorithm>
+
+namespace tamrix {
+namespace {
+
+// right - left + 1, or 0 for an inverted rectangle.
+uint8_t Extent(uint8_t first, uint8_t last) {
+  return last < first ? uint8_t{0} : static_cast<uint8_t>(last - first + 1);
+}
+
+}  // namespace
+
+TextWindow::TextWindow(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                       uint8_t attr)
+    : console(console), width(Extent(left, right)), height(Extent(top, bottom)), attr(attr) {
+  Screen& s = console.screen;
+  s.SetWindow(console.screenRect);
+  s.SetWindow({left, top, right, bottom});
+  rect = s.GetWindow();
+  outerRect = console.screenRect;
+  for (int row = 1; row <= height; ++row) s.FillCells(width, ' ', row, 1, attr);
+}
+
+void TextWindow::Activate() {
+  outerRect = screen().GetWindow();
+  screen().SetWindow(rect);
+}
+
+void TextWindow::Deactivate() { screen().SetWindow(outerRect); }
+
+void TextWindow::Clear() {
+  Activate();
+  for (int row = 1; row <= height; ++row) screen().FillCells(width, ' ', row, 1, attr);
+  Deactivate();
+}
+
+void TextWindow::WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth) {
+  Activate();
+  if (text.size() < fieldWidth && height >= 1) {
+    const int first = std::max<int>(column, 1);
+    const int last = std::min<int>(column + fieldWidth - 1, width);
+    screen().FillCells(last - first + 1, ' ', 1, first, attr);
+  }
+  if (!text.empty()) WriteCharsInside(text, 1, column);
+  Deactivate();
+}
+
+void TextWindow::WriteCharsInside(std::string_view text, int row, int column) {
+  if (row < 1 || row > height) return;
+  if (column < 1) {
+    const size_t skip = static_cast<size_t>(1 - column);
+    if (skip >= text.size()) return;
+    text.remove_prefix(skip);
+    column = 1;
+  }
+  if (column > width) return;
+  screen().WriteChars(text.substr(0, static_cast<size_t>(width - column + 1)), row, column);
+}
+
+}  // namespace tamrix

@@ -1,0 +1,43 @@
+#include "ui/title_bar.h"
+
+#include <string>
+
+#include "platform/system_services.h"
+
+namespace tamrix {
+namespace {
+
+constexpr size_t kNameLimit = 64;
+constexpr size_t kNameField = 16;
+constexpr int kMemoryField = 6;
+
+// The name without drive and directory, cut to kNameLimit.
+std::string_view BareName(std::string_view path) {
+  const size_t slash = path.find_last_of("\\:/");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  return path.substr(0, kNameLimit);
+}
+
+}  // namespace
+
+TitleBar::TitleBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                   uint8_t attr, std::string_view fileName)
+    : TextWindow(console, left, top, right, bottom, attr) {
+  std::string text(BareName(fileName));
+  if (text.size() < kNameField) text.resize(kNameField, ' ');
+  text += kBanner;
+  Activate();
+  WriteCharsInside(text, 1, 2);
+  Deactivate();
+}
+
+void TitleBar::ShowFreeMemory() {
+  const uint64_t bytes = console.freeMemory ? console.freeMemory() : FreeMemory();
+  std::string figure = FormatFreeMemory(bytes);
+  if (figure.size() < kMemoryField) figure.insert(0, kMemoryField - figure.size(), ' ');
+  Activate();
+  WriteCharsInside(figure, 1, width - 1 - static_cast<int>(figure.size()));
+  Deactivate();
+}
+
+}  // namespace tamrix

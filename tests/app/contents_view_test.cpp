@@ -1,0 +1,493 @@
+#include "app/contents_view.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/viewer.h"
+#include "platform/scripted_keyboard.h"
+
+namespace tamrix {
+namespace {
+
+constexpr uint8_t kContents = 0x07;  // Settings defaults
+constexpr uint8_t kCursor = 0x1F;
+constexpr int kRuleRow = 5;   // 80 x 25 with three header lines
+constexpr int kFirstRow = 6;  // window row 1 of the list
+constexpr int kRows = 19;     // R
+
+// The three header lines of one message, exactly as they stand in the file.
+struct Header {
+  std::string from, to, subj;
+};
+
+Header Numbered(int i) {
+  const std::string n = std::to_string(i);
+  return {"From:   Sender " + n, "To:     Reader " + n, "Subj:   Topic " + n};
+}
+
+std::vector<Header> NumberedHeaders(int count) {
+  std::vector<Header> headers;
+  for (int i = 0; i < count; ++i) headers.push_back(Numbered(i));
+  return headers;
+}
+
+// A dump: a lead line, then per message the separator, the header lines
+// (after `extra` lines when the fields sit further down), a date line and
+// one body line.
+std::string DumpText(const std::vector<Header>& headers, const std::string& extra = "") {
+  std::string text = "Lead line\r\n";
+  for (const Header& h : headers) {
+    text += "\x0C\xC4\xC4\xC4 separator\r\n" + extra + h.from + "\r\n" + h.to + "\r\n" + h.subj +
+            "\r\nDate:   1 Mar 97\r\nBody text\r\n";
+  }
+  return text;
+}
+
+// A file in the test's temporary directory, removed with the object.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& contents) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("contents_" + std::to_string(getpid()) + "_" + name + "_" +
+             std::to_string(reinterpret_cast<uintptr_t>(this)) + ".msg");
+    std::ofstream(path_, std::ios::binary) << contents;
+  }
+  ~TempFile() { std::filesystem::remove(path_); }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Keys pressed once the list is built: the progress box's poll sees none of
+// them, so every key of a script reaches the list.
+class LateKeyboard : public ScriptedKeyboard {
+ protected:
+  bool KeyAvailable() override { return false; }
+};
+
+// The characters of one absolute screen row.
+std::string RowBytes(const Screen& screen, int row) {
+  std::string out;
+  for (int col = 1; col <= screen.Columns(); ++col) {
+    out += static_cast<char>(screen.At(row, col).ch);
+  }
+  return out;
+}
+
+std::string Padded(std::string text, int width) {
+  text.resize(static_cast<size_t>(width), ' ');
+  return text;
+}
+
+// A prepared viewer over a dump of numbered messages on a virtual screen.
+struct Rig {
+  explicit Rig(int messages, int rows = 25, Keyboard* keys = nullptr)
+      : dump(DumpText(NumberedHeaders(messages))),
+        screen(80, rows),
+        console{screen, keys != nullptr ? *keys : keyboard, {}, [] { return uint64_t{654321}; }} {
+    EXPECT_TRUE(file.Open(dump.path()));
+    viewer = std::make_unique<Viewer>(console, settings, file, "TEST.MSG");
+    EXPECT_FALSE(viewer->LoadMessages());
+    viewer->ShowAll();
+    viewer->LinkThreads();
+  }
+
+  // A list of every message opened at line k, as the L command opens it.
+  std::unique_ptr<ContentsView> OpenList(int k) {
+    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->count);
+    for (int16_t i = 0; i < viewer->count; ++i) view->AddMessageLine(viewer->EntryAt(i));
+    view->SetPosition(k);
+    view->ShowIndicator();
+    view->Draw(1);
+    view->ShowBar();
+    return view;
+  }
+
+  // Runs the L command with the script; the screen and current are taken
+  // when the list asks for a key after the script (then Esc leaves it).
+  void RunList(const std::vector<PcKey>& keys) {
+    for (PcKey key : keys) keyboard.Push(key);
+    keyboard.OnExhausted([this] {
+      seen = screen;
+      seenCurrent = viewer->current;
+    });
+    ShowContents(*viewer);
+  }
+
+  TempFile dump;
+  Screen screen;
+  LateKeyboard keyboard;
+  Console console;
+  Settings settings;
+  MessageFile file;
+  std::unique_ptr<Viewer> viewer;
+  std::optional<Screen> seen;
+  int seenCurrent = -1;
+};
+
+// The window shows lines top to bottom of the list on consecutive rows,
+// blank rows below them, the bar alone on barRow and the indicator's figure.
+void ExpectListShows(const Screen& screen, const ContentsView& view, int top, int barLine) {
+  const int n = view.Count();
+  const int shown = std::min(n - top + 1, static_cast<int>(view.height));
+  for (int r = 1; r <= view.height; ++r) {
+    const int row = view.rect.top + r - 1;
+    const std::string expected =
+        r <= shown ? view.lines[static_cast<size_t>(top + r - 2)]->text : std::string();
+    EXPECT_EQ(RowBytes(screen, row), Padded(expected, screen.Columns())) << "window row " << r;
+    const uint8_t attr = r == barLine - top + 1 ? view.cursorAttr : view.attr;
+    for (int col = 1; col <= screen.Columns(); ++col) {
+      ASSERT_EQ(screen.At(row, col).attr, attr) << "window row " << r << " column " << col;
+    }
+  }
+  const std::string figure = std::to_string((top + shown - 1) * 100 / n) + "%";
+  EXPECT_EQ(RowBytes(screen, view.rect.top - 1).substr(73, figure.size()), figure);
+}
+
+struct MoveCase {
+  const char* name;
+  int messages;
+  int openLine;
+  std::vector<PcKey> keys;
+  int top, bottom, barLine;
+  int screenRows = 25;
+};
+
+std::vector<PcKey> Repeat(PcKey key, int times) { return std::vector<PcKey>(times, key); }
+
+std::vector<PcKey> Concat(std::vector<PcKey> keys, const std::vector<PcKey>& more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+class BarMoves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(BarMoves, ShowsTheExpectedLinesAndBar) {
+  const MoveCase& c = GetParam();
+  Rig rig(c.messages, c.screenRows);
+  auto view = rig.OpenList(c.openLine);
+  for (PcKey key : c.keys) {
+    rig.keyboard.Push(key);
+    EXPECT_EQ(view->ReadListKey(), key);
+  }
+  EXPECT_EQ(view->top, c.top);
+  EXPECT_EQ(view->bottom, c.bottom);
+  EXPECT_EQ(view->BarLine(), c.barLine);
+  ExpectListShows(rig.screen, *view, c.top, c.barLine);
+}
+
+using namespace pc;
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentsView, BarMoves,
+    ::testing::Values(
+        MoveCase{"ShortListDownStopsOnLastLine", 10, 1, Repeat(kDown, 12), 1, 10, 10},
+        MoveCase{"ShortListPgDnGoesToLastLine", 10, 1, {kPgDn}, 1, 10, 10},
+        MoveCase{"ShortListEndGoesToLastLine", 10, 4, {kEnd}, 1, 10, 10},
+        MoveCase{"ShortListPgUpGoesToFirstLine", 10, 7, {kPgUp}, 1, 10, 1},
+        MoveCase{"ShortListHomeGoesToFirstLine", 10, 7, {kHome}, 1, 10, 1},
+        MoveCase{"OpenedNearTheEndShowsTheLastPage", 100, 90, {}, 82, 100, 90},
+        MoveCase{"OpenedInTheMiddleShowsItOnTop", 100, 50, {}, 50, 68, 50},
+        MoveCase{"PgUpMovesAPageKeepingTheRow", 100, 30, Concat(Repeat(kDown, 4), {kPgUp}), 11, 29,
+                 15},
+        MoveCase{"PgUpWithLessThanAPageGoesHome", 100, 30, Concat(Repeat(kDown, 4), {kPgUp, kPgUp}),
+                 1, 19, 1},
+        MoveCase{"PgUpWithAPageLeftKeepsTheRow", 100, 19, Concat(Repeat(kDown, 4), {kPgUp}), 1, 19,
+                 5},
+        MoveCase{"PgDnWithAPageLeftKeepsTheRow", 100, 64, {kPgDn}, 82, 100, 82},
+        MoveCase{"PgDnWithLessThanAPageGoesToEnd", 100, 68, {kPgDn}, 82, 100, 100},
+        MoveCase{"UpOnTheFirstRowScrolls", 100, 50, {kUp}, 49, 67, 49},
+        MoveCase{"UpOnTheFirstLineStays", 100, 1, {kUp}, 1, 19, 1},
+        MoveCase{"DownOnTheLastRowScrolls", 100, 1, Repeat(kDown, 19), 2, 20, 20},
+        MoveCase{"DownOnTheLastLineStays", 100, 100, {kDown}, 82, 100, 100},
+        MoveCase{"EndThenUp", 100, 50, {kEnd, kUp}, 82, 100, 99},
+        MoveCase{"HomeThenDown", 100, 50, {kHome, kDown}, 1, 19, 2},
+        MoveCase{"OtherKeysLeaveTheBar", 100, 50, {kDown, 'X', kF6, kLeft}, 50, 68, 51},
+        MoveCase{"SingleLine", 1, 1, {kDown, kPgDn, kEnd, kUp, kPgUp, kHome}, 1, 1, 1},
+        MoveCase{"OneRowWindowDown", 3, 1, {kDown, kDown, kDown}, 3, 3, 3, 7},
+        MoveCase{"OneRowWindowPgUp", 3, 3, {kPgUp}, 2, 2, 2, 7}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST(ContentsView, BarMoveRewritesOnlyTheTwoRows) {
+  Rig rig(100);
+  auto view = rig.OpenList(50);
+  for (PcKey key : {kDown, kDown, kUp}) {
+    const int from = view->barRow;
+    rig.screen.ClearDirty();
+    rig.keyboard.Push(key);
+    view->ReadListKey();
+    for (int row = 1; row <= rig.screen.Rows(); ++row) {
+      const int windowRow = row - kFirstRow + 1;
+      EXPECT_EQ(rig.screen.RowDirty(row), windowRow == from || windowRow == view->barRow)
+          << "screen row " << row;
+    }
+  }
+}
+
+struct FormatCase {
+  const char* name;
+  int columns;
+  Header header;
+  uint16_t flags;
+  std::string expected;  // the stored line
+  uint8_t fieldOffset = 0;
+};
+
+class LineFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(LineFormat, StoresAndDrawsTheColumns) {
+  const FormatCase& c = GetParam();
+  const std::string extra = c.fieldOffset > 0 ? "Area:   TEST.ECHO\r\n" : "";
+  TempFile dump(DumpText({c.header}, extra));
+  MessageFile file;
+  ASSERT_TRUE(file.Open(dump.path()));
+  file.ReadLine();
+  file.ReadLine();
+  MessageEntry entry;
+  entry.headerPos = file.Tell();
+  entry.flags = c.flags;
+
+  Screen screen(c.columns, 25);
+  ScriptedKeyboard keyboard;
+  Console console{screen, keyboard, {}, [] { return uint64_t{0}; }};
+  console.RecordScreenRect();
+  Settings settings;
+  settings.fieldOffset = c.fieldOffset;
+  ContentsView view(console, settings, file, 1);
+  view.AddMessageLine(entry);
+  ASSERT_EQ(view.Count(), 1);
+  EXPECT_EQ(view.lines[0]->text, c.expected);
+
+  view.Reset();
+  view.Draw(1);
+  EXPECT_EQ(RowBytes(screen, kFirstRow), Padded(c.expected, c.columns));
+  for (int col = 1; col <= c.columns; ++col) EXPECT_EQ(screen.At(kFirstRow, col).attr, kContents);
+}
+
+const std::string kBar = "\xB3";
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+INSTANTIATE_TEST_SUITE_P(
+    ContentsView, LineFormat,
+    ::testing::Values(
+        FormatCase{"LongFromFillsItsColumns",
+                   80,
+                   {"From:   ABCDEFGHIJKLMNOPQRSTUVWXYZ", "To:     All", "Subj:   Hello"},
+                   0,
+                   "  ABCDEFGHIJKLMNOPQRSTUVW" + kBar + "All" + Blanks(17) + kBar + "Hello"},
+        FormatCase{"ShortAndEmptyFields",
+                   80,
+                   {"From:   Al", "To:", ""},
+                   0,
+                   "  Al" + Blanks(21) + kBar + Blanks(20) + kBar},
+        FormatCase{"MarksAndTextAsInTheFile",
+                   80,
+                   {"From:   sysop  ", "To:     Re: \x8F\xE0\xA8\xA2\xA5\xE2", "Subj:   RE:  x "},
+                   kBookmarkFlag | kMarkFlag,
+                   "\xFE\x0Fsysop  " + Blanks(16) + kBar + "Re: \x8F\xE0\xA8\xA2\xA5\xE2" +
+                       Blanks(10) + kBar + "RE:  x "},
+        FormatCase{"GroupBitsCountAsMarks",
+                   80,
+                   {"From:   A", "To:     B", "Subj:   C"},
+                   0x8400,
+                   "\xFE\x0F"
+                   "A" +
+                       Blanks(22) + kBar + "B" + Blanks(19) + kBar + "C"},
+        FormatCase{"SubjectCutAt33On80Columns",
+                   80,
+                   {"From:   A", "To:     B", "Subj:   " + std::string(40, 's')},
+                   0,
+                   "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar + std::string(33, 's')},
+        FormatCase{"WiderScreenLongerSubject",
+                   100,
+                   {"From:   A", "To:     B", "Subj:   " + std::string(60, 's')},
+                   0,
+                   "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar + std::string(53, 's')},
+        FormatCase{"NoSubjectOnANarrowScreen",
+                   46,
+                   {"From:   A", "To:     B", "Subj:   Hello"},
+                   0,
+                   "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar},
+        FormatCase{"FieldsAfterTheOffset",
+                   80,
+                   {"From:   A", "To:     B", "Subj:   C"},
+                   0,
+                   "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar + "C",
+                   1}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// The header band and the status bar describe the message under the bar;
+// Enter keeps it, Esc returns to where the list was opened.
+TEST(ShowContents, LeavesWithEnterOnTheBarOrWithEscWhereItStarted) {
+  struct Case {
+    PcKey leave;
+    int16_t current;
+  };
+  for (const Case c : {Case{kEnter, 5}, Case{kEsc, 3}}) {
+    Rig rig(10);
+    rig.viewer->current = 3;
+    rig.RunList({kDown, kDown, c.leave});
+    EXPECT_EQ(rig.viewer->current, c.current);
+    EXPECT_FALSE(rig.seen) << "the list read past its keys";
+    EXPECT_EQ(RowBytes(rig.screen, 2), Padded("From:   Sender 5", 80));
+    EXPECT_EQ(RowBytes(rig.screen, 25).substr(0, 29), "View All - 6 of 10 (4 left)  ");
+  }
+}
+
+// Space toggles the mark of the bar's line; Tab on another line moves the
+// 0xFE to it, on the line that has it removes the bookmark. The list starts
+// with the bookmark on line 3.
+TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
+  struct Case {
+    std::vector<PcKey> keys;
+    std::vector<std::string> columns;  // columns 1 and 2 of lines 1 to 4
+    int16_t markedCount;
+    int16_t bookmark;
+    int barLine;
+  };
+  const std::string none = "  ", mark = " \x0F", bookmark = "\xFE ";
+  const Case cases[] = {
+      {{kSpace}, {mark, none, bookmark, none}, 1, 2, 1},
+      {{kDown, kSpace, kSpace}, {none, none, bookmark, none}, 0, 2, 2},
+      {{kTab}, {bookmark, none, none, none}, 0, 0, 1},
+      {{kTab, kTab}, {none, none, none, none}, 0, -1, 1},
+      {{kDown, kDown, kDown, kTab}, {none, none, none, bookmark}, 0, 3, 4},
+      {{kDown, kTab, kDown, kSpace}, {none, bookmark, mark, none}, 1, 1, 3},
+      {{kSpace, kDown, kTab}, {mark, bookmark, none, none}, 1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    Rig rig(10);
+    rig.viewer->current = 2;
+    rig.viewer->ToggleBookmark();
+    rig.viewer->current = 0;
+    rig.RunList(c.keys);
+    ASSERT_TRUE(rig.seen);
+    std::vector<std::string> columns;
+    for (int row = kFirstRow; row < kFirstRow + 4; ++row) {
+      columns.push_back(RowBytes(*rig.seen, row).substr(0, 2));
+    }
+    EXPECT_EQ(columns, c.columns);
+    EXPECT_EQ(rig.seen->At(kFirstRow + c.barLine - 1, 1).attr, kCursor) << "the bar moved";
+    EXPECT_EQ(rig.viewer->markedCount, c.markedCount);
+    EXPECT_EQ(rig.viewer->bookmark, c.bookmark);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(rig.viewer->messages.At(i).HasBookmark(), i == c.bookmark) << "message " << i;
+    }
+  }
+}
+
+TEST(ShowContents, MarksMadeInTheListShowInTheBrowseView) {
+  Rig rig(10);
+  rig.RunList({kDown, kTab, kDown, kSpace});
+  EXPECT_EQ(rig.viewer->current, 0) << "Esc returns to the start";
+  struct Case {
+    int16_t position;
+    uint8_t bookmarkCell, markCell;
+  };
+  for (const Case c : {Case{0, 0xC4, 0xC4}, Case{1, 0xFE, 0xC4}, Case{2, 0xC4, 0x0F}}) {
+    rig.viewer->current = c.position;
+    rig.viewer->RedrawMessage();
+    EXPECT_EQ(rig.screen.At(kRuleRow, 2).ch, c.bookmarkCell) << "position " << c.position;
+    EXPECT_EQ(rig.screen.At(kRuleRow, 4).ch, c.markCell) << "position " << c.position;
+  }
+}
+
+TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
+  struct Case {
+    std::vector<PcKey> keys;
+    int current;
+  };
+  for (const Case& c : {Case{{kShiftTab}, 94}, Case{{kBackspace}, 94},
+                        Case{Concat(Repeat(kDown, 10), {kShiftTab}), 94},
+                        Case{Concat({kShiftTab}, Repeat(kDown, 10)), 99}}) {
+    Rig rig(100);
+    rig.viewer->current = 94;
+    rig.viewer->ToggleBookmark();
+    rig.viewer->current = 0;
+    rig.RunList(c.keys);
+    ASSERT_TRUE(rig.seen);
+    EXPECT_EQ(rig.seenCurrent, c.current);
+    EXPECT_EQ(RowBytes(*rig.seen, kFirstRow).substr(0, 12), "  Sender 81 ") << "top 82";
+    EXPECT_EQ(RowBytes(*rig.seen, kRuleRow).substr(71, 6),
+              "\x18\xC4"
+              "100%");
+    const int barRow = kFirstRow + c.current - 81;
+    EXPECT_EQ(rig.seen->At(barRow, 40).attr, kCursor);
+    EXPECT_EQ(RowBytes(*rig.seen, 2), Padded("From:   Sender " + std::to_string(c.current), 80));
+  }
+}
+
+TEST(ShowContents, EscWhileBuildingAbandonsTheList) {
+  ScriptedKeyboard keys;
+  Rig rig(100, 25, &keys);
+  rig.viewer->current = 7;
+  rig.viewer->RedrawMessage();
+  const Screen before = rig.screen;
+  keys.Push(kEsc);
+  keys.Push('X');
+  ShowContents(*rig.viewer);
+  EXPECT_EQ(keys.Remaining(), 1u) << "the list read keys after the abort";
+  EXPECT_EQ(rig.viewer->current, 7);
+  for (int row = kFirstRow; row < kFirstRow + kRows; ++row) {
+    EXPECT_EQ(RowBytes(rig.screen, row), Blanks(80)) << "row " << row;
+    for (int col = 1; col <= 80; ++col) ASSERT_EQ(rig.screen.At(row, col).attr, kContents);
+  }
+  EXPECT_EQ(RowBytes(rig.screen, 2), RowBytes(before, 2));
+}
+
+// The help window restores the list exactly, bar included, and its closing
+// key (Esc here) does not reach the list.
+TEST(ShowContents, HelpLeavesTheListAsItWas) {
+  Rig plain(10);
+  plain.RunList({kDown});
+  Rig helped(10);
+  helped.RunList({kDown, kF1, kEsc});
+  ASSERT_TRUE(plain.seen);
+  ASSERT_TRUE(helped.seen) << "the key that closed the help left the list";
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      ASSERT_EQ(helped.seen->At(row, col), plain.seen->At(row, col)) << row << "," << col;
+    }
+  }
+  EXPECT_EQ(helped.seen->At(kFirstRow + 1, 1).attr, kCursor);
+}
+
+// In a selection the list holds its messages only, and a bookmark set in the
+// full view beyond the selection's end is not reached.
+TEST(ShowContents, ListsTheSelection) {
+  Rig rig(10);
+  rig.viewer->current = 8;
+  rig.viewer->ToggleBookmark();
+  for (int number : {2, 5, 7}) rig.viewer->messages.At(number).flags |= kHitFlag;
+  rig.viewer->EnterSelection(ViewMode::Searched, 0);
+  rig.RunList({kShiftTab, kDown, kBackspace});
+  ASSERT_TRUE(rig.seen);
+  const Screen& seen = *rig.seen;
+  EXPECT_EQ(rig.seenCurrent, 1);
+  const int numbers[] = {2, 5, 7};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(RowBytes(seen, kFirstRow + i).substr(0, 10),
+              "  Sender " + std::to_string(numbers[i]));
+  }
+  EXPECT_EQ(RowBytes(seen, kFirstRow + 3), Blanks(80));
+  EXPECT_EQ(seen.At(kFirstRow + 1, 1).attr, kCursor);
+  EXPECT_EQ(RowBytes(seen, 2), Padded("From:   Sender 5", 80));
+  EXPECT_EQ(RowBytes(seen, 25).substr(0, 35), "View searched - 2 of 3 (1 left)    ");
+  EXPECT_EQ(rig.viewer->current, 0);
+}
+
+}  // namespace
+}  // namespace tamrix

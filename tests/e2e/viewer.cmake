@@ -1,0 +1,7 @@
+# The viewer itself in a real terminal, compared with its headless replay.
+if(TARGET tamrix AND TARGET tamrix-replay)
+  add_test(NAME viewer_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewer_e2e.sh $<TARGET_FILE:tamrix>
+                   $<TARGET_FILE:tamrix-replay>)
+  set_tests_properties(viewer_e2e PROPERTIES TIMEOUT 300)
+endif()

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The real tamrix binary in a real terminal (tmux, 80 x 25): each step of a
+# browse session is read back and compared with what tamrix-replay draws on
+# its virtual screen for the same keys; then the exit, the cleared screen,
+# hostile control bytes and Cyrillic text.
+#
+#   viewer_e2e.sh PATH-TO-tamrix PATH-TO-tamrix-replay
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tmux_lib.sh
+source "$here/tmux_lib.sh"
+tmx_require
+tamrix=$(realpath "${1:?usage: viewer_e2e.sh TAMRIX REPLAY}")
+replay=$(realpath "${2:?usage: viewer_e2e.sh TAMRIX REPLAY}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-e2e.XXXXXX")
+trap 'tmx_cleanup; rm -rf "$work"' EXIT
+python3 "$here/make_fixture.py" browse "$work/e2e.msg"
+python3 "$here/make_fixture.py" hostile "$work/hostile.msg"
+
+# The screen without the free-memory figure (columns 73-78 of row 1), which
+# changes from moment to moment, and without trailing blanks (a terminal
+# may clear the rest of a row instead of writing blanks).
+masked() { sed -e '1s/^\(.\{72\}\).\{0,6\}/\1######/' -e 's/ *$//'; }
+
+expected_screen() {  # KEY-SCRIPT
+  (cd "$work" && "$replay" --keys-text "$1" e2e.msg) | head -n 25 | masked
+}
+
+check_step() {  # LABEL KEY-SCRIPT
+  local want got
+  want=$(expected_screen "$2")
+  if ! tmx_poll 5 screen_is "$want"; then
+    got=$(tmx_text | masked)
+    fail "$1: the terminal differs from the virtual screen:
+$(diff <(echo "$want") <(echo "$got") | head -20)"
+  fi
+}
+screen_is() { [ "$(tmx_text | masked)" = "$1" ]; }
+
+start_viewer() {  # FILE [TERM]
+  tmx_start "cd $work && env TERM=${2:-tmux-256color} $tamrix $1; echo EXIT=\$?; sleep 60"
+  tmx_wait "Tamrix v0.7b2" && return 0
+  fail "$1: the viewer did not start: $(tmx_text | head -3)"
+  tmx_finish
+}
+
+for term in tmux-256color xterm-256color screen; do
+  start_viewer e2e.msg "$term"
+  script=""
+  # tmux key names, then the same keys in the replay's script.
+  while read -r tmuxKey scriptKey; do
+    tmx_keys $tmuxKey
+    script="$script $scriptKey"
+    check_step "$term after$script" "$script"
+  done <<'STEPS'
+Right Right
+Left Left
+Right Right
+Down Down
+NPage PgDn
+F1 F1
+Space Space
+Left Left
+Space Space
+C-Right C-Right
+C-Right C-Right
+C-Left C-Left
+STEPS
+  tmx_keys M-x
+  tmx_wait "EXIT=" || fail "$term: the viewer did not end on Alt-X"
+  expect_eq "$(tmx_text | grep -c 'Tamrix')" "0" "$term: the screen is cleared after the exit"
+  expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "$term: exit code"
+  expect_eq "$(tmx_info '#{alternate_on} #{cursor_flag}')" "0 1" "$term: alternate screen left, cursor shown"
+done
+
+# Cyrillic text shows as Cyrillic.
+start_viewer e2e.msg
+tmx_wait "Привет, мир!" 2 || fail "Cyrillic body text is not shown: $(tmx_row 6)"
+tmx_keys Right
+tmx_wait "From:   Андрей Кузнецов" 2 || fail "Cyrillic header is not shown: $(tmx_row 2)"
+tmx_keys Escape
+tmx_wait "EXIT=0" || fail "Esc did not end the viewer"
+
+# Control bytes of a file are shown as glyphs and never reach the terminal.
+title_before=$(tmx_info '#{pane_title}')
+start_viewer hostile.msg
+title_before=$(tmx_info '#{pane_title}')
+tmx_keys Down
+sleep 0.3
+tmx_text | grep -q '←]0;PWNED•' || fail "ESC and BEL are not shown as their glyphs: $(tmx_row 2)"
+expect_eq "$(tmx_info '#{pane_title}')" "$title_before" "the pane title after showing OSC sequences"
+tmx_text | grep -q 'PWNED' || fail "the hostile text is not on the screen at all"
+tmx_keys M-x
+tmx_wait "EXIT=0" || fail "the viewer did not end after the hostile file"
+
+# Usage: no argument and a missing file give the usage lines and exit code 0.
+for args in "" "$work/missing.msg" "'$work/*.msg'" "$work"; do
+  out=$(cd "$work" && eval "$tamrix $args" 2>&1 </dev/null; echo "EXIT=$?")
+  case "$out" in
+    "Tamrix v0.7b2"$'\n'"Usage: TAMRIX.EXE <filename>"$'\n'"       filemask not supported now"$'\n\n'"EXIT=0") ;;
+    *) fail "usage for '$args': got '$out'" ;;
+  esac
+done
+
+tmx_finish

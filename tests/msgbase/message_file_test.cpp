@@ -1,0 +1,222 @@
+#include "msgbase/message_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "msgbase/temp_dir.h"
+
+namespace tamrix {
+namespace {
+
+using fixtures::TempDir;
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;  // what ReadLine returns until AtEnd
+  std::vector<int64_t> tells;      // Tell after each line
+};
+
+TEST(MessageFileTest, LineEndsAndEndOfFile) {
+  const std::vector<LineCase> cases = {
+      {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, {4, 8}},
+      {"lone cr", "ab\rcd\r", {"ab", "cd"}, {3, 6}},
+      {"lone lf", "ab\ncd\n", {"ab", "cd"}, {3, 6}},
+      {"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}, {3, 5, 7, 8}},
+      {"lf then cr is two ends", "a\n\rb", {"a", "", "b"}, {2, 3, 4}},
+      {"cr cr is an empty line", "a\r\rb", {"a", "", "b"}, {2, 3, 4}},
+      {"cr lf lf", "a\r\n\nb", {"a", "", "b"}, {3, 4, 5}},
+      {"sub ends the file",
+       "a\r\nb\x1A"
+       "c\r\n",
+       {"a", "b"},
+       {3, 4}},
+      {"sub first",
+       "\x1A"
+       "abc",
+       {},
+       {}},
+      {"cr before sub", "a\r\x1A\n", {"a"}, {2}},
+      {"empty", "", {}, {}},
+      {"cp866 bytes kept", "\x0C\xC4\xE0\x8D\r\n", {"\x0C\xC4\xE0\x8D"}, {6}},
+  };
+  TempDir dir;
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageFile file;
+    ASSERT_TRUE(file.Open(dir.Write("lines.txt", c.bytes)));
+    std::vector<std::string> lines;
+    std::vector<int64_t> tells;
+    while (!file.AtEnd() && lines.size() < 10) {
+      lines.push_back(file.ReadLine());
+      tells.push_back(file.Tell());
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(tells, c.tells);
+    const int64_t end = file.Tell();
+    EXPECT_EQ(file.ReadLine(), "");  // at the end: empty, and no move
+    EXPECT_EQ(file.Tell(), end);
+  }
+}
+
+TEST(MessageFileTest, ReadLineCutsAt255AndReadWholeLineDoesNot) {
+  const std::string longLine(300, 'x');
+  TempDir dir;
+  MessageFile file;
+  ASSERT_TRUE(file.Open(dir.Write("long.txt", longLine + "\r\nnext\r\n")));
+  EXPECT_EQ(file.ReadLine(), std::string(255, 'x'));
+  EXPECT_EQ(file.Tell(), 302);
+  EXPECT_EQ(file.ReadLine(), "next");
+  file.Seek(0);
+  std::string whole;
+  file.ReadWholeLine(whole);
+  EXPECT_EQ(whole, longLine);
+  file.SkipLine();
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST(MessageFileTest, SkipLineStartingWith) {
+  const std::string x300(300, 'x');
+  const struct {
+    std::string line;
+    std::string prefix;
+    bool starts;
+  } cases[] = {
+      {"\x0C\xC4 more", "\x0C\xC4", true},
+      {"\x0C\xC4", "\x0C\xC4", true},
+      {"\x0C", "\x0C\xC4", false},
+      {"\x0C\xC3", "\x0C\xC4", false},
+      {"Ab", "AB", false},
+      {"", "", true},
+      {"text", "", true},
+      {x300, std::string(255, 'x'), true},
+      {x300, std::string(256, 'x'), false},  // ReadLine returns only 255 of them
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    // Once with the line well inside the buffer, once starting one byte
+    // before its end.
+    for (const size_t before : {size_t{4}, MessageFile::kBufferSize - 1}) {
+      SCOPED_TRACE(::testing::Message() << '"' << c.line.substr(0, 8) << "\" at " << before);
+      MessageFile file;
+      const std::string bytes =
+          std::string(before - 2, '-') + "\r\n" + c.line + "\r\nnext\r\n" + "\x0C\xC4";
+      ASSERT_TRUE(file.Open(dir.Write("prefix.txt", bytes)));
+      file.SkipLine();
+      EXPECT_EQ(file.SkipLineStartingWith(c.prefix), c.starts);
+      EXPECT_EQ(file.ReadLine(), "next");
+    }
+  }
+}
+
+// Line starts and contents of lines of random lengths (some far longer
+// than the buffer), with random line ends, over several buffers.
+struct RandomText {
+  explicit RandomText(unsigned seed) {
+    std::mt19937 random(seed);
+    const char* ends[] = {"\r\n", "\r", "\n"};
+    while (bytes.size() < 3 * MessageFile::kBufferSize) {
+      const size_t length =
+          random() % 20 == 0 ? random() % (MessageFile::kBufferSize * 3 / 4) : random() % 120;
+      starts.push_back(static_cast<int64_t>(bytes.size()));
+      std::string line(length, 'a');
+      for (char& c : line) c = static_cast<char>('a' + random() % 26);
+      lines.push_back(line);
+      const bool afterCr = !bytes.empty() && bytes.back() == '\r';
+      bytes += line;
+      // An LF right after a CR would join the previous line end.
+      bytes += line.empty() && afterCr ? "\r" : ends[random() % 3];
+    }
+  }
+  std::string bytes;
+  std::vector<int64_t> starts;
+  std::vector<std::string> lines;
+};
+
+TEST(MessageFileTest, SeeksToAnyLineStartReadThatLine) {
+  const RandomText text(7);
+  TempDir dir;
+  MessageFile file;
+  ASSERT_TRUE(file.Open(dir.Write("random.txt", text.bytes)));
+  for (size_t i = 0; i < text.lines.size(); ++i) {
+    ASSERT_EQ(file.Tell(), text.starts[i]);
+    std::string line;
+    file.ReadWholeLine(line);
+    ASSERT_EQ(line, text.lines[i]) << "line " << i;
+  }
+  EXPECT_TRUE(file.AtEnd());
+  std::mt19937 random(3);
+  for (int k = 0; k < 300; ++k) {
+    const size_t i = random() % text.lines.size();
+    file.Seek(text.starts[i]);
+    ASSERT_EQ(file.ReadLine(), text.lines[i].substr(0, 255)) << "line " << i;
+    if (i + 1 < text.lines.size()) {
+      ASSERT_EQ(file.Tell(), text.starts[i + 1]);
+    }
+  }
+}
+
+TEST(MessageFileTest, SeekBackToALineThatCrossedARefillNeedsNoRead) {
+  // A line that starts 10 bytes before the end of the first buffer.
+  const size_t head = MessageFile::kBufferSize - 10;
+  const std::string bytes = std::string(head - 2, 'h') + "\r\n" + std::string(100, 'x') + "\r\n";
+  TempDir dir;
+  MessageFile file;
+  ASSERT_TRUE(file.Open(dir.Write("cross.txt", bytes)));
+  file.SkipLine();
+  const int64_t start = file.Tell();
+  ASSERT_EQ(start, static_cast<int64_t>(head));
+  EXPECT_EQ(file.ReadLine(), std::string(100, 'x'));
+  const uint64_t reads = file.DiskReads();
+  file.Seek(start);
+  EXPECT_EQ(file.ReadLine(), std::string(100, 'x'));
+  file.Seek(0);
+  EXPECT_EQ(file.ReadLine().size(), 255u);
+  EXPECT_EQ(file.DiskReads(), reads + 1);  // only the move to the start reads
+}
+
+TEST(MessageFileTest, OffsetsBeyondFourGigabytes) {
+  TempDir dir;
+  const std::string path = dir.Write("sparse.txt", "first\r\n");
+  const int64_t far = (int64_t{5} << 30) + 3;
+  const int fd = open(path.c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "far\r\nend", 8, far), 8);
+  close(fd);
+  MessageFile file;
+  ASSERT_TRUE(file.Open(path));
+  file.Seek(far);
+  EXPECT_EQ(file.ReadLine(), "far");
+  EXPECT_EQ(file.Tell(), far + 5);
+  EXPECT_EQ(file.ReadLine(), "end");
+  EXPECT_TRUE(file.AtEnd());
+}
+
+TEST(MessageFileTest, OpensOnlyRegularFilesAndReadsWithoutWriteAccess) {
+  TempDir dir;
+  MessageFile file;
+  EXPECT_FALSE(file.Open(dir.Path()));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(file.Open(dir.Path() + "/missing.msg"));
+  const std::string path = dir.Write("readonly.msg", "text\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_TRUE(file.Open(path));
+  EXPECT_EQ(file.ReadLine(), "text");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(file.Device(), st.st_dev);
+  EXPECT_EQ(file.Inode(), st.st_ino);
+  file.Close();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(file.AtEnd());
+  EXPECT_EQ(file.ReadLine(), "");
+}
+
+}  // namespace
+}  // namespace tamrix

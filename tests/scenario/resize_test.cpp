@@ -1,0 +1,71 @@
+// Changes of the terminal's size while the viewer runs.
+#include <gtest/gtest.h>
+
+#include "platform/cp866.h"
+#include "scenario/viewer_run.h"
+
+namespace tamrix::testing {
+namespace {
+
+std::string Threads() {
+  std::vector<std::string> longBody;
+  for (int i = 1; i <= 60; ++i) longBody.push_back("body line " + std::to_string(i) + " hello");
+  return Dump({Message("Sysop", "All", "Alpha", {"hello there", "> quoted", ""}),
+               Message("Ivan", "Sysop", "Re: alpha", longBody),
+               Message("Olga", "Ivan", "Beta", {"no match", ""})});
+}
+
+// The screen after a resize is the screen a fresh start at the new size
+// shows for the same keys.
+TEST(ResizeTest, LayoutFollowsTheNewSize) {
+  struct Case {
+    const char* resized;
+    const char* fresh;
+    int columns, rows;
+  };
+  const Case cases[] = {
+      {"Right Space Tab @120x40", "Right Space Tab", 120, 40},
+      {"@120x40 Right Space @80x25 Tab", "Right Space Tab", 80, 25},
+      {"S \"hello\" Enter Right @100x30", "S \"hello\" Enter Right", 100, 30},
+      {"L @120x40 Down Enter", "L Down Enter", 120, 40},  // applied once the list closes
+      {"F1 @90x30 x Right", "Right", 90, 30},
+  };
+  for (const Case& c : cases) {
+    ViewerRun resized(Threads());
+    resized.Play(c.resized);
+    ViewerRun fresh(Threads(), c.columns, c.rows);
+    fresh.Play(c.fresh);
+    EXPECT_EQ(resized.screen.Columns(), c.columns) << c.resized;
+    EXPECT_EQ(resized.rows, fresh.rows) << c.resized;
+    EXPECT_EQ(resized.cells, fresh.cells) << c.resized;
+    EXPECT_EQ(resized.current, fresh.current) << c.resized;
+    EXPECT_EQ(resized.bookmark, fresh.bookmark) << c.resized;
+    EXPECT_EQ(resized.viewMode, fresh.viewMode) << c.resized;
+  }
+}
+
+TEST(ResizeTest, TooSmallShowsANoticeUntilTheSizeFits) {
+  ViewerRun small(Threads());
+  small.Play("Right @30x8");
+  EXPECT_EQ(small.screen.Columns(), 30);
+  EXPECT_EQ(small.Row(1), "screen too small: 30x8, needs ");
+  for (int row = 2; row <= 8; ++row) EXPECT_EQ(small.Row(row), std::string(30, ' '));
+
+  ViewerRun back(Threads());
+  back.Play("Right Space @30x8 Left @80x25");
+  ViewerRun fresh(Threads());
+  fresh.Play("Right Space");
+  EXPECT_EQ(back.cells, fresh.cells);
+  EXPECT_EQ(back.current, 1);
+}
+
+TEST(ResizeTest, AltXQuitsWhileTheScreenIsTooSmall) {
+  ViewerRun run(Threads());
+  run.Play("S \"hello\" Enter @20x5 M-x");
+  EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u);
+  EXPECT_EQ(run.viewer->viewMode, ViewMode::All);
+  EXPECT_FALSE(run.viewer->results.has_value());
+}
+
+}  // namespace
+}  // namespace tamrix::testing

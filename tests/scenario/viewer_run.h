@@ -1,0 +1,54 @@
+// Runs the whole viewer on a virtual screen over a dump written into a
+// temporary folder, with a key script, and keeps the screen and the view
+// state as they were when the script ran out.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/viewer.h"
+#include "platform/scripted_keyboard.h"
+
+namespace tamrix::testing {
+
+// A message of the dump format: separator, From/To/Subj from column 9, a
+// date line, the body lines; CR LF line ends.
+std::string Message(std::string_view from, std::string_view to, std::string_view subj,
+                    const std::vector<std::string>& body);
+// A dump: a lead line, then the messages.
+std::string Dump(const std::vector<std::string>& messages);
+
+struct ViewerRun {
+  explicit ViewerRun(const std::string& dump, int columns = 80, int rows = 25,
+                     const Settings& settings = Settings{}, std::string_view fileName = "two.msg");
+  ~ViewerRun();
+
+  // Loads, links and browses with the keys (a key script, where @COLSxROWS
+  // resizes the screen); the browse loop ends when the keys run out, after
+  // the snapshot below is taken.
+  void Play(std::string_view script);
+  void PushScript(std::string_view script);
+
+  std::string Row(int row) const { return rows.at(static_cast<size_t>(row - 1)); }
+  uint8_t Attr(int row, int col) const;
+  uint8_t Char(int row, int col) const;
+
+  std::string folder;
+  std::string path;
+  Screen screen;
+  ScriptedKeyboard keyboard;
+  Console console;
+  MessageFile file;
+  std::unique_ptr<Viewer> viewer;
+  // The screen when the script ran out: rows as UTF-8 text, and the cells.
+  std::vector<std::string> rows;
+  std::vector<Cell> cells;
+  int16_t current = -1;
+  int16_t count = -1;
+  int16_t bookmark = -1;
+  ViewMode viewMode = ViewMode::All;
+};
+
+}  // namespace tamrix::testing

@@ -1,0 +1,142 @@
+// tamrix-replay: runs the viewer on a virtual screen with a scripted
+// keyboard and prints the final screen, for tests, benchmarks and bug
+// reports.
+//
+//   tamrix-replay [--size COLSxROWS] [--keys FILE | --keys-text "..."] [--attrs] DUMP
+//
+// The screen printed is the one shown when the script ran out of keys (or
+// when the viewer quit, if that came first). Then the time taken by
+// loading, linking and the key script.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/key_script.h"
+#include "app/screen_fit.h"
+#include "app/viewer.h"
+#include "platform/cp866.h"
+#include "platform/scripted_keyboard.h"
+#include "platform/system_services.h"
+
+namespace {
+
+using tamrix::Screen;
+
+struct Options {
+  int columns = 80;
+  int rows = 25;
+  std::string keys;
+  bool attrs = false;
+  std::string dump;
+};
+
+int Usage() {
+  std::cerr << "usage: tamrix-replay [--size COLSxROWS] [--keys FILE | --keys-text \"...\"] "
+               "[--attrs] DUMP\n";
+  return 2;
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--size" && hasValue) {
+      if (std::sscanf(argv[++i], "%dx%d", &options.columns, &options.rows) != 2) return std::nullopt;
+    } else if (arg == "--keys" && hasValue) {
+      std::ifstream in(argv[++i]);
+      if (!in) return std::nullopt;
+      std::stringstream text;
+      text << in.rdbuf();
+      options.keys = text.str();
+    } else if (arg == "--keys-text" && hasValue) {
+      options.keys = argv[++i];
+    } else if (arg == "--attrs") {
+      options.attrs = true;
+    } else if (options.dump.empty() && arg.rfind("--", 0) != 0) {
+      options.dump = arg;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.dump.empty()) return std::nullopt;
+  return options;
+}
+
+std::string Snapshot(const Screen& screen, bool attrs) {
+  std::string out;
+  for (int row = 1; row <= screen.Rows(); ++row) out += screen.RowText(row) + "\n";
+  if (!attrs) return out;
+  out += "attributes:\n";
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int col = 1; col <= screen.Columns(); ++col) {
+      char hex[3];
+      std::snprintf(hex, sizeof(hex), "%02X", screen.At(row, col).attr);
+      out += hex;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = ParseOptions(argc, argv);
+  if (!options) return Usage();
+  std::string error;
+  const auto keys = tamrix::ParseKeyScript(options->keys, error);
+  if (!keys) {
+    std::cerr << "tamrix-replay: " << error << "\n";
+    return 2;
+  }
+  tamrix::Settings settings;
+  tamrix::ReadSettings(settings);
+  const std::string tooSmall = tamrix::ScreenTooSmall(options->columns, options->rows, settings);
+  if (!tooSmall.empty()) {
+    std::cerr << "tamrix-replay: " << tooSmall << "\n";
+    return 2;
+  }
+  tamrix::MessageFile file;
+  if (!file.Open(options->dump)) {
+    std::cerr << "tamrix-replay: cannot open " << options->dump << "\n";
+    return 2;
+  }
+  Screen screen(options->columns, options->rows);
+  tamrix::ScriptedKeyboard keyboard;
+  std::string finalScreen;
+  keyboard.OnExhausted([&] { finalScreen = Snapshot(screen, options->attrs); });
+  tamrix::Console console{screen, keyboard, {}, tamrix::FreeMemory};
+
+  tamrix::Viewer viewer(console, settings, file, tamrix::FoldString(options->dump));
+  auto start = std::chrono::steady_clock::now();
+  const bool aborted = viewer.LoadMessages();
+  const double loadTime = Seconds(start);
+  double linkTime = 0;
+  double keyTime = 0;
+  if (!aborted) {
+    viewer.ShowAll();
+    start = std::chrono::steady_clock::now();
+    viewer.LinkThreads();
+    linkTime = Seconds(start);
+    // The keys are typed once the viewer is ready: the progress boxes of
+    // loading and linking would read and drop keys typed ahead.
+    for (const tamrix::PcKey key : *keys) keyboard.Push(key);
+    start = std::chrono::steady_clock::now();
+    viewer.BrowseLoop();
+    keyTime = Seconds(start);
+  }
+  if (finalScreen.empty()) finalScreen = Snapshot(screen, options->attrs);
+  std::cout << finalScreen;
+  std::printf("messages %d; loading %.6f s; linking %.6f s; keys %zu in %.6f s\n",
+              viewer.messages.Count(), loadTime, linkTime, keys->size(), keyTime);
+  return 0;
+}
