@@ -47,11 +47,18 @@ void ViewState::ToggleMark() {
   }
 }
 
-// A bookmark set in a longer view (the full view) than the one shown is
-// treated as absent: it must never reach outside the current view.
+// A bookmark set in a longer view (the full view) than the one shown lies
+// outside the current view: it is treated as absent, and its flag is taken
+// off the message that carries it so that one message at most shows it.
 void ViewState::ToggleBookmark() {
   const int16_t mark = BookmarkInView();
-  if (mark != -1) EntryAt(mark).flags &= static_cast<uint16_t>(~kBookmarkGroup);
+  if (mark != -1) {
+    EntryAt(mark).flags &= static_cast<uint16_t>(~kBookmarkGroup);
+  } else if (bookmark != -1) {
+    for (int i = 0; i < messages.Count(); ++i) {
+      messages.At(i).flags &= static_cast<uint16_t>(~kBookmarkGroup);
+    }
+  }
   if (mark == current) {
     bookmark = -1;
   } else {

@@ -20,10 +20,14 @@ python3 "$here/make_fixture.py" hostile "$work/hostile.msg"
 # The screen without the free-memory figure (columns 73-78 of row 1), which
 # changes from moment to moment, and without trailing blanks (a terminal
 # may clear the rest of a row instead of writing blanks).
-masked() { sed -e '1s/^\(.\{72\}\).\{0,6\}/\1######/' -e 's/ *$//'; }
+columns=80 rows=25
+masked() {
+  sed -e "1s/^\\(.\\{$((columns - 8))\\}\\).\\{0,6\\}/\\1######/" -e 's/ *$//'
+}
 
 expected_screen() {  # KEY-SCRIPT
-  (cd "$work" && "$replay" --keys-text "$1" e2e.msg) | head -n 25 | masked
+  (cd "$work" && "$replay" --size "${columns}x$rows" --keys-text "$1" e2e.msg) |
+    head -n "$rows" | masked
 }
 
 check_step() {  # LABEL KEY-SCRIPT
@@ -65,6 +69,13 @@ Space Space
 C-Right C-Right
 C-Right C-Right
 C-Left C-Left
+L L
+Down Down
+Down Down
+Enter Enter
+L L
+Space Space
+Escape Esc
 STEPS
   tmx_keys M-x
   tmx_wait "EXIT=" || fail "$term: the viewer did not end on Alt-X"
@@ -72,6 +83,70 @@ STEPS
   expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "$term: exit code"
   expect_eq "$(tmx_info '#{alternate_on} #{cursor_flag}')" "0 1" "$term: alternate screen left, cursor shown"
 done
+
+# The layout follows the pane's size; marks, bookmark and selection stay.
+script=""
+step() {  # LABEL SCRIPT-KEYS TMUX-KEYS...
+  local label=$1 keys=$2
+  shift 2
+  [ $# -gt 0 ] && tmx_keys "$@"
+  script="$script $keys"
+  check_step "${columns}x$rows: $label" "$script"
+}
+resize() {  # COLUMNS ROWS
+  columns=$1 rows=$2
+  tmx resize-window -t main -x "$columns" -y "$rows"
+}
+start_viewer e2e.msg
+step "mark and bookmark" "Right Space Tab" Right Space Tab
+resize 120 40
+step "resized" ""
+resize 80 25
+step "resized back" ""
+tmx_keys S
+tmx_keys -l Line
+step "search after resizing" 'S "Line" Enter' Enter
+resize 120 40
+step "in the selection" "Down" Down
+step "contents list" "L" L
+resize 80 25
+step "resize waits for the list to close" "Esc" Escape
+resize 30 8
+tmx_wait "screen too small" 3 || fail "no notice on a 30x8 pane: $(tmx_row 1)"
+resize 80 25
+step "back from too small" ""
+tmx_keys M-x
+tmx_wait "EXIT=0" || fail "the viewer did not end after resizing"
+
+# A search typed in small Cyrillic letters finds and highlights capitals
+# (matchColour 0x8F: bright white, blinking); Esc leaves the selection.
+start_viewer e2e.msg
+tmx_keys S
+tmx_keys -l 'мир'
+tmx_keys Enter
+tmx_wait "View searched - 1 of 1" 3 || fail "the search did not enter the selection: $(tmx_row 25)"
+styles=$(tmx_sgr | python3 "$here/sgrparse.py" 6:9 6:11 6:12 6:1 | paste -sd'|')
+case "$styles" in
+  *" 1|"*" 1|"*" 0|"*" 0") ;;
+  *) fail "the match 'мир' is not highlighted as blinking: $styles" ;;
+esac
+tmx_keys Escape
+tmx_wait "View All - 1 of 4" 3 || fail "Esc did not leave the selection: $(tmx_row 25)"
+
+# W and Enter write the current message to OUT.TXT: its own lines, CR LF.
+tmx_keys W
+tmx_wait "Write to file:OUT.TXT" 3 || fail "no file-name prompt: $(tmx_row 25)"
+tmx_keys Enter
+tmx_poll 5 test -s "$work/OUT.TXT" || fail "OUT.TXT was not written"
+python3 - "$work/e2e.msg" "$work/OUT.TXT" <<'PY' || fail "OUT.TXT does not hold the first message's bytes"
+import sys
+dump = open(sys.argv[1], "rb").read()
+first = dump.index(b"\x0c")
+second = dump.index(b"\x0c", first + 1)
+sys.exit(0 if open(sys.argv[2], "rb").read() == dump[first:second] else 1)
+PY
+tmx_keys Escape
+tmx_wait "EXIT=0" || fail "Esc did not end the viewer after saving"
 
 # Cyrillic text shows as Cyrillic.
 start_viewer e2e.msg

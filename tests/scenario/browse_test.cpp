@@ -134,6 +134,21 @@ TEST(BrowseTest, MarksAndBookmark) {
   EXPECT_EQ(counted.viewer->markedCount, 2);
 }
 
+// A bookmark set beyond the end of a shorter selection is out of reach
+// there: Shift-Tab does nothing, and Tab sets a new one, taking the old flag.
+TEST(BrowseTest, BookmarkOutsideASelection) {
+  ViewerRun run(Dump({Message("A", "B", "S1", {"hit", ""}), Message("A", "B", "S2", {"x", ""}),
+                      Message("A", "B", "S3", {"hit", ""}), Message("A", "B", "S4", {"y", ""}),
+                      Message("A", "B", "S5", {"z", ""})}));
+  run.Play("C-End Tab S \"hit\" Enter BTab BSpace Right Tab Esc");
+  EXPECT_EQ(run.viewMode, ViewMode::All);
+  EXPECT_EQ(run.bookmark, 1);
+  int flagged = 0;
+  for (int i = 0; i < run.viewer->messages.Count(); ++i) flagged += run.viewer->messages.At(i).HasBookmark();
+  EXPECT_EQ(flagged, 1);
+  EXPECT_TRUE(run.viewer->messages.At(2).HasBookmark());
+}
+
 TEST(BrowseTest, HeaderLinesMoveTheRuleLine) {
   Settings settings;
   settings.headerLines = 5;
