@@ -1,24 +1,11 @@
 #include "msgbase/field_value.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/cp866.h"
 
 namespace tamrix {
 namespace {
-
-// FoldCase of every byte, made once: the field values of a linking pass
-// fold some 800 000 bytes.
-uint8_t Folded(char c) {
-  static const std::array<uint8_t, 256> table = [] {
-    std::array<uint8_t, 256> folded{};
-    for (int b = 0; b < 256; ++b)
-      folded[static_cast<size_t>(b)] = FoldCase(static_cast<uint8_t>(b));
-    return folded;
-  }();
-  return table[static_cast<uint8_t>(c)];
-}
 
 // Removes the leading characters whose code is 0x20 or less.
 void TrimLeadingControls(std::string& text) {
@@ -49,7 +36,7 @@ void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
   const size_t start = settings.fieldColumn == 0 ? 0 : settings.fieldColumn - 1u;
   value.erase(0, start);  // all of it when the line is shorter
   if (value.size() > width) value.resize(width);
-  for (char& c : value) c = static_cast<char>(Folded(c));
+  for (char& c : value) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
   if (kind == FieldKind::Subj) {
     // Tested before the trim below: a blank at fieldColumn keeps "RE:".
     while (value.starts_with("RE:")) {

@@ -61,13 +61,6 @@ int Cp866FromUnicode(char32_t ch) {
   return -1;
 }
 
-uint8_t FoldCase(uint8_t byte) {
-  if (byte >= 0x61 && byte <= 0x7A) return byte - 0x20;
-  if (byte == 0xAD || byte == 0x8D) return 0x48;
-  if (byte >= 0xA0 && byte <= 0xAF) return byte - 0x20;
-  if (byte >= 0xE0 && byte <= 0xEF) return byte - 0x50;
-  return byte;
-}
 
 std::string FoldString(std::string_view text) {
   std::string out(text);

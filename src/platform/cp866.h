@@ -2,6 +2,7 @@
 // for typed text, and the case folding that every comparison shares.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +28,29 @@ struct NarrowGlyph {
 };
 NarrowGlyph Cp866NarrowGlyph(uint8_t byte);
 
+namespace detail {
+constexpr uint8_t FoldByte(uint8_t byte) {
+  if (byte >= 0x61 && byte <= 0x7A) return byte - 0x20;
+  if (byte == 0xAD || byte == 0x8D) return 0x48;
+  if (byte >= 0xA0 && byte <= 0xAF) return byte - 0x20;
+  if (byte >= 0xE0 && byte <= 0xEF) return byte - 0x50;
+  return byte;
+}
+
+// Searches fold every byte of every line they read: one table lookup.
+inline constexpr std::array<uint8_t, 256> kFoldTable = [] {
+  std::array<uint8_t, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table[static_cast<size_t>(byte)] = FoldByte(static_cast<uint8_t>(byte));
+  }
+  return table;
+}();
+}  // namespace detail
+
 // Folds one CP866 byte to upper case: a-z to A-Z, Cyrillic small letters to
 // capitals, and both Cyrillic EN (0x8D, 0xAD) to the Latin H (0x48). Every
 // other byte, 0xF0 and 0xF1 included, is unchanged.
-uint8_t FoldCase(uint8_t byte);
+inline uint8_t FoldCase(uint8_t byte) { return detail::kFoldTable[byte]; }
 
 // FoldCase applied to every byte.
 std::string FoldString(std::string_view text);

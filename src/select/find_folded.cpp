@@ -4,22 +4,6 @@
 
 namespace tamrix {
 
-namespace {
-
-using FoldTable = std::array<uint8_t, 256>;
-
-// FoldCase of every byte, so that the loops below fold by one lookup.
-const FoldTable& Folded() {
-  static const FoldTable table = [] {
-    FoldTable folded;
-    for (size_t b = 0; b < folded.size(); ++b) folded[b] = FoldCase(static_cast<uint8_t>(b));
-    return folded;
-  }();
-  return table;
-}
-
-}  // namespace
-
 SkipTable BuildSkipTable(std::string_view pattern) {
   SkipTable table;
   const auto length = static_cast<uint8_t>(pattern.size());
@@ -34,16 +18,15 @@ int FindFolded(std::string_view text, const SkipTable& skipTable, std::string_vi
   const size_t length = pattern.size();
   const size_t n = text.size();
   if (length == 0 || length > n) return -1;
-  const FoldTable& fold = Folded();
   const auto* t = reinterpret_cast<const uint8_t*>(text.data());
   const auto* p = reinterpret_cast<const uint8_t*>(pattern.data());
   const uint8_t last = p[length - 1];
   size_t e = length - 1;
   while (e < n) {
-    const uint8_t b = fold[t[e]];
+    const uint8_t b = FoldCase(t[e]);
     if (b == last) {
       size_t j = 1;
-      while (j < length && fold[t[e - j]] == p[length - 1 - j]) ++j;
+      while (j < length && FoldCase(t[e - j]) == p[length - 1 - j]) ++j;
       if (j == length) return static_cast<int>(e - length + 1);
     }
     e += skipTable[b];
