@@ -1,0 +1,169 @@
+#include "robustness/loader_check.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "msgbase/loader.h"
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+
+namespace tamrix::robustness {
+namespace {
+
+struct Line {
+  int64_t start;
+  std::string_view text;  // whole, without its line end
+};
+
+struct Model {
+  std::vector<Line> lines;
+  int64_t end = 0;  // the first 0x1A, or the size
+  int64_t Offset(size_t k) const { return k < lines.size() ? lines[k].start : end; }
+};
+
+Model Split(std::string_view bytes) {
+  Model model;
+  model.end = static_cast<int64_t>(std::min(bytes.find('\x1A'), bytes.size()));
+  const size_t end = static_cast<size_t>(model.end);
+  size_t pos = 0;
+  while (pos < end) {
+    size_t stop = pos;
+    while (stop < end && bytes[stop] != '\r' && bytes[stop] != '\n') ++stop;
+    model.lines.push_back({static_cast<int64_t>(pos), bytes.substr(pos, stop - pos)});
+    pos = stop + 1;
+    if (stop < end && bytes[stop] == '\r' && pos < end && bytes[pos] == '\n') ++pos;
+  }
+  return model;
+}
+
+std::string_view Cut(std::string_view text) { return text.substr(0, MessageFile::kMaxLine); }
+
+bool IsSeparatorLine(std::string_view line, std::string_view separator) {
+  return Cut(line).starts_with(separator);
+}
+
+// The entries a scan of the model's lines gives, as the format defines them.
+std::vector<MessageEntry> ScanModel(const Model& model, const Settings& settings) {
+  const size_t n = model.lines.size();
+  size_t k = std::min<size_t>(settings.leadLines, n);
+  std::vector<MessageEntry> entries;
+  const auto advance = [&](size_t lines) { k = std::min(k + lines, n); };
+  do {
+    MessageEntry entry;
+    entry.startPos = model.Offset(k);
+    advance(1);
+    entry.headerPos = model.Offset(k);
+    advance(settings.headerLines + 1u);
+    entry.bodyPos = model.Offset(k);
+    int body = 0;
+    while (k < n) {
+      ++body;
+      if (IsSeparatorLine(model.lines[k].text, settings.separator)) break;
+      ++k;
+    }
+    entry.bodyLines = body - 2;
+    entry.totalLines = settings.headerLines + 2 + body - 1;
+    entries.push_back(entry);
+  } while (k < n && entries.size() < static_cast<size_t>(MessageList::kCapacity));
+  return entries;
+}
+
+std::string ReaderFailure(MessageFile& file, const Model& model) {
+  for (size_t pass = 0; pass < 2; ++pass) {
+    // The second pass seeks back to every third line and reads on from there.
+    for (size_t k = 0; k < model.lines.size(); ++k) {
+      if (pass == 1 && k % 3 == 0) file.Seek(model.lines[k].start);
+      if (pass == 0 && file.Tell() != model.lines[k].start) {
+        return "line " + std::to_string(k) + " starts at " + std::to_string(file.Tell()) +
+               ", expected " + std::to_string(model.lines[k].start);
+      }
+      if (file.AtEnd()) return "AtEnd before line " + std::to_string(k);
+      if (file.ReadLine() != Cut(model.lines[k].text))
+        return "line " + std::to_string(k) + " differs";
+    }
+    if (!file.AtEnd() || !file.ReadLine().empty() || file.Tell() != model.end) {
+      return "the end of the file is not where it should be";
+    }
+    file.Seek(0);
+  }
+  return {};
+}
+
+std::string EntryFailure(const MessageList& messages, const std::vector<MessageEntry>& expected,
+                         const Model& model) {
+  if (messages.Count() != static_cast<int>(expected.size())) {
+    return std::to_string(messages.Count()) + " messages, the model has " +
+           std::to_string(expected.size());
+  }
+  for (int i = 0; i < messages.Count(); ++i) {
+    const MessageEntry& e = messages.At(i);
+    const std::string which = "message " + std::to_string(i);
+    if (e.startPos < 0 || e.bodyPos > model.end) return which + " lies outside the file";
+    if (e.headerPos < e.startPos || e.bodyPos < e.headerPos)
+      return which + ": offsets out of order";
+    if (e.headerPos == e.startPos && e.startPos != model.end)
+      return which + ": empty separator line";
+    if (i > 0 && e.startPos <= messages.At(i - 1).startPos) return which + " is out of file order";
+    if (e.flags != 0 || e.prevInThread != -1 || e.nextInThread != -1) return which + ": not fresh";
+    const MessageEntry& m = expected[static_cast<size_t>(i)];
+    if (e.startPos != m.startPos || e.headerPos != m.headerPos || e.bodyPos != m.bodyPos ||
+        e.bodyLines != m.bodyLines || e.totalLines != m.totalLines) {
+      return which + " differs from the model";
+    }
+  }
+  return {};
+}
+
+// The lines of each message but the last run up to the next one's separator line.
+std::string TilingFailure(const MessageList& messages, const Model& model,
+                          const Settings& settings) {
+  const auto index = [&](int64_t offset) {
+    return static_cast<size_t>(
+        std::lower_bound(model.lines.begin(), model.lines.end(), offset,
+                         [](const Line& l, int64_t o) { return l.start < o; }) -
+        model.lines.begin());
+  };
+  if (index(messages.At(0).startPos) != std::min<size_t>(settings.leadLines, model.lines.size())) {
+    return "the first message does not start after the lead lines";
+  }
+  for (int i = 0; i + 1 < messages.Count(); ++i) {
+    const size_t lines = index(messages.At(i + 1).startPos) - index(messages.At(i).startPos);
+    if (lines != static_cast<size_t>(messages.At(i).totalLines)) {
+      return "message " + std::to_string(i) + " covers " + std::to_string(lines) +
+             " lines, totalLines " + std::to_string(messages.At(i).totalLines);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string CheckLoader(const Settings& settings, std::string_view dump,
+                        const ScratchDir& scratch) {
+  const Model model = Split(dump);
+  MessageFile file;
+  if (!file.Open(scratch.Write("loader.msg", dump))) return "cannot open the dump";
+  if (std::string failure = ReaderFailure(file, model); !failure.empty())
+    return "reader: " + failure;
+  file.Seek(0);
+  MessageList messages;
+  if (LoadMessages(file, settings, messages, [] { return false; })) return "an abort was reported";
+  if (std::string failure = EntryFailure(messages, ScanModel(model, settings), model);
+      !failure.empty()) {
+    return failure;
+  }
+  return TilingFailure(messages, model, settings);
+}
+
+std::string CheckLoaderInput(std::string_view input, const ScratchDir& scratch) {
+  if (input.size() < 3) return {};
+  Settings settings;
+  settings.headerLines = static_cast<uint8_t>(input[0]);
+  settings.leadLines = static_cast<uint8_t>(input[1]);
+  const size_t length = std::min<size_t>(static_cast<uint8_t>(input[2]) % 17, input.size() - 3);
+  settings.separator = std::string(input.substr(3, length));
+  return CheckLoader(settings, input.substr(3 + length), scratch);
+}
+
+}  // namespace tamrix::robustness

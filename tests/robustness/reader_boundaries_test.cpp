@@ -1,0 +1,74 @@
+// The reader and the loader on files larger than the reader's buffer, with
+// line ends, separators, long lines and the end mark placed on and around
+// the buffer's edges; checked against the model of CheckLoader.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "msgbase/message_file.h"
+#include "robustness/loader_check.h"
+#include "robustness/scratch_dir.h"
+
+namespace tamrix::robustness {
+namespace {
+
+constexpr size_t kBuffer = MessageFile::kBufferSize;
+const std::string kSeparator = "\x0C\xC4";
+
+// Short and long lines with every kind of line end, separators among them.
+std::string Mixed(uint64_t seed, size_t size) {
+  std::mt19937_64 random(seed);
+  constexpr std::string_view kEnds[] = {"\r\n", "\r", "\n", "\n\r"};
+  std::string bytes;
+  while (bytes.size() < size) {
+    if (random() % 9 == 0) bytes += kSeparator;
+    const size_t length = random() % 13 == 0 ? 200 + random() % 800 : random() % 70;
+    bytes.append(length, static_cast<char>('a' + random() % 26));
+    bytes += kEnds[random() % 4];
+  }
+  return bytes;
+}
+
+// Filler lines up to offset, then what must straddle it.
+std::string At(size_t offset, std::string_view tail) {
+  std::string bytes;
+  while (bytes.size() + 100 < offset) bytes += std::string(97, 'f') + "\r\n";
+  bytes.append(offset - bytes.size() - 1, 'g');
+  return bytes + std::string(tail) + "\r\nafter\r\n";
+}
+
+struct BoundaryCase {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
+
+class ReaderBoundaries : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(ReaderBoundaries, AgreeWithTheModel) {
+  ScratchDir scratch;
+  for (uint8_t headerLines : {0, 3}) {
+    Settings settings;
+    settings.headerLines = headerLines;
+    EXPECT_EQ(CheckLoader(settings, GetParam().bytes, scratch), "") << int{headerLines};
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReaderBoundaries,
+    ::testing::Values(BoundaryCase{"mixed", Mixed(1, 3 * kBuffer + 12345)},
+                      BoundaryCase{"cr_lf_split", At(kBuffer, "\r\n")},
+                      BoundaryCase{"cr_before_edge", At(kBuffer - 1, "x\r")},
+                      BoundaryCase{"separator_split", At(kBuffer - 1, "\n\x0C\xC4 text")},
+                      BoundaryCase{"end_mark_after_edge", At(kBuffer, "\r\n\x1Arest")},
+                      BoundaryCase{"long_line_over_edge", At(kBuffer - 100, std::string(300, 'L'))},
+                      BoundaryCase{"line_longer_than_buffer",
+                                   "lead\r\n" + kSeparator + std::string(kBuffer + 7, 'z') +
+                                       "\r\nFrom\r\n" + std::string(2 * kBuffer, 'y')}),
+    [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+      return std::string(info.param.name);
+    });
+
+}  // namespace
+}  // namespace tamrix::robustness

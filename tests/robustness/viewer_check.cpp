@@ -1,0 +1,250 @@
+#include "robustness/viewer_check.h"
+
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <memory>
+
+#include "app/screen_fit.h"
+#include "app/viewer.h"
+#include "msgbase/message_file.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "robustness/scratch_dir.h"
+
+namespace tamrix::robustness {
+namespace {
+
+// Reads after the keys ran out before the viewer counts as hanging.
+constexpr size_t kReadsToEnd = 500;
+// Saved files beyond this size are deleted (a storm may save a huge message often).
+constexpr uintmax_t kMaxSavedFile = 8u << 20;
+
+std::string ViewFailure(const ViewState& view) {
+  const int messages = view.messages.Count();
+  const bool all = view.viewMode == ViewMode::All;
+  if (all == view.results.has_value()) return "viewMode and results disagree";
+  const int expectedCount = all ? messages : static_cast<int>(view.results->size());
+  if (view.count != expectedCount) {
+    return "count " + std::to_string(view.count) + ", expected " + std::to_string(expectedCount);
+  }
+  if (view.current < 0 || view.current >= view.count) {
+    return "current " + std::to_string(view.current) + " outside 0.." +
+           std::to_string(view.count - 1);
+  }
+  if (view.caption != (all ? kCaptionAll : kCaptionSearched)) return "caption " + view.caption;
+  if (view.bookmark < -1 || view.bookmark >= messages) {
+    return "bookmark " + std::to_string(view.bookmark) + " is no position";
+  }
+  if (!all) {
+    int previous = -1;
+    for (const ResultItem& item : *view.results) {
+      if (item.number <= previous || item.number >= messages) return "results out of order";
+      previous = item.number;
+    }
+  }
+  int marked = 0;
+  for (int i = 0; i < messages; ++i) marked += view.messages.At(i).IsMarked() ? 1 : 0;
+  if (marked != view.markedCount) {
+    return "markedCount " + std::to_string(view.markedCount) + ", marked " + std::to_string(marked);
+  }
+  return {};
+}
+
+std::string ThreadFailure(const MessageList& messages) {
+  for (int i = 0; i < messages.Count(); ++i) {
+    const MessageEntry& entry = messages.At(i);
+    const int next = entry.nextInThread;
+    const int prev = entry.prevInThread;
+    if (next != -1 &&
+        (next <= i || next >= messages.Count() || messages.At(next).prevInThread != i)) {
+      return "message " + std::to_string(i) + " has a broken next link";
+    }
+    if (prev != -1 && (prev >= i || prev < 0 || messages.At(prev).nextInThread != i)) {
+      return "message " + std::to_string(i) + " has a broken previous link";
+    }
+  }
+  return {};
+}
+
+std::string ScreenFailure(const Screen& screen) {
+  if (!screen.CursorVisible()) return {};
+  const int row = screen.CursorRow();
+  const int col = screen.CursorColumn();
+  if (row >= 1 && row <= screen.Rows() && col >= 1 && col <= screen.Columns()) return {};
+  return "the cursor is off the screen at row " + std::to_string(row) + ", column " +
+         std::to_string(col);
+}
+
+std::string ClearedFailure(const Screen& screen) {
+  if (!screen.CursorVisible()) return "the cursor is hidden after the exit";
+  for (int row = 1; row <= screen.Rows(); ++row) {
+    for (int col = 1; col <= screen.Columns(); ++col) {
+      if (!(screen.At(row, col) == Cell{})) return "the screen is not cleared after the exit";
+    }
+  }
+  return {};
+}
+
+void DeleteLargeFiles(const std::filesystem::path& folder, const std::filesystem::path& keep) {
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    if (item.path() != keep && item.is_regular_file(error) &&
+        item.file_size(error) > kMaxSavedFile) {
+      std::filesystem::remove(item.path(), error);
+    }
+  }
+}
+
+// Draws keys from the source on demand, checking the state before each read.
+class CheckedKeyboard : public ScriptedKeyboard {
+ public:
+  CheckedKeyboard(const KeySource& source, std::function<void()> check)
+      : source_(source), check_(std::move(check)) {}
+
+  // Keys flow only while live: the progress boxes of loading and linking
+  // would read (and drop) keys typed ahead.
+  void SetLive(bool live) { live_ = live; }
+  bool Done() const { return done_ && Exhausted(); }
+  size_t Reads() const { return reads_; }
+  // True once the viewer went on reading after the keys ran out.
+  bool Hanging() const { return hanging_; }
+  // The last keys read, in hex, for failure reports.
+  std::string RecentKeys() const {
+    std::string out;
+    for (PcKey key : recent_) {
+      char hex[8];
+      std::snprintf(hex, sizeof(hex), " %04X", key);
+      out += hex;
+    }
+    return out;
+  }
+
+ protected:
+  PcKey NextKey() override {
+    ++reads_;
+    check_();
+    Refill();
+    if (Done() && ReadsPastEnd() > kReadsToEnd) {
+      if (ReadsPastEnd() > 2 * kReadsToEnd) {  // not even Alt-X ends it
+        std::fprintf(stderr, "the viewer does not end; the keys before:%s\n", RecentKeys().c_str());
+        abort();
+      }
+      hanging_ = true;
+      return pc::kAltX;
+    }
+    const PcKey key = ScriptedKeyboard::NextKey();
+    recent_.push_back(key);
+    if (recent_.size() > 40) recent_.pop_front();
+    return key;
+  }
+  bool KeyAvailable() override {
+    Refill();
+    return live_ && ScriptedKeyboard::KeyAvailable();
+  }
+
+ private:
+  // Keeps two keys queued, so that a resize is never the last key queued
+  // (the scripted keyboard takes the key after it at once).
+  void Refill() {
+    while (live_ && !done_ && Remaining() < 2) done_ = !source_(*this);
+  }
+
+  const KeySource& source_;
+  std::function<void()> check_;
+  bool live_ = false;
+  bool done_ = false;
+  bool hanging_ = false;
+  size_t reads_ = 0;
+  std::deque<PcKey> recent_;
+};
+
+class Run {
+ public:
+  explicit Run(const ViewerCase& run, const KeySource& keys)
+      : case_(run),
+        keyboard_(keys, [this] { Check(); }),
+        screen_(run.columns, run.rows),
+        console_{screen_, keyboard_, {}, [] { return uint64_t{654321}; }} {}
+
+  std::string Play() {
+    const std::string before = ReadFile(case_.dumpPath);
+    const std::filesystem::path dump = std::filesystem::absolute(case_.dumpPath);
+    CurrentDirectory here(dump.parent_path().string());
+    if (!file_.Open(dump.string())) return "cannot open " + dump.string();
+    folder_ = dump.parent_path();
+    dump_ = dump;
+    Start();
+    Note(ThreadFailure(viewer_->messages));
+    while (true) {
+      keyboard_.SetLive(true);
+      viewer_->BrowseLoop();
+      keyboard_.SetLive(false);
+      if (viewer_->viewMode != ViewMode::All || viewer_->results)
+        Note("a selection outlived the loop");
+      if (keyboard_.Done() || !failure_.empty()) break;
+      // Alt-X while the screen was too small left no layout to browse in.
+      if (!ScreenTooSmall(screen_.Columns(), screen_.Rows(), case_.settings).empty()) Start();
+    }
+    if (keyboard_.Hanging()) Note("the viewer did not end on Esc after the keys ran out");
+    viewer_.reset();
+    Note(ClearedFailure(screen_));
+    file_.Close();
+    if (ReadFile(case_.dumpPath) != before) Note("the message file changed");
+    return failure_;
+  }
+
+ private:
+  // A new viewer at the case's size, loaded and linked.
+  void Start() {
+    viewer_.reset();
+    screen_.Resize(case_.columns, case_.rows);
+    viewer_ = std::make_unique<Viewer>(console_, case_.settings, file_,
+                                       FoldString(dump_.filename().string()));
+    if (viewer_->LoadMessages()) Note("loading was aborted without a key");
+    viewer_->ShowAll();
+    viewer_->LinkThreads();
+  }
+
+  void Check() {
+    if (!failure_.empty() || !viewer_) return;
+    Note(ViewFailure(*viewer_));
+    Note(ScreenFailure(screen_));
+    if (keyboard_.Reads() % 256 == 0) DeleteLargeFiles(folder_, dump_);
+    // Once the keys are used up, Esc must end the run; on a screen too small
+    // for the layout the viewer waits for a larger one, so give it back.
+    if (keyboard_.Done() && !resizedBack_ &&
+        !ScreenTooSmall(screen_.Columns(), screen_.Rows(), case_.settings).empty()) {
+      resizedBack_ = true;
+      keyboard_.PushResize(case_.columns, case_.rows);
+      keyboard_.Push(pc::kEsc);
+    }
+  }
+
+  void Note(const std::string& failure) {
+    if (failure_.empty() && !failure.empty()) {
+      failure_ = failure + " (at key read " + std::to_string(keyboard_.Reads()) +
+                 "; the keys before:" + keyboard_.RecentKeys() + ")";
+    }
+  }
+
+  const ViewerCase& case_;
+  CheckedKeyboard keyboard_;
+  Screen screen_;
+  Console console_;
+  MessageFile file_;
+  std::unique_ptr<Viewer> viewer_;
+  std::filesystem::path folder_;
+  std::filesystem::path dump_;
+  std::string failure_;
+  bool resizedBack_ = false;
+};
+
+}  // namespace
+
+std::string CheckViewer(const ViewerCase& run, const KeySource& keys) {
+  if (!ScreenTooSmall(run.columns, run.rows, run.settings).empty()) return {};
+  return Run(run, keys).Play();
+}
+
+}  // namespace tamrix::robustness
