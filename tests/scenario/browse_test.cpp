@@ -174,6 +174,20 @@ TEST(BrowseTest, EscAndAltXEndTheRun) {
   }
 }
 
+// Esc is seen by the "Loading" box at its eighth poll: loading stops after
+// the eighth message, the browse loop never starts and the screen is cleared.
+TEST(BrowseTest, EscDuringLoadingEndsTheRun) {
+  std::vector<std::string> messages;
+  for (int i = 0; i < 20; ++i) messages.push_back(Message("A", "B", "S" + std::to_string(i), {"x"}));
+  auto run = std::make_unique<ViewerRun>(Dump(messages));
+  run->keyboard.Push(pc::kEsc);
+  run->viewer->Run();
+  EXPECT_EQ(run->viewer->messages.Count(), 8);
+  EXPECT_EQ(run->keyboard.ReadsPastEnd(), 0u);  // no key was read after the Esc
+  run->viewer.reset();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Pad("")) << row;
+}
+
 TEST(BrowseTest, TeardownClearsTheScreenAndShowsTheCursor) {
   auto run = std::make_unique<ViewerRun>(TwoMessages());
   run->Play("Esc");
