@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/contents_view.h"
 #include "app/viewer.h"
+#include "bench_dump.h"
 #include "platform/scripted_keyboard.h"
 
 namespace tamrix {
@@ -17,39 +17,12 @@ namespace {
 
 constexpr int kMessages = 16380;
 
-#ifndef TAMRIX_SOURCE_DIR
-#define TAMRIX_SOURCE_DIR "."
-#endif
-#ifndef TAMRIX_BENCH_DIR
-#define TAMRIX_BENCH_DIR "."
-#endif
-
-// $TAMRIX_BENCH_DUMP when set (bench/run.sh sets it); otherwise the dump of
-// gen_dump.py --messages 16380 --seed 1, made once in the build's dump
-// folder as bench/run.sh makes it. Empty when it cannot be made.
-std::string DumpPath() {
-  if (const char* given = std::getenv("TAMRIX_BENCH_DUMP")) return given;
-  const std::filesystem::path dir = TAMRIX_BENCH_DIR "/dumps";
-  const std::filesystem::path path = dir / "dump_16380.msg";
-  std::error_code error;
-  if (std::filesystem::exists(path, error)) return path.string();
-  std::string script = TAMRIX_SOURCE_DIR "/../shared/tools/gen_dump.py";
-  if (!std::filesystem::exists(script, error)) script = TAMRIX_SOURCE_DIR "/bench/gen_dump.py";
-  std::filesystem::create_directories(dir, error);
-  const std::string part = path.string() + ".part";
-  const std::string command = "python3 '" + script + "' --messages " + std::to_string(kMessages) +
-                              " --seed 1 --out '" + part + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  std::filesystem::rename(part, path, error);
-  return error ? std::string() : path.string();
-}
-
 // A viewer over the dump on a virtual 80 x 25 screen, loaded, in View All.
 // The keyboard has no keys: the progress boxes see none, and a key read
 // past the script is Esc.
 struct Bench {
   bool Open() {
-    const std::string path = DumpPath();
+    const std::string path = BenchDump(kMessages);
     if (path.empty() || !file.Open(path)) return false;
     viewer = std::make_unique<Viewer>(console, settings, file, "BENCH.MSG");
     if (viewer->LoadMessages()) return false;

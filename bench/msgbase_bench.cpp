@@ -6,43 +6,18 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_dump.h"
 #include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
 
 namespace tamrix {
 namespace {
 
-#ifndef TAMRIX_SOURCE_DIR
-#define TAMRIX_SOURCE_DIR "."
-#endif
-#ifndef TAMRIX_BENCH_DIR
-#define TAMRIX_BENCH_DIR "."
-#endif
-
-// The dump of gen_dump.py --messages count --seed 1, in $TAMRIX_DUMP_DIR
-// (bench/run.sh makes them there) or else in the bench build directory,
-// generated when missing. Empty when it cannot be made.
-std::string DumpPath(int count) {
-  const char* given = std::getenv("TAMRIX_DUMP_DIR");
-  const std::filesystem::path dir = given != nullptr ? given : TAMRIX_BENCH_DIR "/dumps";
-  const std::filesystem::path path = dir / ("dump_" + std::to_string(count) + ".msg");
-  std::error_code error;
-  if (std::filesystem::exists(path, error)) return path.string();
-  std::filesystem::create_directories(dir, error);
-  std::string script = TAMRIX_SOURCE_DIR "/../shared/tools/gen_dump.py";
-  if (!std::filesystem::exists(script, error)) script = TAMRIX_SOURCE_DIR "/bench/gen_dump.py";
-  const std::string command = "python3 '" + script + "' --messages " + std::to_string(count) +
-                              " --seed 1 --out '" + path.string() + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  return path.string();
-}
-
 // Opens the dump of state.range(0) messages, or marks the run failed.
 bool OpenDump(benchmark::State& state, MessageFile& file) {
-  const std::string path = DumpPath(static_cast<int>(state.range(0)));
+  const std::string path = BenchDump(static_cast<int>(state.range(0)));
   if (path.empty() || !file.Open(path)) {
     state.SkipWithError("no dump (is python3 there?)");
     return false;

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/viewer.h"
+#include "bench_dump.h"
 #include "platform/scripted_keyboard.h"
 
 namespace tamrix {
@@ -21,8 +21,8 @@ struct LoadedViewer {
   std::unique_ptr<Viewer> viewer;
 
   LoadedViewer() {
-    const char* dump = std::getenv("TAMRIX_BENCH_DUMP");
-    if (dump == nullptr || !file.Open(dump)) return;
+    const std::string dump = BenchDump(16380);
+    if (dump.empty() || !file.Open(dump)) return;
     viewer = std::make_unique<Viewer>(console, Settings{}, file, "DUMP.MSG");
     viewer->LoadMessages();
     viewer->ShowAll();
@@ -44,7 +44,7 @@ long PeakMemoryKiB() {
 void BM_RightKeyRedraw(benchmark::State& state) {
   LoadedViewer& loaded = Shared();
   if (!loaded.viewer) {
-    state.SkipWithError("set TAMRIX_BENCH_DUMP to a dump (bench/run.sh does)");
+    state.SkipWithError("no dump of 16380 messages (is python3 there?)");
     return;
   }
   Viewer& viewer = *loaded.viewer;
@@ -62,7 +62,7 @@ BENCHMARK(BM_RightKeyRedraw);
 void BM_PageDown(benchmark::State& state) {
   LoadedViewer& loaded = Shared();
   if (!loaded.viewer) {
-    state.SkipWithError("set TAMRIX_BENCH_DUMP to a dump (bench/run.sh does)");
+    state.SkipWithError("no dump of 16380 messages (is python3 there?)");
     return;
   }
   Viewer& viewer = *loaded.viewer;
