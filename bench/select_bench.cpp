@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_dump.h"
 #include "msgbase/loader.h"
 #include "platform/scripted_keyboard.h"
 #include "select/field_filter.h"
@@ -21,32 +21,11 @@ constexpr int kMessages = 16380;
 constexpr const char* kWordInSome = "checksum";
 constexpr const char* kWordInNone = "xylophone";
 
-#ifndef TAMRIX_SOURCE_DIR
-#define TAMRIX_SOURCE_DIR "."
-#endif
-#ifndef TAMRIX_BENCH_DIR
-#define TAMRIX_BENCH_DIR "."
-#endif
-
-// $TAMRIX_BENCH_DUMP when set; otherwise the dump of gen_dump.py written
-// once into the bench build folder. Empty when it cannot be made.
-std::string DumpPath() {
-  if (const char* given = std::getenv("TAMRIX_BENCH_DUMP")) return given;
-  const std::string path = TAMRIX_BENCH_DIR "/dump-16380.msg";
-  if (std::filesystem::exists(path)) return path;
-  std::string script = TAMRIX_SOURCE_DIR "/../shared/tools/gen_dump.py";
-  if (!std::filesystem::exists(script)) script = TAMRIX_SOURCE_DIR "/bench/gen_dump.py";
-  const std::string command = "python3 '" + script + "' --messages " + std::to_string(kMessages) +
-                              " --seed 1 --out '" + path + "'";
-  if (std::system(command.c_str()) != 0) return {};
-  return path;
-}
-
 // The dump loaded in the full view, with a status bar on a virtual screen.
 // The keyboard holds only what a benchmark pushes; a read past it is Esc.
 struct Bench {
   bool Open() {
-    path = DumpPath();
+    path = BenchDump(kMessages);
     if (path.empty() || !file.Open(path)) return false;
     LoadMessages(file, settings, messages, [] { return false; });
     view.ShowAll();

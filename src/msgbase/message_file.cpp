@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+
+#include "platform/byte_block.h"
 
 namespace tamrix {
 namespace {
@@ -38,6 +42,72 @@ const char* FindLineEnd(const char* begin, const char* end) {
     }
     if (p == end) return end;
   }
+}
+
+// Takes whole lines from the line start next on while lines (those taken
+// so far) is below maxLines, one at a time; returns the start of the first
+// line not taken. A 0x1A ends them; a CR as the last byte before end is a
+// line end not yet whole (an LF may follow it).
+const char* TakeLines(const char* next, const char* end, int32_t maxLines, int32_t& lines) {
+  while (lines < maxLines) {
+    const char* stop = FindLineEnd(next, end);
+    if (stop == end || (*stop == '\r' && stop + 1 == end)) break;
+    if (*stop == kEndOfFile) {
+      if (stop != next) ++lines;
+      return stop;
+    }
+    next = stop + (*stop == '\r' && stop[1] == '\n' ? 2 : 1);
+    ++lines;
+  }
+  return next;
+}
+
+constexpr ptrdiff_t kBlock = kBlockBytes;
+constexpr uint64_t kLaneOnes = 0x0101010101010101ull;
+
+bool AnyLane(Lanes lanes) {
+  const Halves halves = AsHalves(lanes);
+  return (halves[0] | halves[1]) != 0;
+}
+
+int CountLanes(Lanes lanes) {
+  const Halves halves = AsHalves(lanes);
+  return static_cast<int>((((halves[0] & kLaneOnes) + (halves[1] & kLaneOnes)) * kLaneOnes) >> 56);
+}
+
+// The highest set lane of lanes that hold one.
+ptrdiff_t LastLane(Lanes lanes) {
+  const Halves halves = AsHalves(lanes);
+  return halves[1] != 0 ? 15 - std::countl_zero(halves[1]) / 8
+                        : 7 - std::countl_zero(halves[0]) / 8;
+}
+
+// The line ends in the block at p, an LF right after a CR left out (the
+// byte before p is read).
+Lanes LineEndsAt(const char* p) {
+  const Block bytes = LoadBlock(p);
+  return ((bytes == '\r') | (bytes == '\n')) & ~((LoadBlock(p - 1) == '\r') & (bytes == '\n'));
+}
+
+// TakeLines for a next past a line end (the byte before it is read), but
+// whole blocks are counted at once while they end fewer lines than are
+// left and hold no 0x1A; stops before the block that does, or where fewer
+// than seventeen bytes are left (so a block's last CR shows its LF).
+const char* CountLinesByBlocks(const char* next, const char* end, int32_t maxLines,
+                               int32_t& lines) {
+  int32_t left = maxLines - lines;
+  const char* ended = nullptr;  // the last block a counted line ends in
+  for (const char* p = next; end - p > kBlock; p += kBlock) {
+    const Lanes ends = LineEndsAt(p);
+    const int count = CountLanes(ends);
+    if (count >= left || AnyLane(LoadBlock(p) == kEndOfFile)) break;
+    left -= count;
+    ended = count != 0 ? p : ended;
+  }
+  lines = maxLines - left;
+  if (ended == nullptr) return next;
+  const ptrdiff_t last = LastLane(LineEndsAt(ended));
+  return ended + last + (ended[last] == '\r' && ended[last + 1] == '\n' ? 2 : 1);
 }
 
 }  // namespace
@@ -154,6 +224,20 @@ bool MessageFile::SkipLineStartingWith(std::string_view prefix) {
   }
   Scan(&prefix_, prefix.size());
   return prefix_ == prefix;
+}
+
+std::string_view MessageFile::ReadBufferedLines(int32_t maxLines, int32_t& lines) {
+  lines = 0;
+  if (maxLines < 1 || !(Buffered() || Fill(position_))) return {};
+  const char* begin = buffer_.data() + (position_ - bufferStart_);
+  const char* end = buffer_.data() + bufferLength_;
+  // The first line alone: the byte before it need not belong to its line end.
+  const char* next = TakeLines(begin, end, 1, lines);
+  if (lines == 1) {
+    next = TakeLines(CountLinesByBlocks(next, end, maxLines, lines), end, maxLines, lines);
+  }
+  position_ += next - begin;
+  return {begin, static_cast<size_t>(next - begin)};
 }
 
 void MessageFile::Seek(int64_t offset) { position_ = std::max<int64_t>(offset, 0); }

@@ -40,6 +40,14 @@ class MessageFile {
   // Passes over the next line and returns whether the line that ReadLine
   // would return begins with prefix (a shorter line does not).
   bool SkipLineStartingWith(std::string_view prefix);
+  // The next lines that lie whole in the buffer, read without a copy: at
+  // most maxLines of them from the read position, each with its line end,
+  // as one view into the buffer (valid until the next read or Seek); lines
+  // is set to their number. A 0x1A ends the run: a line it cuts short
+  // counts (its end not consumed, as ReadLine leaves it). The lines are
+  // whole, not cut to kMaxLine. None (an empty view) at the end of the file
+  // or when the next line reaches the buffer's end: ReadLine reads that one.
+  std::string_view ReadBufferedLines(int32_t maxLines, int32_t& lines);
   // Offset of the next byte ReadLine would read.
   int64_t Tell() const { return position_; }
   // Sets the read position to an offset obtained from Tell.

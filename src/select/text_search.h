@@ -2,6 +2,9 @@
 // case, and the hits shown as the Searched selection.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "msgbase/message_entry.h"
@@ -11,9 +14,35 @@
 
 namespace tamrix {
 
-// Clears the entry's hit group, then sets HitFlag when one of its body
-// lines (each cut to 255 characters) holds the folded pattern. Moves the
-// file's read position. Returns whether HitFlag is set.
+// A folded pattern made ready for scanning many bodies; the pattern and
+// the skip table (BuildSkipTable of it) must outlive it.
+class BodySearch {
+ public:
+  BodySearch(std::string_view pattern, const SkipTable& skipTable);
+
+  // Clears the entry's hit group, then sets HitFlag when one of its body
+  // lines (each cut to 255 characters) holds the pattern, compared as
+  // FindFolded compares. Moves the file's read position. Returns whether
+  // HitFlag is set.
+  bool Scan(MessageEntry& entry, MessageFile& file) const;
+
+ private:
+  // The byte values that fold to one pattern byte, the first repeated to
+  // fill the places left.
+  using Preimage = std::array<uint8_t, 4>;
+
+  bool RunHolds(std::string_view run) const;
+  size_t FindFrom(std::string_view run, size_t from) const;
+
+  std::string_view pattern_;
+  const SkipTable& skipTable_;
+  bool byRuns_ = false;    // no match can take in a line-end byte
+  bool filtered_ = false;  // first_ and last_ hold the preimages
+  Preimage first_{};
+  Preimage last_{};
+};
+
+// BodySearch(pattern, skipTable).Scan(entry, file).
 bool ScanBody(MessageEntry& entry, MessageFile& file, std::string_view pattern,
               const SkipTable& skipTable);
 

@@ -220,3 +220,46 @@ TEST(MessageFileTest, OpensOnlyRegularFilesAndReadsWithoutWriteAccess) {
 
 }  // namespace
 }  // namespace tamrix
+
+namespace tamrix {
+namespace {
+
+// ReadBufferedLines hands out, without a copy, exactly the lines ReadLine
+// would read from the same place: the bytes up to where ReadLine's position
+// is after that many lines (a line cut short by 0x1A counts, and the 0x1A
+// is left unread).
+TEST(MessageFileTest, BufferedLinesAreTheLinesReadLineReads) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t maxLines;
+    int32_t lines;
+  };
+  const std::vector<Case> cases = {
+      {"crlf", "ab\r\ncd\r\nef\r\n", 2, 2},
+      {"all lines", "ab\r\ncd\r\nef\r\n", 10, 3},
+      {"mixed ends", "a\r\nb\rc\nd\n\n", 10, 5},
+      {"cut by sub", "ab\r\ncd\x1A" "ef\r\n", 10, 2},
+      {"sub at a line start", "ab\r\n\x1A" "cd\r\n", 10, 1},
+      {"one line", "ab\r\ncd\r\n", 1, 1},
+  };
+  fixtures::TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = dir.Write("lines.msg", c.bytes);
+    MessageFile buffered;
+    ASSERT_TRUE(buffered.Open(path));
+    buffered.AtEnd();  // fills the buffer
+    int32_t lines = -1;
+    const std::string_view run = buffered.ReadBufferedLines(c.maxLines, lines);
+    EXPECT_EQ(lines, c.lines) << c.name;
+    MessageFile byLine;
+    ASSERT_TRUE(byLine.Open(path));
+    for (int32_t i = 0; i < lines; ++i) byLine.ReadLine();
+    EXPECT_EQ(buffered.Tell(), byLine.Tell()) << c.name;
+    EXPECT_EQ(run, std::string_view(c.bytes).substr(0, static_cast<size_t>(byLine.Tell())))
+        << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tamrix
