@@ -4,24 +4,11 @@
 
 #include "platform/cp866.h"
 #include "select/find_folded.h"
+#include "support/naive_find.h"
 
 namespace tamrix::robustness {
-namespace {
 
-int NaiveFind(std::string_view text, std::string_view pattern) {
-  if (pattern.empty() || pattern.size() > text.size()) return -1;
-  for (size_t p = 0; p + pattern.size() <= text.size(); ++p) {
-    size_t k = 0;
-    while (k < pattern.size() &&
-           FoldCase(static_cast<uint8_t>(text[p + k])) == static_cast<uint8_t>(pattern[k])) {
-      ++k;
-    }
-    if (k == pattern.size()) return static_cast<int>(p);
-  }
-  return -1;
-}
-
-}  // namespace
+using testing::NaiveFind;
 
 std::string CheckFindFolded(std::string_view pattern, std::string_view text) {
   const std::string folded = FoldString(pattern);

@@ -6,24 +6,12 @@
 #include <string>
 
 #include "platform/cp866.h"
+#include "support/naive_find.h"
 
 namespace tamrix {
 namespace {
 
-// The definition itself: the leftmost offset at which every folded text
-// byte equals the pattern byte.
-int NaiveFind(std::string_view text, std::string_view pattern) {
-  if (pattern.empty() || pattern.size() > text.size()) return -1;
-  for (size_t p = 0; p + pattern.size() <= text.size(); ++p) {
-    size_t k = 0;
-    while (k < pattern.size() &&
-           FoldCase(static_cast<uint8_t>(text[p + k])) == static_cast<uint8_t>(pattern[k])) {
-      ++k;
-    }
-    if (k == pattern.size()) return static_cast<int>(p);
-  }
-  return -1;
-}
+using testing::NaiveFind;
 
 int Find(std::string_view text, std::string_view pattern) {
   return FindFolded(text, BuildSkipTable(pattern), pattern);
