@@ -57,17 +57,10 @@ done
 # The raw output of a session over the hostile file holds none of the
 # file's control sequences: no OSC or DCS introducer, no BEL, no C1 control
 # (as a raw byte outside UTF-8 or as a UTF-8 encoded code point), no cursor
-# report request, and the file's BS and CR arrive only as their glyphs.
-tmx_start "cd $work && script -q -e -c 'env TERM=tmux-256color $tamrix hostile.msg' raw.out; echo EXIT=\$?; sleep 60"
-tmx_wait "Tamrix v0.7b2" || fail "hostile: the viewer did not start"
-for key in Down End Right Home Left F1 Escape; do
-  tmx_keys "$key"
-  sleep 0.2
-done
-tmx_keys M-x
-tmx_wait "EXIT=" || fail "hostile: the viewer did not end: $(tmx_text | head -3)"
-expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "hostile: exit code"
-findings=$(python3 - "$work/raw.out" <<'PY'
+# report request, and the file's BS and CR arrive only as their glyphs. Both
+# with Unicode glyphs and with the narrow ones of the Linux console.
+raw_findings() {  # FILE
+  python3 - "$1" <<'PY'
 import re, sys
 raw = open(sys.argv[1], "rb").read()
 found = []
@@ -85,7 +78,20 @@ if any(0x80 <= ord(c) <= 0x9F for c in text):
     found.append("C1 control code points")
 print("; ".join(found))
 PY
-)
-expect_eq "$findings" "" "hostile: control sequences in the raw output"
+}
+
+for term in tmux-256color linux; do
+  rm -f "$work/raw.out"
+  tmx_start "cd $work && script -q -e -c 'env TERM=$term $tamrix hostile.msg' raw.out; echo EXIT=\$?; sleep 60"
+  tmx_wait "Tamrix v0.7b2" || fail "hostile, $term: the viewer did not start"
+  for key in Down End Right Home Left F1 Escape; do
+    tmx_keys "$key"
+    sleep 0.2
+  done
+  tmx_keys M-x
+  tmx_wait "EXIT=" || fail "hostile, $term: the viewer did not end: $(tmx_text | head -3)"
+  expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "hostile, $term: exit code"
+  expect_eq "$(raw_findings "$work/raw.out")" "" "hostile, $term: control sequences in the raw output"
+done
 
 tmx_finish
