@@ -1,15 +1,14 @@
 #include "app/viewer.h"
 
-#include "msgbase/link_threads.h"
-#include "select/field_filter.h"
-#include "select/message_saver.h"
-#include "select/text_search.h"
-#include "msgbase/loader.h"
-#include "platform/cp866.h"
-#include "ui/progress_box.h"
 #include "app/contents_view.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
+#include "msgbase/link_threads.h"
+#include "msgbase/loader.h"
+#include "select/field_filter.h"
+#include "select/message_saver.h"
+#include "select/text_search.h"
+#include "ui/progress_box.h"
 
 namespace tamrix {
 
