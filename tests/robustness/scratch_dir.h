@@ -1,26 +1,15 @@
-// A private temporary folder for the files of a check (dumps, control
-// files, saved output), removed with everything in it when the object goes.
+// The private folder of a check (dumps, control files, saved output) and
+// helpers for files in it.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "support/temp_dir.h"
+
 namespace tamrix::robustness {
 
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& Path() const { return path_; }
-  // Writes bytes to the file name in the folder (replacing it); its path.
-  std::string Write(std::string_view name, std::string_view bytes) const;
-
- private:
-  std::string path_;
-};
+using ScratchDir = testing::TempDir;
 
 // The whole contents of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

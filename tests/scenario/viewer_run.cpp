@@ -1,11 +1,8 @@
 #include "scenario/viewer_run.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "app/key_script.h"
 #include "platform/cp866.h"
@@ -32,17 +29,9 @@ std::string Dump(const std::vector<std::string>& messages) {
 ViewerRun::ViewerRun(const std::string& dump, int columns, int rows, const Settings& settings,
                      std::string_view fileName)
     : screen(columns, rows), console{screen, keyboard, {}, [] { return uint64_t{123456}; }} {
-  char pattern[] = "/tmp/tamrix-scenario-XXXXXX";
-  folder = mkdtemp(pattern);
-  path = folder + "/" + std::string(fileName);
-  std::ofstream(path, std::ios::binary) << dump;
+  path = folder.Write(fileName, dump);
   if (!file.Open(path)) ADD_FAILURE() << "cannot open " << path;
   viewer = std::make_unique<Viewer>(console, settings, file, FoldString(path));
-}
-
-ViewerRun::~ViewerRun() {
-  viewer.reset();
-  std::filesystem::remove_all(folder);
 }
 
 void ViewerRun::PushScript(std::string_view script) {

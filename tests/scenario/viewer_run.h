@@ -10,6 +10,7 @@
 
 #include "app/viewer.h"
 #include "platform/scripted_keyboard.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::testing {
 
@@ -23,7 +24,6 @@ std::string Dump(const std::vector<std::string>& messages);
 struct ViewerRun {
   explicit ViewerRun(const std::string& dump, int columns = 80, int rows = 25,
                      const Settings& settings = Settings{}, std::string_view fileName = "two.msg");
-  ~ViewerRun();
 
   // Loads, links and browses with the keys (a key script, where @COLSxROWS
   // resizes the screen); the browse loop ends when the keys run out, after
@@ -35,7 +35,7 @@ struct ViewerRun {
   uint8_t Attr(int row, int col) const;
   uint8_t Char(int row, int col) const;
 
-  std::string folder;
+  TempDir folder;
   std::string path;
   Screen screen;
   ScriptedKeyboard keyboard;

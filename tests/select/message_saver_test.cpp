@@ -165,10 +165,10 @@ using NameOf = std::string (*)(SaveRun&);
 TEST(MessageSaverTest, TheMessageFileIsNeverAnOutput) {
   const NameOf names[] = {
       [](SaveRun& run) { return run.path; },
-      [](SaveRun& run) { return run.dir.path + "/./dump.msg"; },
+      [](SaveRun& run) { return run.dir.Path() + "/./dump.msg"; },
       [](SaveRun& run) {
         std::filesystem::create_directory(run.dir.Path("sub"));
-        return run.dir.path + "/sub/../dump.msg";
+        return run.dir.Path() + "/sub/../dump.msg";
       },
       [](SaveRun& run) {
         std::filesystem::create_symlink(run.path, run.dir.Path("symlink.txt"));

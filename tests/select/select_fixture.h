@@ -14,20 +14,10 @@
 #include "platform/scripted_keyboard.h"
 #include "select/command_context.h"
 #include "select/view_state.h"
+#include "support/temp_dir.h"
 #include "ui/status_bar.h"
 
 namespace tamrix::testing {
-
-// A folder of its own under the system's temporary directory, removed with
-// everything in it at destruction.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string Path(std::string_view name) const { return path + "/" + std::string(name); }
-  std::string path;
-};
 
 void WriteFile(const std::string& path, std::string_view bytes);
 // The whole file, or "<missing>" when it cannot be read.
