@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/help_window.h"
+#include "app/command_table.h"
 #include "app/viewer.h"
 #include "ui/progress_box.h"
 
@@ -38,57 +38,6 @@ void ShowBarMessage(Viewer& viewer) {
   viewer.titleBar().ShowFreeMemory();
   viewer.statusBar().ShowPosition(viewer.caption, static_cast<uint16_t>(viewer.current + 1),
                                   static_cast<uint16_t>(viewer.count));
-}
-
-// Tab: sets or removes the bookmark at the bar's message, taking the 0xFE
-// off the line that had it.
-void ToggleListBookmark(Viewer& viewer, ContentsView& view) {
-  const int16_t previous = viewer.BookmarkInView();
-  viewer.ToggleBookmark();
-  if (previous != -1) view.StoreMarks(viewer.EntryAt(previous).flags, previous);
-  view.ShowMarks(viewer.CurrentEntry().flags, viewer.current);
-  view.HideBar();
-  view.Draw(1);
-  view.ShowBar();
-}
-
-// Shift-Tab and Backspace: puts the bar on the bookmark when it lies in
-// this view and is not already under the bar.
-void GoToListBookmark(Viewer& viewer, ContentsView& view) {
-  if (!viewer.GotoBookmark()) return;
-  view.HideBar();
-  view.SetPosition(viewer.current + 1);
-  view.ShowIndicator();
-  view.Draw(1);
-  view.ShowBar();
-}
-
-// Acts on one key of the list loop (movement keys are already done);
-// returns true when the list is left.
-bool ListCommand(Viewer& viewer, ContentsView& view, KeyCode key, int16_t start) {
-  switch (key) {
-    case pc::kTab:
-      ToggleListBookmark(viewer, view);
-      return false;
-    case pc::kShiftTab:
-    case pc::kBackspace:
-      GoToListBookmark(viewer, view);
-      return false;
-    case pc::kSpace:
-      viewer.ToggleMark();
-      view.ShowMarks(viewer.CurrentEntry().flags, viewer.current);
-      return false;
-    case pc::kEnter:
-      return true;
-    case pc::kEsc:
-      viewer.current = start;
-      return true;
-    case pc::kF1:
-      ShowHelp(viewer.console, viewer.settings.helpColour);
-      return false;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
@@ -225,6 +174,34 @@ KeyCode ContentsView::ReadListKey() {
   return key;
 }
 
+void ContentsList::ToggleMark() {
+  viewer_.ToggleMark();
+  view_.ShowMarks(viewer_.CurrentEntry().flags, viewer_.current);
+}
+
+void ContentsList::ToggleBookmark() {
+  const int16_t previous = viewer_.BookmarkInView();
+  viewer_.ToggleBookmark();
+  if (previous != -1) view_.StoreMarks(viewer_.EntryAt(previous).flags, previous);
+  view_.ShowMarks(viewer_.CurrentEntry().flags, viewer_.current);
+  view_.HideBar();
+  view_.Draw(1);
+  view_.ShowBar();
+}
+
+void ContentsList::GoToBookmark() {
+  if (!viewer_.GotoBookmark()) return;
+  view_.HideBar();
+  view_.SetPosition(viewer_.current + 1);
+  view_.ShowIndicator();
+  view_.Draw(1);
+  view_.ShowBar();
+}
+
+void ContentsList::ReturnToStart() { viewer_.current = start_; }
+
+void ContentsList::ShowHelp() { viewer_.ShowHelp(); }
+
 void ShowContents(Viewer& viewer) {
   if (viewer.count < 1) return;
   ContentsView view(viewer.console, viewer.settings, viewer.file, viewer.count);
@@ -234,12 +211,14 @@ void ShowContents(Viewer& viewer) {
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();
+  ContentsList list(viewer, view, start);
   bool left = false;
   while (!left) {
     ShowBarMessage(viewer);
     const KeyCode key = view.ReadListKey();
     viewer.current = static_cast<int16_t>(view.BarLine() - 1);
-    left = ListCommand(viewer, view, key, start);
+    const Command* command = CommandFor(key);
+    left = command != nullptr && command->list != nullptr && command->list(list);
   }
 }
 

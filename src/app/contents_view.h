@@ -76,6 +76,31 @@ class ContentsView : public ScrollView {
   std::string lineText_;
 };
 
+// An open contents list: the operations its commands are made of.
+class ContentsList {
+ public:
+  // start is the position the list was opened at.
+  ContentsList(Viewer& viewer, ContentsView& view, int16_t start)
+      : viewer_(viewer), view_(view), start_(start) {}
+
+  // Space: marks or unmarks the message under the bar.
+  void ToggleMark();
+  // Tab: sets or removes the bookmark at the bar's message, taking the
+  // bookmark character off the line that had it.
+  void ToggleBookmark();
+  // Shift-Tab and Backspace: puts the bar on the bookmark when it lies in
+  // this view and is not already under the bar.
+  void GoToBookmark();
+  // Esc: the position the list was opened at becomes current again.
+  void ReturnToStart();
+  void ShowHelp();
+
+ private:
+  Viewer& viewer_;
+  ContentsView& view_;
+  const int16_t start_;
+};
+
 // The L command: builds the list of the current view under the "Building"
 // box (Esc there abandons it, current unchanged), then lets the user move
 // the bar, mark, set and jump to the bookmark and open the help until Enter

@@ -11,7 +11,8 @@ namespace tamrix {
 
 class HelpWindow : public LineList {
  public:
-  static constexpr int kHeight = 19;
+  // The frame, a blank row above and below the lines, and the lines.
+  static int Height();
 
   // Saves the cells under the window, then blanks it in helpAttr.
   HelpWindow(Console& console, uint8_t helpAttr);

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include "app/contents_view.h"
+#include "app/help_window.h"
+
 namespace tamrix {
 
+int MinColumns() { return ContentsView::kSecondBarColumn + 1; }
+
+int MinRows(const Settings& settings) {
+  // The title bar, the header lines, the rule line, a body row, the status bar.
+  const int bands = 1 + settings.headerLines + 1 + 1 + 1;
+  return std::max(HelpWindow::Height(), bands);
+}
+
 std::string ScreenTooSmall(int columns, int rows, const Settings& settings) {
-  const int needRows = std::max(kMinRows, settings.headerLines + 4);
-  if (columns >= kMinColumns && rows >= needRows) return {};
+  const int needColumns = MinColumns();
+  const int needRows = MinRows(settings);
+  if (columns >= needColumns && rows >= needRows) return {};
   return "screen too small: " + std::to_string(columns) + "x" + std::to_string(rows) +
-         ", needs " + std::to_string(kMinColumns) + "x" + std::to_string(needRows);
+         ", needs " + std::to_string(needColumns) + "x" + std::to_string(needRows);
 }
 
 }  // namespace tamrix

@@ -7,10 +7,12 @@
 
 namespace tamrix {
 
-// The narrowest screen the contents list's columns fit on, and the rows
-// the help window needs.
-inline constexpr int kMinColumns = 48;
-inline constexpr int kMinRows = 19;
+// The narrowest screen the contents list's columns fit on: its fixed
+// columns and at least one character of the subject.
+int MinColumns();
+// The fewest rows: the help window's height, and the bands of the layout
+// with one body row.
+int MinRows(const Settings& settings);
 
 // Empty when the layout fits; otherwise a short reason for the user,
 // such as "screen too small: 30x8, needs 48x19".

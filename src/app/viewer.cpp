@@ -1,13 +1,9 @@
 #include "app/viewer.h"
 
-#include "app/contents_view.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
-#include "select/field_filter.h"
-#include "select/message_saver.h"
-#include "select/text_search.h"
 #include "ui/progress_box.h"
 
 namespace tamrix {
@@ -96,16 +92,15 @@ void Viewer::RedrawMessage() {
 }
 
 void Viewer::BrowseLoop() {
-  bool quit = false;
-  bool redraw = true;
-  while (!quit) {
-    if (redraw) RedrawMessage();
+  After after = After::Redraw;
+  while (after != After::Quit) {
+    if (after == After::Redraw) RedrawMessage();
     // Only here may a change of the terminal's size lay the screen out
     // again; prompts, boxes and the help keep the old layout until they close.
     console.keyboard.SetResizeKeyEnabled(true);
     const KeyCode key = bodyView_->GetKey();
     console.keyboard.SetResizeKeyEnabled(false);
-    redraw = Command(key, quit);
+    after = Command(key);
   }
 }
 
@@ -154,83 +149,33 @@ bool Viewer::MoveTo(int position) {
   return true;
 }
 
-bool Viewer::Command(KeyCode key, bool& quit) {
-  const bool all = viewMode == ViewMode::All;
-  switch (key) {
-    case pc::kEsc:
-      if (all) {
-        quit = true;
-        return false;
-      }
-      LeaveSelection();
-      return true;
-    case pc::kEnter: {
-      if (all) return false;
-      const int16_t number = (*results)[static_cast<size_t>(current)].number;
-      LeaveSelection();
-      current = number;
-      return true;
-    }
-    case pc::kTab:
-      ToggleBookmark();
-      bodyView_->ShowMarkIndicators(CurrentEntry().flags);
-      return false;
-    case pc::kShiftTab:
-    case pc::kBackspace:
-      return GotoBookmark();
-    case pc::kLeft:
-      return MoveTo(current - 1);
-    case pc::kRight:
-      return MoveTo(current + 1);
-    case pc::kCtrlHome:
-      return MoveTo(0);
-    case pc::kCtrlEnd:
-      return MoveTo(count - 1);
-    case pc::kCtrlLeft:
-      return all && MoveTo(CurrentEntry().prevInThread);
-    case pc::kCtrlRight:
-      return all && MoveTo(CurrentEntry().nextInThread);
-    case pc::kF1:
-      ShowHelp(console, settings.helpColour);
-      return false;
-    case pc::kAltX:
-      if (!all) LeaveSelection();
-      quit = true;
-      return false;
-    case pc::kResize:
-      if (Relayout()) return true;
-      if (!all) LeaveSelection();
-      quit = true;
-      return false;
-    case pc::kSpace:
-      ToggleMark();
-      bodyView_->ShowMarkIndicators(CurrentEntry().flags);
-      return false;
-    case 'S':
-    case 0x9B:  // Ы
-    case pc::kF6:
-      return SearchCommand(Context());
-    case 'F':
-    case 0x80:  // А
-      return FilterCommand(FieldKind::From, Context());
-    case 'T':
-    case 0x85:  // Е
-      return FilterCommand(FieldKind::To, Context());
-    case 'J':
-    case 0x8E:  // О
-      return FilterCommand(FieldKind::Subj, Context());
-    case 'L':
-    case 0x84:  // Д
-      ShowContents(*this);
-      return true;
-    case 'W':
-    case 0x96:  // Ц
-    case pc::kF7:
-      SaveCommand(Context(), outputName);
-      return false;
-    default:
-      return false;
-  }
+bool Viewer::OpenInFullView() {
+  if (viewMode == ViewMode::All) return false;
+  const int16_t number = (*results)[static_cast<size_t>(current)].number;
+  LeaveSelection();
+  current = number;
+  return true;
+}
+
+After Viewer::LeaveSelectionOrQuit() {
+  if (viewMode == ViewMode::All) return After::Quit;
+  LeaveSelection();
+  return After::Redraw;
+}
+
+void Viewer::Quit() {
+  if (viewMode != ViewMode::All) LeaveSelection();
+}
+
+void Viewer::ShowMarkIndicators() { bodyView_->ShowMarkIndicators(CurrentEntry().flags); }
+
+void Viewer::ShowHelp() { tamrix::ShowHelp(console, settings.helpColour); }
+
+After Viewer::Command(KeyCode key) {
+  const tamrix::Command* command = CommandFor(key);
+  if (command == nullptr || command->browse == nullptr) return After::Nothing;
+  if (command->fullViewOnly && viewMode != ViewMode::All) return After::Nothing;
+  return command->browse(*this);
 }
 
 }  // namespace tamrix

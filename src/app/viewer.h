@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/body_view.h"
+#include "app/command_table.h"
 #include "app/header_view.h"
 #include "msgbase/abort_poll.h"
 #include "msgbase/message_file.h"
@@ -46,6 +47,25 @@ class Viewer : private MessageStore, public ViewState {
   void RedrawMessage();
   void BrowseLoop();
 
+  // The operations the commands are made of.
+  // Moves to a position of the view; false when it is outside the view or
+  // the current one.
+  bool MoveTo(int position);
+  // Enter in a selection: back to the full view at the message on screen.
+  // False in the full view.
+  bool OpenInFullView();
+  // Esc: leaves a selection, or in the full view ends the browse loop.
+  After LeaveSelectionOrQuit();
+  // Leaves any selection, as the browse loop must before it ends.
+  void Quit();
+  void ShowMarkIndicators();
+  void ShowHelp();
+  // Takes a pending change of the terminal's size and lays the screen out
+  // again; while the screen is too small, shows a notice and waits for a
+  // size that fits. Returns false when the user quit (Alt-X) meanwhile.
+  bool Relayout();
+  CommandContext Context();
+
   TitleBar& titleBar() { return *titleBar_; }
   StatusBar& statusBar() { return *statusBar_; }
   HeaderView& headerView() { return *headerView_; }
@@ -57,19 +77,12 @@ class Viewer : private MessageStore, public ViewState {
   std::string outputName = "OUT.TXT";
 
  private:
-  // Carries out one command of the browse loop; returns whether the
-  // message must be redrawn, and sets quit to end the loop.
-  bool Command(KeyCode key, bool& quit);
+  // Carries out the command of one key of the browse loop.
+  After Command(KeyCode key);
   // Builds the four permanent windows at the size of screenRect.
   void BuildLayout();
   void DestroyLayout();
-  // Takes a pending change of the terminal's size and lays the screen out
-  // again; while the screen is too small, shows a notice and waits for a
-  // size that fits. Returns false when the user quit (Alt-X) meanwhile.
-  bool Relayout();
   bool WaitForFittingSize();
-  bool MoveTo(int position);
-  CommandContext Context();
   static AbortPoll PollOf(ProgressBox& box);
 
   const std::string fileName_;  // shown in the title bar

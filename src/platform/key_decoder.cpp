@@ -4,34 +4,12 @@
 #include <array>
 
 #include "platform/cp866.h"
+#include "platform/keyboard_layout.h"
 
 namespace tamrix {
 namespace {
 
 using Kind = InputEvent::Kind;
-
-// A key of the PC keyboard that gives an Alt scan code: its Latin character,
-// the Cyrillic letter on it in the Russian layout (0 for none) and the code.
-struct AltKey {
-  char32_t latin;
-  char32_t cyrillic;
-  uint8_t scan;
-};
-
-constexpr std::array<AltKey, 47> kAltKeys = {{
-    {U'q', U'й', 0x10}, {U'w', U'ц', 0x11}, {U'e', U'у', 0x12},  {U'r', U'к', 0x13},
-    {U't', U'е', 0x14}, {U'y', U'н', 0x15}, {U'u', U'г', 0x16},  {U'i', U'ш', 0x17},
-    {U'o', U'щ', 0x18}, {U'p', U'з', 0x19}, {U'[', U'х', 0x1A},  {U']', U'ъ', 0x1B},
-    {U'a', U'ф', 0x1E}, {U's', U'ы', 0x1F}, {U'd', U'в', 0x20},  {U'f', U'а', 0x21},
-    {U'g', U'п', 0x22}, {U'h', U'р', 0x23}, {U'j', U'о', 0x24},  {U'k', U'л', 0x25},
-    {U'l', U'д', 0x26}, {U';', U'ж', 0x27}, {U'\'', U'э', 0x28}, {U'`', U'ё', 0x29},
-    {U'\\', 0, 0x2B},   {U'z', U'я', 0x2C}, {U'x', U'ч', 0x2D},  {U'c', U'с', 0x2E},
-    {U'v', U'м', 0x2F}, {U'b', U'и', 0x30}, {U'n', U'т', 0x31},  {U'm', U'ь', 0x32},
-    {U',', U'б', 0x33}, {U'.', U'ю', 0x34}, {U'/', 0, 0x35},     {U'1', 0, 0x78},
-    {U'2', 0, 0x79},    {U'3', 0, 0x7A},    {U'4', 0, 0x7B},     {U'5', 0, 0x7C},
-    {U'6', 0, 0x7D},    {U'7', 0, 0x7E},    {U'8', 0, 0x7F},     {U'9', 0, 0x80},
-    {U'0', 0, 0x81},    {U'-', 0, 0x82},    {U'=', 0, 0x83},
-}};
 
 constexpr std::array<PcKey, 18> kExtendedKeys = {
     pc::kF1,     pc::kF6,       pc::kF7,        pc::kShiftTab, pc::kHome,     pc::kUp,
@@ -42,13 +20,6 @@ constexpr std::array<PcKey, 18> kExtendedKeys = {
 // 0x80, so Alt-x arrives as U+00F8 and Alt-X as U+00D8. Only these two are
 // taken as Alt: the rest are letters that other keyboards type.
 char32_t EightBitAltX(char32_t ch) { return ch == U'ø' ? U'x' : ch == U'Ø' ? U'X' : 0; }
-
-char32_t ToLower(char32_t ch) {
-  if (ch >= U'A' && ch <= U'Z') return ch + 0x20;
-  if (ch >= U'А' && ch <= U'Я') return ch + 0x20;
-  if (ch == U'Ё') return U'ё';
-  return ch;
-}
 
 PcKey CharKey(char32_t ch) {
   switch (ch) {
@@ -91,19 +62,13 @@ bool IsPcKey(PcKey key) {
   if (high == 0) return low != 0;
   if (low != 0) return false;
   return std::find(kExtendedKeys.begin(), kExtendedKeys.end(), key) != kExtendedKeys.end() ||
-         std::any_of(kAltKeys.begin(), kAltKeys.end(),
-                     [high](const AltKey& k) { return k.scan == high; });
+         IsAltScan(static_cast<uint8_t>(high));
 }
 
 PcKey AltKeyFor(char32_t ch) {
   if (const char32_t x = EightBitAltX(ch)) ch = x;
-  ch = ToLower(ch);
-  for (const AltKey& key : kAltKeys) {
-    if (key.latin == ch || (key.cyrillic != 0 && key.cyrillic == ch)) {
-      return static_cast<PcKey>(key.scan << 8);
-    }
-  }
-  return 0;
+  const LayoutKey* key = LayoutKeyFor(ch);
+  return key == nullptr ? 0 : static_cast<PcKey>(key->altScan << 8);
 }
 
 KeyDecoder::KeyDecoder() {

@@ -234,6 +234,24 @@ TEST(BrowseTest, HelpWindowOnFiftyRows) {
                                          79) + "\xB3"));
 }
 
+TEST(BrowseTest, HelpWindowFillsTheSmallestScreen) {
+  ViewerRun run(TwoMessages(), 48, 19);
+  run.Play("F1");
+  EXPECT_EQ(run.Char(1, 1), 0xD5);
+  EXPECT_EQ(run.Char(19, 48), 0xBE);
+  EXPECT_EQ(run.Row(17), Cp866ToUtf8(Pad("\xB3 <Alt-X> - Exit", 47) + "\xB3"));
+}
+
+TEST(BrowseTest, CommandLettersInEitherCaseAndLayout) {
+  ViewerRun latin(TwoMessages());
+  latin.Play("Right L");
+  for (const char* key : {"l", "Д", "д"}) {
+    ViewerRun other(TwoMessages());
+    other.Play(std::string("Right ") + key);
+    EXPECT_EQ(other.cells, latin.cells) << key;
+  }
+}
+
 TEST(BrowseTest, ScrollingALongMessageReachesTheEnd) {
   std::vector<std::string> body;
   for (int i = 1; i <= 100000; ++i) body.push_back("line " + std::to_string(i));
