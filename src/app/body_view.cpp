@@ -11,9 +11,9 @@ bool IsQuoted(std::string_view line) {
   return word.back() == '>';
 }
 
-BodyView::BodyView(Console& console, uint8_t top, uint8_t right, uint8_t bottom,
+BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomRow,
                    const Colours& colours, const ViewState& view)
-    : ScrollView(console, 1, top, right, bottom, colours.body, colours.rule, 20, 10),
+    : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 20),
       quoteAttr(colours.quote),
       matchAttr(colours.match),
       view_(view) {}

@@ -42,11 +42,11 @@ void ShowBarMessage(Viewer& viewer) {
 
 }  // namespace
 
-ContentsView::ContentsView(Console& console, const Settings& settings, MessageFile& file,
+ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile& file,
                            int capacity)
-    : ScrollView(console, 1, static_cast<uint8_t>(settings.headerLines + 3),
-                 console.screenRect.right, static_cast<uint8_t>(console.screenRect.bottom - 1),
-                 settings.contentsColour, settings.ruleColour, std::max(capacity, 0), 1),
+    : ScrollView(host, 1, static_cast<uint8_t>(settings.headerLines + 3), host.screenRect.right,
+                 static_cast<uint8_t>(host.screenRect.bottom - 1),
+                 settings.contentsColour, settings.ruleColour, std::max(capacity, 0)),
       cursorAttr(settings.cursorBarColour),
       file_(file),
       settings_(settings) {}

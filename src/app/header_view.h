@@ -10,9 +10,9 @@ namespace tamrix {
 
 class HeaderView : public LineList {
  public:
-  HeaderView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-             uint8_t attr)
-      : LineList(console, left, top, right, bottom, attr, bottom - top + 1, 1) {}
+  HeaderView(Console& host, uint8_t left, uint8_t topRow, uint8_t right, uint8_t bottomRow,
+             uint8_t headerAttr)
+      : LineList(host, left, topRow, right, bottomRow, headerAttr, bottomRow - topRow + 1) {}
 
   // Reads height lines from position (a headerPos) into the emptied list.
   void LoadHeader(MessageFile& file, int64_t position);

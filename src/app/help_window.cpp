@@ -21,12 +21,12 @@ ScreenRect HelpRect(const Console& console) {
 
 int HelpWindow::Height() { return static_cast<int>(HelpLines().size()) + 2 * (kFirstLineRow - 1); }
 
-HelpWindow::HelpWindow(Console& console, uint8_t helpAttr)
-    : HelpWindow(console, helpAttr, console.screen.SaveArea(HelpRect(console))) {}
+HelpWindow::HelpWindow(Console& host, uint8_t helpAttr)
+    : HelpWindow(host, helpAttr, host.screen.SaveArea(HelpRect(host))) {}
 
-HelpWindow::HelpWindow(Console& console, uint8_t helpAttr, SavedArea saved)
-    : LineList(console, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
-               helpAttr, static_cast<int>(HelpLines().size()), 1),
+HelpWindow::HelpWindow(Console& host, uint8_t helpAttr, SavedArea saved)
+    : LineList(host, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
+               helpAttr, static_cast<int>(HelpLines().size())),
       savedScreen(std::move(saved)) {}
 
 HelpWindow::~HelpWindow() { screen().RestoreArea(savedScreen); }

@@ -8,9 +8,9 @@
 
 namespace tamrix {
 
-Viewer::Viewer(Console& console, const Settings& settings, MessageFile& file,
+Viewer::Viewer(Console& host, const Settings& viewerSettings, MessageFile& dump,
                std::string_view fileName)
-    : ViewState(messageList), console(console), settings(settings), file(file),
+    : ViewState(messageList), console(host), settings(viewerSettings), file(dump),
       fileName_(fileName) {
   console.screen.HideCursor();
   BuildLayout();

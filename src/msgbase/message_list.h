@@ -22,8 +22,6 @@ class MessageList {
   // index must lie in 0 to Count() - 1.
   MessageEntry& At(int index) { return entries_[static_cast<size_t>(index)]; }
   const MessageEntry& At(int index) const { return entries_[static_cast<size_t>(index)]; }
-  // The index of an entry of this list, or -1.
-  int IndexOf(const MessageEntry& entry) const;
 
  private:
   std::vector<MessageEntry> entries_;

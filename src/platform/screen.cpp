@@ -23,11 +23,6 @@ void Screen::Resize(int columns, int rows) {
   cursorCol_ = std::min(cursorCol_, columns_);
 }
 
-Cell* Screen::CellAt(int absRow, int absCol) {
-  if (absRow < 1 || absRow > rows_ || absCol < 1 || absCol > columns_) return nullptr;
-  return &cells_[static_cast<size_t>((absRow - 1) * columns_ + (absCol - 1))];
-}
-
 const Cell& Screen::At(int row, int col) const {
   static const Cell kOutside{};
   if (row < 1 || row > rows_ || col < 1 || col > columns_) return kOutside;

@@ -79,7 +79,6 @@ class Screen {
   uint64_t CellWrites() const { return cellWrites_; }
 
  private:
-  Cell* CellAt(int absRow, int absCol);
   // Calls f(cell) for count cells of an absolute row from absCol, stopping at the edge.
   template <typename F>
   void ForRun(int absRow, int absCol, int count, F f);

@@ -23,13 +23,12 @@ ScreenRect CentredRect(const Console& console, uint8_t boxWidth, uint8_t boxHeig
 
 }  // namespace
 
-FramedBox::FramedBox(Console& console, uint8_t boxWidth, uint8_t boxHeight, uint8_t attr)
-    : FramedBox(console, console.screen.SaveArea(CentredRect(console, boxWidth, boxHeight)), attr) {
-}
+FramedBox::FramedBox(Console& host, uint8_t boxWidth, uint8_t boxHeight, uint8_t boxAttr)
+    : FramedBox(host, host.screen.SaveArea(CentredRect(host, boxWidth, boxHeight)), boxAttr) {}
 
-FramedBox::FramedBox(Console& console, SavedArea saved, uint8_t attr)
-    : TextWindow(console, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
-                 attr),
+FramedBox::FramedBox(Console& host, SavedArea saved, uint8_t boxAttr)
+    : TextWindow(host, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
+                 boxAttr),
       savedArea(std::move(saved)) {
   Activate();
   screen().DrawFrame(rect, attr, attr, "");

@@ -15,7 +15,8 @@ class LineItem : public Object {
   static constexpr size_t kMaxLength = 255;
 
   // Keeps at most kMaxLength characters of text.
-  LineItem(std::string_view text, uint8_t attr) : attr(attr), text(text.substr(0, kMaxLength)) {}
+  LineItem(std::string_view lineText, uint8_t lineAttr)
+      : attr(lineAttr), text(lineText.substr(0, kMaxLength)) {}
 
   // The text padded with blanks to width, cut at width, written with its
   // attribute at (row, 1) of the current output area.

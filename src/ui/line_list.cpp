@@ -4,9 +4,9 @@
 
 namespace tamrix {
 
-LineList::LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                   uint8_t attr, int limit, int /*delta: the vector grows by itself*/)
-    : TextWindow(console, left, top, right, bottom, attr) {
+LineList::LineList(Console& host, uint8_t left, uint8_t topRow, uint8_t right, uint8_t bottomRow,
+                   uint8_t listAttr, int limit)
+    : TextWindow(host, left, topRow, right, bottomRow, listAttr) {
   lines.reserve(static_cast<size_t>(std::max(limit, 0)));
 }
 

@@ -15,7 +15,7 @@ class LineList : public TextWindow {
  public:
   // Blanks the window; the list starts empty with room for limit lines.
   LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
-           int limit, int delta);
+           int limit);
 
   // Corrects top up to 1 and bottom down to the count (both stored), then
   // draws lines top to bottom on consecutive rows from startRow, none below

@@ -12,9 +12,9 @@ constexpr size_t kCaptionLimit = 255 - 12;  // so that the box width fits a byte
 
 }  // namespace
 
-ProgressBox::ProgressBox(Console& console, std::string_view caption, uint8_t attr)
-    : FramedBox(console, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
-                attr),
+ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAttr)
+    : FramedBox(host, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
+                boxAttr),
       spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)) {
   Activate();
   screen().WriteChars(std::string(caption.substr(0, kCaptionLimit)) + "...", 3, 4);

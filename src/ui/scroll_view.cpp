@@ -21,20 +21,18 @@ void WriteWithin(Screen& screen, std::string_view text, int column, int lastColu
 
 }  // namespace
 
-ScrollView::ScrollView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                       uint8_t attr, uint8_t ruleAttr, int limit, int delta)
-    : LineList(console, left, top, right, bottom, attr, limit, delta),
-      ruleRect(DrawRule(console, top, right, ruleAttr)),
-      ruleAttr(ruleAttr) {
+ScrollView::ScrollView(Console& host, uint8_t left, uint8_t topRow, uint8_t right,
+                       uint8_t bottomRow, uint8_t bodyAttr, uint8_t lineAttr, int limit)
+    : LineList(host, left, topRow, right, bottomRow, bodyAttr, limit),
+      ruleRect(DrawRule(host.screen, topRow, right, lineAttr)),
+      ruleAttr(lineAttr) {
   screen().SetWindow(rect);  // construction leaves the view's own rectangle current
 }
 
-ScreenRect ScrollView::DrawRule(Console& console, uint8_t top, uint8_t right, uint8_t ruleAttr) {
-  Screen& s = console.screen;
-  const auto row = static_cast<uint8_t>(top > 0 ? top - 1 : 0);
-  s.SetWindow(console.screenRect);
+ScreenRect ScrollView::DrawRule(Screen& s, uint8_t topRow, uint8_t right, uint8_t lineAttr) {
+  const auto row = static_cast<uint8_t>(topRow > 0 ? topRow - 1 : 0);
   s.SetWindow({1, row, right, row});
-  s.FillCells(right, kRuleChar, 1, 1, ruleAttr);
+  s.FillCells(right, kRuleChar, 1, 1, lineAttr);
   return s.GetWindow();
 }
 

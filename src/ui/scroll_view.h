@@ -11,10 +11,11 @@ namespace tamrix {
 
 class ScrollView : public LineList {
  public:
-  // Draws the rule line (right cells of 0xC4 in ruleAttr on row top-1 from
-  // column 1) before the LineList construction.
+  // Blanks the window as a LineList does, then draws the rule line (right
+  // cells of 0xC4 in ruleAttr on row top-1 from column 1); the view's own
+  // rectangle is current afterwards.
   ScrollView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-             uint8_t attr, uint8_t ruleAttr, int limit, int delta);
+             uint8_t attr, uint8_t ruleAttr, int limit);
 
   // Arrows and percentage in columns width-13 to width-1 of the rule line.
   // An empty list shows 100% and no arrows.
@@ -35,9 +36,8 @@ class ScrollView : public LineList {
   bool changed = false;
 
  private:
-  // The first rectangle of the constructor: the rule line drawn before the
-  // window itself is made.
-  static ScreenRect DrawRule(Console& console, uint8_t top, uint8_t right, uint8_t ruleAttr);
+  // Draws the rule line on the row above top; its rectangle.
+  static ScreenRect DrawRule(Screen& screen, uint8_t top, uint8_t right, uint8_t ruleAttr);
 };
 
 }  // namespace tamrix

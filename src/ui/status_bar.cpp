@@ -16,9 +16,9 @@ uint8_t Less(uint8_t width, int n) { return static_cast<uint8_t>(std::max(0, wid
 
 }  // namespace
 
-StatusBar::StatusBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                     uint8_t attr)
-    : TextWindow(console, left, top, right, bottom, attr) {
+StatusBar::StatusBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                     uint8_t barAttr)
+    : TextWindow(host, left, top, right, bottom, barAttr) {
   Activate();
   WriteCharsInside("F1-Help", 1, width - 7);
   Deactivate();

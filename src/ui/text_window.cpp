@@ -12,14 +12,16 @@ uint8_t Extent(uint8_t first, uint8_t last) {
 
 }  // namespace
 
-TextWindow::TextWindow(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                       uint8_t attr)
-    : console(console), width(Extent(left, right)), height(Extent(top, bottom)), attr(attr) {
-  Screen& s = console.screen;
-  s.SetWindow(console.screenRect);
-  s.SetWindow({left, top, right, bottom});
-  rect = s.GetWindow();
-  outerRect = console.screenRect;
+TextWindow::TextWindow(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                       uint8_t fillAttr)
+    : console(host),
+      rect{left, top, right, bottom},
+      outerRect(host.screenRect),
+      width(Extent(left, right)),
+      height(Extent(top, bottom)),
+      attr(fillAttr) {
+  Screen& s = host.screen;
+  s.SetWindow(rect);
   for (int row = 1; row <= height; ++row) s.FillCells(width, ' ', row, 1, attr);
 }
 

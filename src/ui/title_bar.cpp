@@ -20,9 +20,9 @@ std::string_view BareName(std::string_view path) {
 
 }  // namespace
 
-TitleBar::TitleBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                   uint8_t attr, std::string_view fileName)
-    : TextWindow(console, left, top, right, bottom, attr) {
+TitleBar::TitleBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
+                   uint8_t barAttr, std::string_view fileName)
+    : TextWindow(host, left, top, right, bottom, barAttr) {
   std::string text(BareName(fileName));
   if (text.size() < kNameField) text.resize(kNameField, ' ');
   text += kBanner;

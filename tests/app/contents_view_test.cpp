@@ -14,6 +14,7 @@
 
 #include "app/viewer.h"
 #include "platform/scripted_keyboard.h"
+#include "support/case_name.h"
 
 namespace tamrix {
 namespace {
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"SingleLine", 1, 1, {kDown, kPgDn, kEnd, kUp, kPgUp, kHome}, 1, 1, 1},
         MoveCase{"OneRowWindowDown", 3, 1, {kDown, kDown, kDown}, 3, 3, 3, 7},
         MoveCase{"OneRowWindowPgUp", 3, 3, {kPgUp}, 2, 2, 2, 7}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(ContentsView, BarMoveRewritesOnlyTheTwoRows) {
   Rig rig(100);
@@ -327,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar + "C",
                    1}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 // The header band and the status bar describe the message under the bar;
 // Enter keeps it, Esc returns to where the list was opened.

@@ -157,7 +157,6 @@ tmx_keys Escape
 tmx_wait "EXIT=0" || fail "Esc did not end the viewer"
 
 # Control bytes of a file are shown as glyphs and never reach the terminal.
-title_before=$(tmx_info '#{pane_title}')
 start_viewer hostile.msg
 title_before=$(tmx_info '#{pane_title}')
 tmx_keys Down

@@ -211,15 +211,6 @@ TEST(LoaderTest, IndexesAtMostTheListCapacity) {
   EXPECT_EQ(index.messages.Count(), MessageList::kCapacity);
 }
 
-TEST(LoaderTest, MessageListIndexOf) {
-  MessageList list;
-  for (int i = 0; i < 50; ++i) ASSERT_TRUE(list.Append(MessageEntry{}));
-  EXPECT_EQ(list.IndexOf(list.At(0)), 0);
-  EXPECT_EQ(list.IndexOf(list.At(49)), 49);
-  const MessageEntry other;
-  EXPECT_EQ(list.IndexOf(other), -1);
-}
-
 // Every entry lies inside the file, in order, with counts that add up.
 void ExpectSoundIndex(const MessageList& messages, int64_t size) {
   ASSERT_GE(messages.Count(), 1);

@@ -11,6 +11,7 @@
 #include "robustness/scratch_dir.h"
 #include "robustness/viewer_check.h"
 #include "robustness/viewer_keys.h"
+#include "support/case_name.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -149,9 +150,7 @@ TEST_P(KeyStorm, InvariantsHoldAtEveryKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, KeyStorm, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<StormCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace tamrix::robustness

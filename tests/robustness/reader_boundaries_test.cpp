@@ -8,6 +8,7 @@
 #include "msgbase/message_file.h"
 #include "robustness/loader_check.h"
 #include "robustness/scratch_dir.h"
+#include "support/case_name.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -66,9 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundaryCase{"line_longer_than_buffer",
                                    "lead\r\n" + kSeparator + std::string(kBuffer + 7, 'z') +
                                        "\r\nFrom\r\n" + std::string(2 * kBuffer, 'y')}),
-    [](const ::testing::TestParamInfo<BoundaryCase>& info) {
-      return std::string(info.param.name);
-    });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace tamrix::robustness

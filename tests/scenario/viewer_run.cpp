@@ -26,9 +26,9 @@ std::string Dump(const std::vector<std::string>& messages) {
   return dump;
 }
 
-ViewerRun::ViewerRun(const std::string& dump, int columns, int rows, const Settings& settings,
+ViewerRun::ViewerRun(const std::string& dump, int columns, int screenRows, const Settings& settings,
                      std::string_view fileName)
-    : screen(columns, rows), console{screen, keyboard, {}, [] { return uint64_t{123456}; }} {
+    : screen(columns, screenRows), console{screen, keyboard, {}, [] { return uint64_t{123456}; }} {
   path = folder.Write(fileName, dump);
   if (!file.Open(path)) ADD_FAILURE() << "cannot open " << path;
   viewer = std::make_unique<Viewer>(console, settings, file, FoldString(path));
@@ -42,11 +42,11 @@ void ViewerRun::PushScript(std::string_view script) {
   for (PcKey key : *keys) keyboard.Push(key);
   if (at == std::string_view::npos) return;
   int columns = 0;
-  int rows = 0;
+  int screenRows = 0;
   int used = 0;
   const std::string size(script.substr(at + 1));
-  ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d%n", &columns, &rows, &used), 2) << size;
-  keyboard.PushResize(columns, rows);
+  ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d%n", &columns, &screenRows, &used), 2) << size;
+  keyboard.PushResize(columns, screenRows);
   PushScript(script.substr(at + 1 + static_cast<size_t>(used)));
 }
 

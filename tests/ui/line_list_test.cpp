@@ -19,7 +19,7 @@ struct ListFixture : VirtualConsole {
   ListFixture() : VirtualConsole(30, 6), list(MakeList()) {}
   LineList MakeList() {
     for (int row = 1; row <= 6; ++row) screen.FillCells(30, 'x', row, 1, 0x07);
-    return LineList(console, 11, 2, 20, 4, 0x17, 4, 4);
+    return LineList(console, 11, 2, 20, 4, 0x17, 4);
   }
   void Fill(int n) {
     for (int i = 1; i <= n; ++i) list.AddLine("line " + std::to_string(i), 0x20 + i);

@@ -31,8 +31,7 @@ class RecordingView : public ScrollView {
     int32_t top, bottom;
     bool operator==(const DrawCall&) const = default;
   };
-  explicit RecordingView(Console& console)
-      : ScrollView(console, 1, 5, 80, 24, kBody, kRule, 20, 10) {}
+  explicit RecordingView(Console& host) : ScrollView(host, 1, 5, 80, 24, kBody, kRule, 20) {}
   void Draw(int startRow) override {
     calls.push_back({startRow, top, bottom});
     ScrollView::Draw(startRow);
@@ -63,7 +62,7 @@ std::string Line(int n) {
 TEST(ScrollViewTest, ConstructionDrawsTheRuleLineAboveTheView) {
   VirtualConsole v;
   v.screen.FillCells(80, 'x', 5, 1, 0x07);
-  ScrollView view(v.console, 1, 5, 60, 24, kBody, kRule, 20, 10);
+  ScrollView view(v.console, 1, 5, 60, 24, kBody, kRule, 20);
   EXPECT_EQ(view.ruleRect, (ScreenRect{1, 4, 60, 4}));
   std::string rule;
   for (int i = 0; i < 60; ++i) rule += "─";
@@ -242,7 +241,7 @@ TEST(ScrollViewTest, NarrowViewsKeepTheIndicatorInsideTheRuleLine) {
   for (int right : {1, 2, 5, 9, 13, 14}) {
     VirtualConsole v(20, 6);
     for (int row = 1; row <= 6; ++row) v.screen.FillCells(20, 'x', row, 1, 0x07);
-    ScrollView view(v.console, 1, 3, static_cast<uint8_t>(right), 4, kBody, kRule, 4, 4);
+    ScrollView view(v.console, 1, 3, static_cast<uint8_t>(right), 4, kBody, kRule, 4);
     for (int i = 0; i < 5; ++i) view.AddLine("0123456789abcdefghij", kBody);
     view.Reset();
     view.top = 2;
