@@ -26,8 +26,8 @@ struct Bench {
     if (path.empty() || !file.Open(path)) return false;
     viewer = std::make_unique<Viewer>(console, settings, file, "BENCH.MSG");
     if (viewer->LoadMessages()) return false;
-    viewer->ShowAll();
-    return viewer->count == kMessages;
+    viewer->view().ShowAll();
+    return viewer->view().Count() == kMessages;
   }
 
   Screen screen{80, 25};
@@ -46,8 +46,8 @@ void BM_ReadFieldLines(benchmark::State& state) {
   MessageFile& file = bench.file;
   std::string line;
   for (auto _ : state) {
-    for (int16_t i = 0; i < bench.viewer->count; ++i) {
-      file.Seek(bench.viewer->EntryAt(i).headerPos);
+    for (int16_t i = 0; i < bench.viewer->view().Count(); ++i) {
+      file.Seek(bench.viewer->view().EntryAt(i).headerPos);
       for (int skip = 0; skip < bench.settings.fieldOffset; ++skip) file.SkipLine();
       for (int field = 0; field < 3; ++field) {
         file.ReadLine(line);
@@ -64,7 +64,7 @@ BENCHMARK(BM_ReadFieldLines)->Unit(benchmark::kMillisecond);
 void BM_ShowContents(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  for (auto _ : state) ShowContents(*bench.viewer);
+  for (auto _ : state) ShowContents(bench.viewer->ListContext());
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
@@ -74,8 +74,8 @@ BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
 void BM_BarMove(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->count);
-  for (int16_t i = 0; i < bench.viewer->count; ++i) view.AddMessageLine(bench.viewer->EntryAt(i));
+  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->view().Count());
+  for (int16_t i = 0; i < bench.viewer->view().Count(); ++i) view.AddMessageLine(bench.viewer->view().EntryAt(i));
   view.SetPosition(8000);
   view.ShowIndicator();
   view.Draw(1);

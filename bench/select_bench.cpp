@@ -29,7 +29,7 @@ struct Bench {
     if (path.empty() || !file.Open(path)) return false;
     LoadMessages(file, settings, messages, [] { return false; });
     view.ShowAll();
-    return view.count == kMessages;
+    return view.Count() == kMessages;
   }
   CommandContext Context() { return {console, statusBar, file, settings, view}; }
 
@@ -73,7 +73,7 @@ void Search(benchmark::State& state, const char* word) {
     bench.keyboard.Type(word);
     bench.keyboard.Push(pc::kEnter);
     const bool entered = SearchCommand(bench.Context());
-    hits = entered ? bench.view.count : 0;
+    hits = entered ? bench.view.Count() : 0;
     if (entered) bench.view.LeaveSelection();
   }
   state.counters["hits"] = hits;
@@ -128,9 +128,9 @@ void BM_Filter(benchmark::State& state) {
   const auto kind = static_cast<FieldKind>(state.range(0));
   int selected = 0;
   for (auto _ : state) {
-    bench.view.current = kMessages / 2;
+    bench.view.MoveTo(kMessages / 2);
     if (!FilterCommand(kind, bench.Context())) return state.SkipWithError("no selection");
-    selected = bench.view.count;
+    selected = bench.view.Count();
     bench.view.LeaveSelection();
   }
   state.counters["selected"] = selected;

@@ -25,7 +25,7 @@ struct LoadedViewer {
     if (dump.empty() || !file.Open(dump)) return;
     viewer = std::make_unique<Viewer>(console, Settings{}, file, "DUMP.MSG");
     viewer->LoadMessages();
-    viewer->ShowAll();
+    viewer->view().ShowAll();
     viewer->LinkThreads();
   }
 };
@@ -49,13 +49,13 @@ void BM_RightKeyRedraw(benchmark::State& state) {
   }
   Viewer& viewer = *loaded.viewer;
   for (auto _ : state) {
-    viewer.current = static_cast<int16_t>((viewer.current + 1) % viewer.count);
+    viewer.view().MoveTo((viewer.view().Current() + 1) % viewer.view().Count());
     viewer.RedrawMessage();
   }
-  state.counters["messages"] = viewer.count;
+  state.counters["messages"] = viewer.view().Count();
   state.counters["peak_KiB"] = static_cast<double>(PeakMemoryKiB());
   state.counters["index_KiB"] =
-      static_cast<double>(viewer.messages.Count() * sizeof(MessageEntry)) / 1024.0;
+      static_cast<double>(viewer.view().Messages().Count() * sizeof(MessageEntry)) / 1024.0;
 }
 BENCHMARK(BM_RightKeyRedraw);
 
@@ -68,10 +68,10 @@ void BM_PageDown(benchmark::State& state) {
   Viewer& viewer = *loaded.viewer;
   // The longest message, so that PgDn always has a page to move.
   int16_t longest = 0;
-  for (int i = 0; i < viewer.messages.Count(); ++i) {
-    if (viewer.messages.At(i).bodyLines > viewer.messages.At(longest).bodyLines) longest = int16_t(i);
+  for (int i = 0; i < viewer.view().Messages().Count(); ++i) {
+    if (viewer.view().Messages().At(i).bodyLines > viewer.view().Messages().At(longest).bodyLines) longest = int16_t(i);
   }
-  viewer.current = longest;
+  viewer.view().MoveTo(longest);
   viewer.RedrawMessage();
   BodyView& body = viewer.bodyView();
   for (auto _ : state) {

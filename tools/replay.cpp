@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   double linkTime = 0;
   double keyTime = 0;
   if (!aborted) {
-    viewer.ShowAll();
+    viewer.view().ShowAll();
     start = std::chrono::steady_clock::now();
     viewer.LinkThreads();
     linkTime = Seconds(start);
@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
   if (finalScreen.empty()) finalScreen = Snapshot(screen, options->attrs);
   std::cout << finalScreen;
   std::printf("messages %d; loading %.6f s; linking %.6f s; keys %zu in %.6f s\n",
-              viewer.messages.Count(), loadTime, linkTime, keys->size(), keyTime);
+              viewer.view().Messages().Count(), loadTime, linkTime, keys->size(), keyTime);
   return 0;
 }

@@ -28,29 +28,31 @@ void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) 
   Reset();
 }
 
-void BodyView::Draw(int startRow) {
-  LineList::Draw(startRow);
-  if (view_.viewMode == ViewMode::Searched && view_.skipTable) HighlightMatches(startRow);
+void BodyView::DrawLines(int32_t first, int32_t last, int startRow) {
+  LineList::DrawLines(first, last, startRow);
+  if (view_.Mode() == ViewMode::Searched && view_.HeldSkipTable()) {
+    HighlightMatches(first, last, startRow);
+  }
 }
 
-void BodyView::HighlightMatches(int startRow) {
-  const std::string_view pattern = view_.searchPattern;
+void BodyView::HighlightMatches(int32_t first, int32_t last, int startRow) {
+  const std::string_view pattern = view_.SearchPattern();
+  const SkipTable& skipTable = *view_.HeldSkipTable();
   const auto length = static_cast<int>(pattern.size());
-  Activate();
+  const ActiveWindow active(*this);
   int row = startRow;
-  for (int32_t line = top; line <= bottom && row <= height; ++line, ++row) {
+  for (int32_t line = first; line <= last && row <= height; ++line, ++row) {
     const std::string text = screen().ReadChars(width, row, 1);
     std::string_view rest = text;
     int column = 1;
-    int p = FindFolded(rest, *view_.skipTable, pattern);
+    int p = FindFolded(rest, skipTable, pattern);
     while (p != -1) {
       screen().SetAttributes(length, row, column + p, matchAttr);
       rest.remove_prefix(static_cast<size_t>(p + length));
       column += p + length;
-      p = FindFolded(rest, *view_.skipTable, pattern);
+      p = FindFolded(rest, skipTable, pattern);
     }
   }
-  Deactivate();
 }
 
 void BodyView::WriteRuleCell(int column, uint8_t ch) {
@@ -58,20 +60,18 @@ void BodyView::WriteRuleCell(int column, uint8_t ch) {
 }
 
 void BodyView::ShowMarkIndicators(uint16_t flags) {
-  Activate();
+  const ActiveWindow active(*this);
   screen().SetWindow(ruleRect);
   WriteRuleCell(2, (flags & kBookmarkGroup) != 0 ? 0xFE : 0xC4);
   WriteRuleCell(4, (flags & kMarkGroup) != 0 ? 0x0F : 0xC4);
-  Deactivate();
 }
 
 void BodyView::ShowThreadIndicators(bool hasPrevious, bool hasNext) {
-  const bool all = view_.viewMode == ViewMode::All;
-  Activate();
+  const bool all = view_.InFullView();
+  const ActiveWindow active(*this);
   screen().SetWindow(ruleRect);
   WriteRuleCell(6, hasPrevious && all ? 0x11 : 0xC4);
   WriteRuleCell(8, hasNext && all ? 0x10 : 0xC4);
-  Deactivate();
 }
 
 }  // namespace tamrix

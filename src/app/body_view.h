@@ -27,10 +27,8 @@ class BodyView : public ScrollView {
   // Reads lineCount lines (none below 1) from position (a bodyPos) into the
   // emptied list, each coloured by the quote rule, then clears the window.
   void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
-  // The visible lines, then in a search selection their matches.
-  void Draw(int startRow) override;
-  // Colours every occurrence of the search pattern in the visible rows.
-  void HighlightMatches(int startRow);
+  // The lines, then in a search selection their matches.
+  void DrawLines(int32_t first, int32_t last, int startRow) override;
   void ShowMarkIndicators(uint16_t flags);
   void ShowThreadIndicators(bool hasPrevious, bool hasNext);
 
@@ -38,6 +36,9 @@ class BodyView : public ScrollView {
   uint8_t matchAttr;
 
  private:
+  // Colours every occurrence of the search pattern in the rows of lines
+  // first to last.
+  void HighlightMatches(int32_t first, int32_t last, int startRow);
   void WriteRuleCell(int column, uint8_t ch);
 
   const ViewState& view_;

@@ -20,23 +20,41 @@ After Filter(Viewer& viewer, FieldKind kind) {
   return RedrawWhen(FilterCommand(kind, viewer.Context()));
 }
 
+After MoveBy(Viewer& viewer, int step) {
+  return RedrawWhen(viewer.view().MoveTo(viewer.view().Current() + step));
+}
+
+// Alt-X and the like: the browse loop ends in the full view.
+After Quit(ViewState& view) {
+  if (!view.InFullView()) view.LeaveSelection();
+  return After::Quit;
+}
+
+After LeaveSelectionOrQuit(ViewState& view) {
+  if (view.InFullView()) return After::Quit;
+  view.LeaveSelection();
+  return After::Redraw;
+}
+
 constexpr std::array<PcKey, 2> kNoKeys{};
 
 constexpr Command kCommands[] = {
     {"  Up, Down, PgUp, PgDn, Home, End - scroll current message", 0,
      {}, false, nullptr, nullptr},
     {"  Left, Right, Ctrl-Home, Ctrl-End - scroll messages", 0, {pc::kLeft}, false,
-     [](Viewer& v) { return RedrawWhen(v.MoveTo(v.current - 1)); }, nullptr},
-    {"", 0, {pc::kRight}, false, [](Viewer& v) { return RedrawWhen(v.MoveTo(v.current + 1)); },
+     [](Viewer& v) { return MoveBy(v, -1); }, nullptr},
+    {"", 0, {pc::kRight}, false, [](Viewer& v) { return MoveBy(v, 1); }, nullptr},
+    {"", 0, {pc::kCtrlHome}, false, [](Viewer& v) { return RedrawWhen(v.view().MoveTo(0)); },
      nullptr},
-    {"", 0, {pc::kCtrlHome}, false, [](Viewer& v) { return RedrawWhen(v.MoveTo(0)); }, nullptr},
-    {"", 0, {pc::kCtrlEnd}, false, [](Viewer& v) { return RedrawWhen(v.MoveTo(v.count - 1)); },
-     nullptr},
+    {"", 0, {pc::kCtrlEnd}, false,
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().Count() - 1)); }, nullptr},
     {"  Ctrl-Left, Ctrl-Right - \"Subj:\" links walking (\"Re:\" ignored)", 0, {pc::kCtrlLeft},
-     true, [](Viewer& v) { return RedrawWhen(v.MoveTo(v.CurrentEntry().prevInThread)); },
+     true,
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().prevInThread)); },
      nullptr},
     {"", 0, {pc::kCtrlRight}, true,
-     [](Viewer& v) { return RedrawWhen(v.MoveTo(v.CurrentEntry().nextInThread)); }, nullptr},
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().nextInThread)); },
+     nullptr},
     {"  <S>, <F6> - enter search mode (input search pattern)", 'S', {pc::kF6}, true,
      [](Viewer& v) { return RedrawWhen(SearchCommand(v.Context())); }, nullptr},
     {"  <F> - all messages with the same \"From:\"", 'F', kNoKeys, true,
@@ -47,7 +65,7 @@ constexpr Command kCommands[] = {
      [](Viewer& v) { return Filter(v, FieldKind::Subj); }, nullptr},
     {"  <Space> - mark/unmark message", 0, {pc::kSpace}, false,
      [](Viewer& v) {
-       v.ToggleMark();
+       v.view().ToggleMark();
        v.ShowMarkIndicators();
        return After::Nothing;
      },
@@ -57,7 +75,7 @@ constexpr Command kCommands[] = {
      }},
     {"  <Tab> - set bookmark", 0, {pc::kTab}, false,
      [](Viewer& v) {
-       v.ToggleBookmark();
+       v.view().ToggleBookmark();
        v.ShowMarkIndicators();
        return After::Nothing;
      },
@@ -66,7 +84,7 @@ constexpr Command kCommands[] = {
        return false;
      }},
     {"  <Shift-Tab>, <BackSp> - goto bookmark", 0, {pc::kShiftTab, pc::kBackspace}, false,
-     [](Viewer& v) { return RedrawWhen(v.GotoBookmark()); },
+     [](Viewer& v) { return RedrawWhen(v.view().GotoBookmark()); },
      [](ContentsList& l) {
        l.GoToBookmark();
        return false;
@@ -79,24 +97,21 @@ constexpr Command kCommands[] = {
      nullptr},
     {"  <L> - view contents", 'L', kNoKeys, false,
      [](Viewer& v) {
-       ShowContents(v);
+       ShowContents(v.ListContext());
        return After::Redraw;
      },
      nullptr},
     {"  <Enter> - leave search mode and view current message", 0, {pc::kEnter}, false,
-     [](Viewer& v) { return RedrawWhen(v.OpenInFullView()); }, [](ContentsList&) { return true; }},
+     [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); },
+     [](ContentsList&) { return true; }},
     {"  <Esc> - leave search mode (in search mode) or Exit", 0, {pc::kEsc}, false,
-     [](Viewer& v) { return v.LeaveSelectionOrQuit(); },
+     [](Viewer& v) { return LeaveSelectionOrQuit(v.view()); },
      [](ContentsList& l) {
        l.ReturnToStart();
        return true;
      }},
     {"  <Alt-X> - Exit", 0, {pc::kAltX}, false,
-     [](Viewer& v) {
-       v.Quit();
-       return After::Quit;
-     },
-     nullptr},
+     [](Viewer& v) { return Quit(v.view()); }, nullptr},
     {"", 0, {pc::kF1}, false,
      [](Viewer& v) {
        v.ShowHelp();
@@ -109,9 +124,7 @@ constexpr Command kCommands[] = {
     // Not a key: the terminal changed its size.
     {"", 0, {pc::kResize}, false,
      [](Viewer& v) {
-       if (v.Relayout()) return After::Redraw;
-       v.Quit();
-       return After::Quit;
+       return v.Relayout() ? After::Redraw : Quit(v.view());
      },
      nullptr},
 };

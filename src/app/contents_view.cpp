@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/command_table.h"
-#include "app/viewer.h"
+#include "app/help_window.h"
 #include "ui/progress_box.h"
 
 namespace tamrix {
@@ -18,11 +18,12 @@ char BookmarkChar(uint16_t flags) { return (flags & kBookmarkGroup) != 0 ? kBook
 char MarkChar(uint16_t flags) { return (flags & kMarkGroup) != 0 ? kMarkChar : ' '; }
 
 // Fills the list under the "Building" box; false when Esc stopped it.
-bool BuildList(Viewer& viewer, ContentsView& view) {
-  ProgressBox box(viewer.console, "Building", viewer.settings.barColour);
+bool BuildList(const ContentsContext& context, ContentsView& view) {
+  const CommandContext& command = context.command;
+  ProgressBox box(command.console, "Building", command.settings.barColour);
   bool aborted = false;
-  for (int16_t i = 0; i < viewer.count && !aborted; ++i) {
-    view.AddMessageLine(viewer.EntryAt(i));
+  for (int16_t i = 0; i < command.view.Count() && !aborted; ++i) {
+    view.AddMessageLine(command.view.EntryAt(i));
     box.Poll(aborted);
   }
   return !aborted;
@@ -30,14 +31,13 @@ bool BuildList(Viewer& viewer, ContentsView& view) {
 
 // The header band, the memory figure and the position text of the message
 // under the bar.
-void ShowBarMessage(Viewer& viewer) {
-  HeaderView& header = viewer.headerView();
+void ShowBarMessage(const ContentsContext& context) {
+  HeaderView& header = context.headerView;
   header.Empty();
-  header.LoadHeader(viewer.file, viewer.CurrentEntry().headerPos);
+  header.LoadHeader(context.command.file, context.command.view.CurrentEntry().headerPos);
   header.Draw(1);
-  viewer.titleBar().ShowFreeMemory();
-  viewer.statusBar().ShowPosition(viewer.caption, static_cast<uint16_t>(viewer.current + 1),
-                                  static_cast<uint16_t>(viewer.count));
+  context.titleBar.ShowFreeMemory();
+  context.command.ShowPosition();
 }
 
 }  // namespace
@@ -92,9 +92,8 @@ void ContentsView::SetPosition(int k) {
 }
 
 void ContentsView::RecolourRow(uint8_t row, uint8_t rowAttr) {
-  Activate();
+  const ActiveWindow active(*this);
   screen().SetAttributes(width, row, 1, rowAttr);
-  Deactivate();
 }
 
 void ContentsView::HideBar() { RecolourRow(shownBarRow, attr); }
@@ -114,111 +113,99 @@ void ContentsView::StoreMarks(uint16_t flags, int index) {
 void ContentsView::ShowMarks(uint16_t flags, int index) {
   StoreMarks(flags, index);
   const char cells[] = {BookmarkChar(flags), MarkChar(flags)};
-  Activate();
+  const ActiveWindow active(*this);
   screen().WriteChars(std::string_view(cells, sizeof cells), barRow, 1);
-  Deactivate();
 }
 
-void ContentsView::MoveBar(KeyCode key) {
+bool ContentsView::MoveBar(KeyCode key) {
   const int32_t rows = height;
   const int32_t n = Count();
   switch (key) {
     case pc::kUp:
-      if (barRow > 1) {
-        --barRow;
-      } else {
-        LineUp();
-      }
-      break;
+      if (barRow <= 1) return LineUp();
+      --barRow;
+      return false;
     case pc::kDown:
-      if (barRow < rows && barRow < n) {
-        ++barRow;
-      } else {
-        LineDown();
-      }
-      break;
+      if (barRow >= rows || barRow >= n) return LineDown();
+      ++barRow;
+      return false;
     case pc::kPgUp:
-      if (top < rows) {
-        MoveBar(pc::kHome);
-      } else {
-        PageUp();
-      }
-      break;
+      return top < rows ? MoveBar(pc::kHome) : PageUp();
     case pc::kPgDn:
-      if (rows > n - bottom + 1) {
-        MoveBar(pc::kEnd);
-      } else {
-        PageDown();
-      }
-      break;
-    case pc::kHome:
-      GoHome();
+      return rows > n - bottom + 1 ? MoveBar(pc::kEnd) : PageDown();
+    case pc::kHome: {
+      const bool moved = GoHome();
       barRow = 1;
-      break;
-    case pc::kEnd:
-      GoEnd();
+      return moved;
+    }
+    case pc::kEnd: {
+      const bool moved = GoEnd();
       barRow = static_cast<uint8_t>(std::max(1, std::min(rows, n)));
-      break;
+      return moved;
+    }
     default:
-      break;
+      return false;
   }
 }
 
 KeyCode ContentsView::ReadListKey() {
   const KeyCode key = ReadKeyCode(console.keyboard);
-  changed = false;
   HideBar();
-  MoveBar(key);
+  const bool scrolled = MoveBar(key);
   ShowBar();
-  if (changed) ShowIndicator();
+  if (scrolled) ShowIndicator();
   return key;
 }
 
 void ContentsList::ToggleMark() {
-  viewer_.ToggleMark();
-  view_.ShowMarks(viewer_.CurrentEntry().flags, viewer_.current);
+  state_.ToggleMark();
+  view_.ShowMarks(state_.CurrentEntry().flags, state_.Current());
 }
 
 void ContentsList::ToggleBookmark() {
-  const int16_t previous = viewer_.BookmarkInView();
-  viewer_.ToggleBookmark();
-  if (previous != -1) view_.StoreMarks(viewer_.EntryAt(previous).flags, previous);
-  view_.ShowMarks(viewer_.CurrentEntry().flags, viewer_.current);
+  const int16_t previous = state_.BookmarkInView();
+  state_.ToggleBookmark();
+  if (previous != -1) view_.StoreMarks(state_.EntryAt(previous).flags, previous);
+  view_.ShowMarks(state_.CurrentEntry().flags, state_.Current());
   view_.HideBar();
   view_.Draw(1);
   view_.ShowBar();
 }
 
 void ContentsList::GoToBookmark() {
-  if (!viewer_.GotoBookmark()) return;
+  if (!state_.GotoBookmark()) return;
   view_.HideBar();
-  view_.SetPosition(viewer_.current + 1);
+  view_.SetPosition(state_.Current() + 1);
   view_.ShowIndicator();
   view_.Draw(1);
   view_.ShowBar();
 }
 
-void ContentsList::ReturnToStart() { viewer_.current = start_; }
+void ContentsList::ReturnToStart() { state_.MoveTo(start_); }
 
-void ContentsList::ShowHelp() { viewer_.ShowHelp(); }
+void ContentsList::ShowHelp() {
+  tamrix::ShowHelp(context_.command.console, context_.command.settings.helpColour);
+}
 
-void ShowContents(Viewer& viewer) {
-  if (viewer.count < 1) return;
-  ContentsView view(viewer.console, viewer.settings, viewer.file, viewer.count);
-  if (!BuildList(viewer, view)) return;
-  const int16_t start = viewer.current;
+void ShowContents(const ContentsContext& context) {
+  const CommandContext& command = context.command;
+  ViewState& state = command.view;
+  if (state.Count() < 1) return;
+  ContentsView view(command.console, command.settings, command.file, state.Count());
+  if (!BuildList(context, view)) return;
+  const int16_t start = state.Current();
   view.SetPosition(start + 1);
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();
-  ContentsList list(viewer, view, start);
+  ContentsList list(context, view, start);
   bool left = false;
   while (!left) {
-    ShowBarMessage(viewer);
+    ShowBarMessage(context);
     const KeyCode key = view.ReadListKey();
-    viewer.current = static_cast<int16_t>(view.BarLine() - 1);
-    const Command* command = CommandFor(key);
-    left = command != nullptr && command->list != nullptr && command->list(list);
+    state.MoveTo(view.BarLine() - 1);
+    const Command* listCommand = CommandFor(key);
+    left = listCommand != nullptr && listCommand->list != nullptr && listCommand->list(list);
   }
 }
 

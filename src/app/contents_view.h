@@ -6,15 +6,24 @@
 #include <cstdint>
 #include <string>
 
+#include "app/header_view.h"
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
 #include "msgbase/settings.h"
+#include "select/command_context.h"
 #include "ui/key_code.h"
 #include "ui/scroll_view.h"
+#include "ui/title_bar.h"
 
 namespace tamrix {
 
-class Viewer;
+// What the contents list works on: what the select commands work on, and
+// the header band and the title bar, which follow the bar.
+struct ContentsContext {
+  CommandContext command;
+  HeaderView& headerView;
+  TitleBar& titleBar;
+};
 
 class ContentsView : public ScrollView {
  public:
@@ -61,8 +70,9 @@ class ContentsView : public ScrollView {
   uint8_t barRow = 1;       // window row (1 to R) the bar stands on
 
  private:
-  // Moves the bar for the six movement keys; any other key leaves it.
-  void MoveBar(KeyCode key);
+  // Moves the bar for the six movement keys (any other key leaves it);
+  // returns whether the list scrolled.
+  bool MoveBar(KeyCode key);
   void RecolourRow(uint8_t row, uint8_t rowAttr);
   // Reads the next field line and appends at most count of its characters
   // from fieldColumn on to the line being built.
@@ -80,8 +90,8 @@ class ContentsView : public ScrollView {
 class ContentsList {
  public:
   // start is the position the list was opened at.
-  ContentsList(Viewer& viewer, ContentsView& view, int16_t start)
-      : viewer_(viewer), view_(view), start_(start) {}
+  ContentsList(const ContentsContext& context, ContentsView& view, int16_t start)
+      : context_(context), state_(context.command.view), view_(view), start_(start) {}
 
   // Space: marks or unmarks the message under the bar.
   void ToggleMark();
@@ -96,7 +106,8 @@ class ContentsList {
   void ShowHelp();
 
  private:
-  Viewer& viewer_;
+  const ContentsContext& context_;
+  ViewState& state_;
   ContentsView& view_;
   const int16_t start_;
 };
@@ -106,6 +117,6 @@ class ContentsList {
 // the bar, mark, set and jump to the bookmark and open the help until Enter
 // (current stays on the message under the bar) or Esc (current back where
 // the list was opened). The caller redraws the message afterwards.
-void ShowContents(Viewer& viewer);
+void ShowContents(const ContentsContext& context);
 
 }  // namespace tamrix

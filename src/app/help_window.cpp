@@ -38,10 +38,9 @@ void HelpWindow::AddHelpLines() {
 
 void HelpWindow::Draw(int /*startRow*/) {
   LineList::Draw(kFirstLineRow);
-  Activate();
+  const ActiveWindow active(*this);
   screen().DrawFrame(rect, attr, attr, " Help ");
   console.keyboard.WaitKey();
-  Deactivate();
 }
 
 void ShowHelp(Console& console, uint8_t helpAttr) {

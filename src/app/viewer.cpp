@@ -1,5 +1,6 @@
 #include "app/viewer.h"
 
+#include "app/contents_view.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "msgbase/link_threads.h"
@@ -10,7 +11,7 @@ namespace tamrix {
 
 Viewer::Viewer(Console& host, const Settings& viewerSettings, MessageFile& dump,
                std::string_view fileName)
-    : ViewState(messageList), console(host), settings(viewerSettings), file(dump),
+    : console(host), settings(viewerSettings), file(dump),
       fileName_(fileName) {
   console.screen.HideCursor();
   BuildLayout();
@@ -31,7 +32,7 @@ void Viewer::BuildLayout() {
   const BodyView::Colours colours{settings.bodyColour, settings.ruleColour, settings.quoteColour,
                                   settings.matchColour};
   bodyView_ = std::make_unique<BodyView>(console, static_cast<uint8_t>(hl + 3), w,
-                                         static_cast<uint8_t>(h - 1), colours, *this);
+                                         static_cast<uint8_t>(h - 1), colours, view_);
 }
 
 void Viewer::DestroyLayout() {
@@ -60,26 +61,25 @@ AbortPoll Viewer::PollOf(ProgressBox& box) {
 bool Viewer::LoadMessages() {
   titleBar_->ShowFreeMemory();
   ProgressBox box(console, "Loading", settings.barColour);
-  return tamrix::LoadMessages(file, settings, messages, PollOf(box));
+  return tamrix::LoadMessages(file, settings, messages_, PollOf(box));
 }
 
 void Viewer::LinkThreads() {
   ProgressBox box(console, "Linking", settings.barColour);
-  tamrix::LinkThreads(messages, file, settings, PollOf(box));
+  tamrix::LinkThreads(messages_, file, settings, PollOf(box));
 }
 
 void Viewer::Run() {
   if (LoadMessages()) return;
-  ShowAll();
+  view_.ShowAll();
   LinkThreads();
   BrowseLoop();
 }
 
 void Viewer::RedrawMessage() {
-  const MessageEntry& entry = CurrentEntry();
+  const MessageEntry& entry = view_.CurrentEntry();
   titleBar_->ShowFreeMemory();
-  statusBar_->ShowPosition(caption, static_cast<uint16_t>(current + 1),
-                           static_cast<uint16_t>(count));
+  Context().ShowPosition();
   headerView_->Empty();
   headerView_->LoadHeader(file, entry.headerPos);
   bodyView_->Empty();
@@ -140,41 +140,19 @@ bool Viewer::WaitForFittingSize() {
 }
 
 CommandContext Viewer::Context() {
-  return {console, *statusBar_, file, settings, *this};
+  return {console, *statusBar_, file, settings, view_};
 }
 
-bool Viewer::MoveTo(int position) {
-  if (position < 0 || position >= count || position == current) return false;
-  current = static_cast<int16_t>(position);
-  return true;
-}
+ContentsContext Viewer::ListContext() { return {Context(), *headerView_, *titleBar_}; }
 
-bool Viewer::OpenInFullView() {
-  if (viewMode == ViewMode::All) return false;
-  const int16_t number = (*results)[static_cast<size_t>(current)].number;
-  LeaveSelection();
-  current = number;
-  return true;
-}
-
-After Viewer::LeaveSelectionOrQuit() {
-  if (viewMode == ViewMode::All) return After::Quit;
-  LeaveSelection();
-  return After::Redraw;
-}
-
-void Viewer::Quit() {
-  if (viewMode != ViewMode::All) LeaveSelection();
-}
-
-void Viewer::ShowMarkIndicators() { bodyView_->ShowMarkIndicators(CurrentEntry().flags); }
+void Viewer::ShowMarkIndicators() { bodyView_->ShowMarkIndicators(view_.CurrentEntry().flags); }
 
 void Viewer::ShowHelp() { tamrix::ShowHelp(console, settings.helpColour); }
 
 After Viewer::Command(KeyCode key) {
   const tamrix::Command* command = CommandFor(key);
   if (command == nullptr || command->browse == nullptr) return After::Nothing;
-  if (command->fullViewOnly && viewMode != ViewMode::All) return After::Nothing;
+  if (command->fullViewOnly && !view_.InFullView()) return After::Nothing;
   return command->browse(*this);
 }
 

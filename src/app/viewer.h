@@ -21,13 +21,9 @@
 
 namespace tamrix {
 
-// Holds the message list so that it is constructed before the view state
-// that refers to it.
-struct MessageStore {
-  MessageList messageList;
-};
+struct ContentsContext;
 
-class Viewer : private MessageStore, public ViewState {
+class Viewer {
  public:
   // Hides the cursor, clears the whole screen in 0x07, records it as the
   // console's screenRect and builds the title bar (showing fileName), the
@@ -47,17 +43,8 @@ class Viewer : private MessageStore, public ViewState {
   void RedrawMessage();
   void BrowseLoop();
 
-  // The operations the commands are made of.
-  // Moves to a position of the view; false when it is outside the view or
-  // the current one.
-  bool MoveTo(int position);
-  // Enter in a selection: back to the full view at the message on screen.
-  // False in the full view.
-  bool OpenInFullView();
-  // Esc: leaves a selection, or in the full view ends the browse loop.
-  After LeaveSelectionOrQuit();
-  // Leaves any selection, as the browse loop must before it ends.
-  void Quit();
+  // The operations the commands are made of, besides those of the view.
+  // The mark and bookmark cells of the rule line.
   void ShowMarkIndicators();
   void ShowHelp();
   // Takes a pending change of the terminal's size and lays the screen out
@@ -65,6 +52,10 @@ class Viewer : private MessageStore, public ViewState {
   // size that fits. Returns false when the user quit (Alt-X) meanwhile.
   bool Relayout();
   CommandContext Context();
+  ContentsContext ListContext();
+
+  ViewState& view() { return view_; }
+  const ViewState& view() const { return view_; }
 
   TitleBar& titleBar() { return *titleBar_; }
   StatusBar& statusBar() { return *statusBar_; }
@@ -85,6 +76,8 @@ class Viewer : private MessageStore, public ViewState {
   bool WaitForFittingSize();
   static AbortPoll PollOf(ProgressBox& box);
 
+  MessageList messages_;
+  ViewState view_{messages_};
   const std::string fileName_;  // shown in the title bar
   std::unique_ptr<TitleBar> titleBar_;
   std::unique_ptr<StatusBar> statusBar_;

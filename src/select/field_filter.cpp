@@ -17,25 +17,26 @@ bool FieldMatches(FieldKind kind, std::string_view pattern, MessageEntry& entry,
 
 bool FilterCommand(FieldKind kind, const CommandContext& context) {
   ViewState& view = context.view;
-  if (view.viewMode != ViewMode::All || view.messages.Count() == 0) return false;
+  MessageList& messages = view.Messages();
+  if (!view.InFullView() || messages.Count() == 0) return false;
   const std::string pattern = FieldValue(kind, view.CurrentEntry(), context.file, context.settings);
-  view.skipTable = BuildSkipTable(pattern);
+  const SkipTable& skipTable = view.HoldSkipTable(pattern);
   bool aborted = false;
   int hits = 0;
   int newCurrent = 0;
   {
     ProgressBox box(context.console, "Searching", context.settings.barColour);
-    for (int i = 0; i < view.messages.Count(); ++i) {
-      const bool hit = FieldMatches(kind, pattern, view.messages.At(i), context.file,
-                                    context.settings, *view.skipTable);
+    for (int i = 0; i < messages.Count(); ++i) {
+      const bool hit =
+          FieldMatches(kind, pattern, messages.At(i), context.file, context.settings, skipTable);
       box.Poll(aborted);
       if (aborted) break;
-      if (i == view.current) newCurrent = hits;
+      if (i == view.Current()) newCurrent = hits;
       if (hit) ++hits;
     }
   }
   if (aborted) {
-    view.skipTable.reset();
+    view.ReleaseSkipTable();
     return false;
   }
   view.EnterSelection(ViewMode::Filtered, static_cast<int16_t>(newCurrent));

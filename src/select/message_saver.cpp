@@ -12,7 +12,7 @@ void WriteChosen(const CommandContext& context, bool marked, OutputFile& output)
     WriteMessage(view.CurrentEntry(), context.file, output);
     return;
   }
-  for (int16_t p = 0; p < view.count && !output.Failed(); ++p) {
+  for (int16_t p = 0; p < view.Count() && !output.Failed(); ++p) {
     const MessageEntry& entry = view.EntryAt(p);
     if (entry.IsMarked()) WriteMessage(entry, context.file, output);
   }
@@ -41,9 +41,9 @@ bool ReportWriteError(bool failed, const CommandContext& context) {
 void SaveCommand(const CommandContext& context, std::string& outputName) {
   ViewState& view = context.view;
   StatusBar& bar = context.statusBar;
-  if (view.count < 1) return;
+  if (view.Count() < 1) return;
   bool marked = false;
-  if (view.markedCount > 0 && !bar.Ask("Write Marked/Current ? (M/c)", 'M', 'C', marked)) return;
+  if (view.MarkedCount() > 0 && !bar.Ask("Write Marked/Current ? (M/c)", 'M', 'C', marked)) return;
   if (bar.PromptFileName(outputName)) return;
   bool append = false;
   if (FileExists(outputName) &&

@@ -19,10 +19,10 @@ constexpr uint8_t kNoKey = 'N';
 int ScanAll(const CommandContext& context, bool& aborted) {
   ViewState& view = context.view;
   ProgressBox box(context.console, "Searching", context.settings.barColour);
-  const BodySearch search(view.searchPattern, *view.skipTable);
+  const BodySearch search(view.SearchPattern(), *view.HeldSkipTable());
   int hits = 0;
-  for (int m = 0; m < view.messages.Count(); ++m) {
-    const bool hit = search.Scan(view.messages.At(m), context.file);
+  for (int m = 0; m < view.Messages().Count(); ++m) {
+    const bool hit = search.Scan(view.Messages().At(m), context.file);
     box.Poll(aborted);
     if (aborted) return 0;
     if (hit) ++hits;
@@ -164,18 +164,20 @@ bool ScanBody(MessageEntry& entry, MessageFile& file, std::string_view pattern,
 
 bool SearchCommand(const CommandContext& context) {
   ViewState& view = context.view;
-  if (view.viewMode != ViewMode::All) return false;
+  if (!view.InFullView()) return false;
   for (bool reopened = false;; reopened = true) {
     bool escaped = false;
-    context.statusBar.PromptPattern(view.searchPattern, escaped);
+    std::string pattern;
+    context.statusBar.PromptPattern(pattern, escaped);
     if (escaped) {
       // The first prompt restores the bar itself; a reopened one would put
       // back the previous prompt's text.
       if (reopened) context.ShowPosition();
-      view.skipTable.reset();
+      view.ReleaseSkipTable();
       return false;
     }
-    view.skipTable = BuildSkipTable(view.searchPattern);
+    view.SetSearchPattern(std::move(pattern));
+    view.HoldSkipTable(view.SearchPattern());
     bool aborted = false;
     if (ScanAll(context, aborted) > 0) {
       view.EnterSelection(ViewMode::Searched, 0);
@@ -185,7 +187,7 @@ bool SearchCommand(const CommandContext& context) {
         std::string(aborted ? "Search aborted" : "Not found") + " :-( Once again ? (Y/n)";
     bool again = false;
     if (!context.statusBar.Ask(question, kYesKey, kNoKey, again) || !again) {
-      view.skipTable.reset();
+      view.ReleaseSkipTable();
       context.ShowPosition();
       return false;
     }

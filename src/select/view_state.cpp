@@ -2,48 +2,62 @@
 
 namespace tamrix {
 
-MessageEntry& ViewState::EntryAt(int16_t position) {
-  if (viewMode == ViewMode::All) return messages.At(position);
-  return messages.At((*results)[static_cast<size_t>(position)].number);
+MessageEntry& ViewState::EntryAt(int16_t position) const {
+  if (mode_ == ViewMode::All) return messages_.At(position);
+  return messages_.At((*results_)[static_cast<size_t>(position)].number);
+}
+
+void ViewState::ShowAll() {
+  current_ = 0;
+  count_ = static_cast<int16_t>(messages_.Count());
+  caption_ = kCaptionAll;
+  bookmark_ = -1;
+}
+
+bool ViewState::MoveTo(int position) {
+  if (position < 0 || position >= count_ || position == current_) return false;
+  current_ = static_cast<int16_t>(position);
+  return true;
 }
 
 void ViewState::EnterSelection(ViewMode mode, int16_t newCurrent) {
   ResultList list;
-  for (int i = 0; i < messages.Count(); ++i) {
-    if (messages.At(i).IsHit()) list.push_back({static_cast<int16_t>(i)});
+  for (int i = 0; i < messages_.Count(); ++i) {
+    if (messages_.At(i).IsHit()) list.push_back({static_cast<int16_t>(i)});
   }
-  results = std::move(list);
-  viewMode = mode;
-  savedCurrent = current;
-  current = newCurrent;
-  count = static_cast<int16_t>(results->size());
-  caption = kCaptionSearched;
+  results_ = std::move(list);
+  mode_ = mode;
+  savedCurrent_ = current_;
+  current_ = newCurrent;
+  count_ = static_cast<int16_t>(results_->size());
+  caption_ = kCaptionSearched;
 }
 
 void ViewState::LeaveSelection() {
-  caption = kCaptionAll;
-  count = static_cast<int16_t>(messages.Count());
-  current = savedCurrent;
-  viewMode = ViewMode::All;
-  results.reset();
-  skipTable.reset();
+  caption_ = kCaptionAll;
+  count_ = static_cast<int16_t>(messages_.Count());
+  current_ = savedCurrent_;
+  mode_ = ViewMode::All;
+  results_.reset();
+  skipTable_.reset();
 }
 
-void ViewState::ShowAll() {
-  current = 0;
-  count = static_cast<int16_t>(messages.Count());
-  caption = kCaptionAll;
-  bookmark = -1;
+bool ViewState::LeaveSelectionHere() {
+  if (mode_ == ViewMode::All) return false;
+  const int16_t number = (*results_)[static_cast<size_t>(current_)].number;
+  LeaveSelection();
+  current_ = number;
+  return true;
 }
 
 void ViewState::ToggleMark() {
   MessageEntry& entry = CurrentEntry();
   if (entry.IsMarked()) {
     entry.flags &= static_cast<uint16_t>(~kMarkGroup);
-    --markedCount;
+    --markedCount_;
   } else {
     entry.flags |= kMarkFlag;
-    ++markedCount;
+    ++markedCount_;
   }
 }
 
@@ -54,24 +68,29 @@ void ViewState::ToggleBookmark() {
   const int16_t mark = BookmarkInView();
   if (mark != -1) {
     EntryAt(mark).flags &= static_cast<uint16_t>(~kBookmarkGroup);
-  } else if (bookmark != -1) {
-    for (int i = 0; i < messages.Count(); ++i) {
-      messages.At(i).flags &= static_cast<uint16_t>(~kBookmarkGroup);
+  } else if (bookmark_ != -1) {
+    for (int i = 0; i < messages_.Count(); ++i) {
+      messages_.At(i).flags &= static_cast<uint16_t>(~kBookmarkGroup);
     }
   }
-  if (mark == current) {
-    bookmark = -1;
+  if (mark == current_) {
+    bookmark_ = -1;
   } else {
-    bookmark = current;
+    bookmark_ = current_;
     CurrentEntry().flags |= kBookmarkFlag;
   }
 }
 
 bool ViewState::GotoBookmark() {
   const int16_t mark = BookmarkInView();
-  if (mark == -1 || mark == current) return false;
-  current = mark;
+  if (mark == -1 || mark == current_) return false;
+  current_ = mark;
   return true;
+}
+
+const SkipTable& ViewState::HoldSkipTable(std::string_view pattern) {
+  skipTable_ = BuildSkipTable(pattern);
+  return *skipTable_;
 }
 
 }  // namespace tamrix

@@ -30,9 +30,8 @@ FramedBox::FramedBox(Console& host, SavedArea saved, uint8_t boxAttr)
     : TextWindow(host, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
                  boxAttr),
       savedArea(std::move(saved)) {
-  Activate();
+  const ActiveWindow active(*this);
   screen().DrawFrame(rect, attr, attr, "");
-  Deactivate();
 }
 
 FramedBox::~FramedBox() { screen().RestoreArea(savedArea); }

@@ -11,14 +11,17 @@ LineList::LineList(Console& host, uint8_t left, uint8_t topRow, uint8_t right, u
 }
 
 void LineList::Draw(int startRow) {
-  Activate();
   top = std::max(top, 1);
   bottom = std::min(bottom, Count());
+  DrawLines(top, bottom, startRow);
+}
+
+void LineList::DrawLines(int32_t first, int32_t last, int startRow) {
+  const ActiveWindow active(*this);
   int row = startRow;
-  for (int32_t line = top; line <= bottom && row <= height; ++line, ++row) {
+  for (int32_t line = first; line <= last && row <= height; ++line, ++row) {
     if (row >= 1) lines[static_cast<size_t>(line - 1)]->Draw(screen(), row, width);
   }
-  Deactivate();
 }
 
 void LineList::Reset() {

@@ -18,9 +18,12 @@ class LineList : public TextWindow {
            int limit);
 
   // Corrects top up to 1 and bottom down to the count (both stored), then
-  // draws lines top to bottom on consecutive rows from startRow, none below
-  // the window's last row. Rows below the last line are not touched.
+  // draws lines top to bottom from startRow (DrawLines).
   virtual void Draw(int startRow);
+  // Draws lines first to last (1-based, within the list) on consecutive
+  // rows from startRow, none below the window's last row. Other rows are
+  // not touched.
+  virtual void DrawLines(int32_t first, int32_t last, int startRow);
   // top := 1; bottom := the smaller of height and the count.
   void Reset();
   // Destroys every line; top and bottom stay.

@@ -16,9 +16,8 @@ ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAtt
     : FramedBox(host, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
                 boxAttr),
       spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)) {
-  Activate();
+  const ActiveWindow active(*this);
   screen().WriteChars(std::string(caption.substr(0, kCaptionLimit)) + "...", 3, 4);
-  Deactivate();
 }
 
 void ProgressBox::Poll(bool& aborted) {
@@ -30,9 +29,8 @@ void ProgressBox::Poll(bool& aborted) {
   }
   pollCount = 0;
   const size_t index = std::clamp<size_t>(spinnerIndex, 1, kSpinner.size()) - 1;
-  Activate();
+  const ActiveWindow active(*this);
   screen().WriteChars(kSpinner.substr(index, 1), 3, spinnerColumn);
-  Deactivate();
   spinnerIndex = spinnerIndex >= kSpinner.size() ? 1 : spinnerIndex + 1;
 }
 

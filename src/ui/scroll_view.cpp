@@ -37,7 +37,7 @@ ScreenRect ScrollView::DrawRule(Screen& s, uint8_t topRow, uint8_t right, uint8_
 }
 
 void ScrollView::ShowIndicator() {
-  Activate();
+  const ActiveWindow active(*this);
   screen().SetWindow(ruleRect);
   const int first = std::max(1, width - kIndicatorCells);
   screen().FillCells(width - first, kRuleChar, 1, first, ruleAttr);
@@ -49,96 +49,89 @@ void ScrollView::ShowIndicator() {
     if (top != 1) WriteWithin(screen(), std::string(1, char(kUpArrow)), width - 8, width);
   }
   WriteWithin(screen(), std::to_string(percent) + "%", width - 6, width);
-  Deactivate();
 }
 
-void ScrollView::LineUp() {
-  if (top <= 1) return;
+bool ScrollView::LineUp() {
+  if (top <= 1) return false;
   --top;
   --bottom;
   screen().ScrollDown(rect, 1);
-  const int32_t last = bottom;
-  bottom = top;
-  Draw(1);
-  bottom = last;
-  changed = true;
+  DrawLines(top, top, 1);
+  return true;
 }
 
-void ScrollView::LineDown() {
-  if (bottom >= Count()) return;
+bool ScrollView::LineDown() {
+  if (bottom >= Count()) return false;
   ++top;
   ++bottom;
   screen().ScrollUp(rect, 1);
-  const int32_t first = top;
-  top = bottom;
-  Draw(height);
-  top = first;
-  changed = true;
+  DrawLines(bottom, bottom, height);
+  return true;
 }
 
-void ScrollView::PageUp() {
-  if (top <= 1) return;
+bool ScrollView::PageUp() {
+  if (top <= 1) return false;
   for (int i = 0; i < height && top > 1; ++i) {
     --top;
     --bottom;
   }
   Draw(1);
-  changed = true;
+  return true;
 }
 
-void ScrollView::PageDown() {
-  if (bottom >= Count()) return;
+bool ScrollView::PageDown() {
+  if (bottom >= Count()) return false;
   for (int i = 0; i < height && bottom < Count(); ++i) {
     ++top;
     ++bottom;
   }
   Draw(1);
-  changed = true;
+  return true;
 }
 
-void ScrollView::GoHome() {
-  if (top <= 1) return;
+bool ScrollView::GoHome() {
+  if (top <= 1) return false;
   top = 1;
   bottom = std::min<int32_t>(height, Count());
   Draw(1);
-  changed = true;
+  return true;
 }
 
-void ScrollView::GoEnd() {
-  if (bottom >= Count()) return;
+bool ScrollView::GoEnd() {
+  if (bottom >= Count()) return false;
   top = std::max(1, Count() - height + 1);
   bottom = Count();
   Draw(1);
-  changed = true;
+  return true;
 }
 
 KeyCode ScrollView::GetKey() {
   for (;;) {
     const KeyCode key = ReadKeyCode(console.keyboard);
-    changed = false;
+    bool moved = false;
     switch (key) {
       case pc::kHome:
-        GoHome();
+        moved = GoHome();
         break;
       case pc::kUp:
-        LineUp();
+        moved = LineUp();
         break;
       case pc::kPgUp:
-        PageUp();
+        moved = PageUp();
         break;
       case pc::kEnd:
-        GoEnd();
+        moved = GoEnd();
         break;
       case pc::kDown:
-        LineDown();
+        moved = LineDown();
         break;
       case pc::kPgDn:
-        PageDown();
+        moved = PageDown();
         break;
       default:
         return key;
     }
-    if (changed) ShowIndicator();
+    if (moved) ShowIndicator();
   }
 }
 

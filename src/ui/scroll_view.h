@@ -20,20 +20,20 @@ class ScrollView : public LineList {
   // Arrows and percentage in columns width-13 to width-1 of the rule line.
   // An empty list shows 100% and no arrows.
   void ShowIndicator();
-  // Each does nothing when it cannot move and sets changed when it moved.
-  void LineUp();
-  void LineDown();
-  void PageUp();
-  void PageDown();
-  void GoHome();
-  void GoEnd();
+  // Each does nothing when it cannot move, and returns whether it moved.
+  // A one-line move scrolls the window and draws the one new row.
+  bool LineUp();
+  bool LineDown();
+  bool PageUp();
+  bool PageDown();
+  bool GoHome();
+  bool GoEnd();
   // Reads keys, handling Home, Up, PgUp, End, Down and PgDn itself (with
   // the indicator redrawn after a move), and returns the first other key.
   KeyCode GetKey();
 
   ScreenRect ruleRect;
   uint8_t ruleAttr;
-  bool changed = false;
 
  private:
   // Draws the rule line on the row above top; its rectangle.

@@ -19,9 +19,8 @@ uint8_t Less(uint8_t width, int n) { return static_cast<uint8_t>(std::max(0, wid
 StatusBar::StatusBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
                      uint8_t barAttr)
     : TextWindow(host, left, top, right, bottom, barAttr) {
-  Activate();
+  const ActiveWindow active(*this);
   WriteCharsInside("F1-Help", 1, width - 7);
-  Deactivate();
 }
 
 void StatusBar::ShowPosition(std::string_view caption, uint16_t position, uint16_t count) {
@@ -48,7 +47,7 @@ bool StatusBar::Edit(std::string_view prompt, int maxLen, std::string& text) {
 }
 
 void StatusBar::PromptPattern(std::string& callerPattern, bool& escaped) {
-  Activate();
+  const ActiveWindow active(*this);
   const std::string saved = SaveRow();
   escaped = Edit("Search:", kPatternLimit, pattern);
   if (escaped) {
@@ -56,20 +55,18 @@ void StatusBar::PromptPattern(std::string& callerPattern, bool& escaped) {
   } else {
     callerPattern = FoldString(pattern);
   }
-  Deactivate();
 }
 
 bool StatusBar::PromptFileName(std::string& fileName) {
-  Activate();
+  const ActiveWindow active(*this);
   const std::string saved = SaveRow();
   const bool escaped = Edit("Write to file:", Less(width, 15), fileName);
   RestoreRow(saved);
-  Deactivate();
   return escaped;
 }
 
 bool StatusBar::Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bool& answer) {
-  Activate();
+  const ActiveWindow active(*this);
   const std::string saved = SaveRow();
   WriteText(question, 1, Less(width, 8));
   Keyboard& keyboard = console.keyboard;
@@ -90,7 +87,6 @@ bool StatusBar::Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bo
     }
   }
   RestoreRow(saved);
-  Deactivate();
   return answered;
 }
 

@@ -16,7 +16,6 @@ TextWindow::TextWindow(Console& host, uint8_t left, uint8_t top, uint8_t right, 
                        uint8_t fillAttr)
     : console(host),
       rect{left, top, right, bottom},
-      outerRect(host.screenRect),
       width(Extent(left, right)),
       height(Extent(top, bottom)),
       attr(fillAttr) {
@@ -25,28 +24,19 @@ TextWindow::TextWindow(Console& host, uint8_t left, uint8_t top, uint8_t right, 
   for (int row = 1; row <= height; ++row) s.FillCells(width, ' ', row, 1, attr);
 }
 
-void TextWindow::Activate() {
-  outerRect = screen().GetWindow();
-  screen().SetWindow(rect);
-}
-
-void TextWindow::Deactivate() { screen().SetWindow(outerRect); }
-
 void TextWindow::Clear() {
-  Activate();
+  const ActiveWindow active(*this);
   for (int row = 1; row <= height; ++row) screen().FillCells(width, ' ', row, 1, attr);
-  Deactivate();
 }
 
 void TextWindow::WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth) {
-  Activate();
+  const ActiveWindow active(*this);
   if (text.size() < fieldWidth && height >= 1) {
     const int first = std::max<int>(column, 1);
     const int last = std::min<int>(column + fieldWidth - 1, width);
     screen().FillCells(last - first + 1, ' ', 1, first, attr);
   }
   if (!text.empty()) WriteCharsInside(text, 1, column);
-  Deactivate();
 }
 
 void TextWindow::WriteCharsInside(std::string_view text, int row, int column) {

@@ -18,11 +18,6 @@ class TextWindow : public Object {
   TextWindow(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
              uint8_t attr);
 
-  // Remembers the current output area in outerRect and makes rect current.
-  // Activations of one window do not nest.
-  void Activate();
-  // Makes outerRect current again.
-  void Deactivate();
   // Fills the window with blanks in attr.
   virtual void Clear();
   // On row 1 from column: when text is shorter than fieldWidth, fieldWidth
@@ -38,11 +33,28 @@ class TextWindow : public Object {
   Screen& screen() const { return console.screen; }
 
   Console& console;
-  ScreenRect rect;       // the window's own rectangle
-  ScreenRect outerRect;  // the output area current when Activate last ran
+  ScreenRect rect;  // the window's own rectangle
   uint8_t width;
   uint8_t height;
   uint8_t attr;
+};
+
+// Makes a window active for its own lifetime: the window's rectangle is the
+// output area until the guard ends, and then the area that was current
+// before is again. Guards nest.
+class ActiveWindow {
+ public:
+  explicit ActiveWindow(const TextWindow& window)
+      : screen_(window.screen()), outer_(screen_.GetWindow()) {
+    screen_.SetWindow(window.rect);
+  }
+  ~ActiveWindow() { screen_.SetWindow(outer_); }
+  ActiveWindow(const ActiveWindow&) = delete;
+  ActiveWindow& operator=(const ActiveWindow&) = delete;
+
+ private:
+  Screen& screen_;
+  const ScreenRect outer_;
 };
 
 }  // namespace tamrix

@@ -26,18 +26,16 @@ TitleBar::TitleBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint
   std::string text(BareName(fileName));
   if (text.size() < kNameField) text.resize(kNameField, ' ');
   text += kBanner;
-  Activate();
+  const ActiveWindow active(*this);
   WriteCharsInside(text, 1, 2);
-  Deactivate();
 }
 
 void TitleBar::ShowFreeMemory() {
   const uint64_t bytes = console.freeMemory ? console.freeMemory() : FreeMemory();
   std::string figure = FormatFreeMemory(bytes);
   if (figure.size() < kMemoryField) figure.insert(0, kMemoryField - figure.size(), ' ');
-  Activate();
+  const ActiveWindow active(*this);
   WriteCharsInside(figure, 1, width - 1 - static_cast<int>(figure.size()));
-  Deactivate();
 }
 
 }  // namespace tamrix

@@ -102,14 +102,14 @@ struct Rig {
     EXPECT_TRUE(file.Open(dump.path()));
     viewer = std::make_unique<Viewer>(console, settings, file, "TEST.MSG");
     EXPECT_FALSE(viewer->LoadMessages());
-    viewer->ShowAll();
+    viewer->view().ShowAll();
     viewer->LinkThreads();
   }
 
   // A list of every message opened at line k, as the L command opens it.
   std::unique_ptr<ContentsView> OpenList(int k) {
-    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->count);
-    for (int16_t i = 0; i < viewer->count; ++i) view->AddMessageLine(viewer->EntryAt(i));
+    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->view().Count());
+    for (int16_t i = 0; i < viewer->view().Count(); ++i) view->AddMessageLine(viewer->view().EntryAt(i));
     view->SetPosition(k);
     view->ShowIndicator();
     view->Draw(1);
@@ -123,9 +123,9 @@ struct Rig {
     for (PcKey key : keys) keyboard.Push(key);
     keyboard.OnExhausted([this] {
       seen = screen;
-      seenCurrent = viewer->current;
+      seenCurrent = viewer->view().Current();
     });
-    ShowContents(*viewer);
+    ShowContents(viewer->ListContext());
   }
 
   TempFile dump;
@@ -339,9 +339,9 @@ TEST(ShowContents, LeavesWithEnterOnTheBarOrWithEscWhereItStarted) {
   };
   for (const Case c : {Case{kEnter, 5}, Case{kEsc, 3}}) {
     Rig rig(10);
-    rig.viewer->current = 3;
+    rig.viewer->view().MoveTo(3);
     rig.RunList({kDown, kDown, c.leave});
-    EXPECT_EQ(rig.viewer->current, c.current);
+    EXPECT_EQ(rig.viewer->view().Current(), c.current);
     EXPECT_FALSE(rig.seen) << "the list read past its keys";
     EXPECT_EQ(RowBytes(rig.screen, 2), Padded("From:   Sender 5", 80));
     EXPECT_EQ(RowBytes(rig.screen, 25).substr(0, 29), "View All - 6 of 10 (4 left)  ");
@@ -371,9 +371,9 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
   };
   for (const Case& c : cases) {
     Rig rig(10);
-    rig.viewer->current = 2;
-    rig.viewer->ToggleBookmark();
-    rig.viewer->current = 0;
+    rig.viewer->view().MoveTo(2);
+    rig.viewer->view().ToggleBookmark();
+    rig.viewer->view().MoveTo(0);
     rig.RunList(c.keys);
     ASSERT_TRUE(rig.seen);
     std::vector<std::string> columns;
@@ -382,10 +382,10 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
     }
     EXPECT_EQ(columns, c.columns);
     EXPECT_EQ(rig.seen->At(kFirstRow + c.barLine - 1, 1).attr, kCursor) << "the bar moved";
-    EXPECT_EQ(rig.viewer->markedCount, c.markedCount);
-    EXPECT_EQ(rig.viewer->bookmark, c.bookmark);
+    EXPECT_EQ(rig.viewer->view().MarkedCount(), c.markedCount);
+    EXPECT_EQ(rig.viewer->view().Bookmark(), c.bookmark);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(rig.viewer->messages.At(i).HasBookmark(), i == c.bookmark) << "message " << i;
+      EXPECT_EQ(rig.viewer->view().Messages().At(i).HasBookmark(), i == c.bookmark) << "message " << i;
     }
   }
 }
@@ -393,13 +393,13 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
 TEST(ShowContents, MarksMadeInTheListShowInTheBrowseView) {
   Rig rig(10);
   rig.RunList({kDown, kTab, kDown, kSpace});
-  EXPECT_EQ(rig.viewer->current, 0) << "Esc returns to the start";
+  EXPECT_EQ(rig.viewer->view().Current(), 0) << "Esc returns to the start";
   struct Case {
     int16_t position;
     uint8_t bookmarkCell, markCell;
   };
   for (const Case c : {Case{0, 0xC4, 0xC4}, Case{1, 0xFE, 0xC4}, Case{2, 0xC4, 0x0F}}) {
-    rig.viewer->current = c.position;
+    rig.viewer->view().MoveTo(c.position);
     rig.viewer->RedrawMessage();
     EXPECT_EQ(rig.screen.At(kRuleRow, 2).ch, c.bookmarkCell) << "position " << c.position;
     EXPECT_EQ(rig.screen.At(kRuleRow, 4).ch, c.markCell) << "position " << c.position;
@@ -415,9 +415,9 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
                         Case{Concat(Repeat(kDown, 10), {kShiftTab}), 94},
                         Case{Concat({kShiftTab}, Repeat(kDown, 10)), 99}}) {
     Rig rig(100);
-    rig.viewer->current = 94;
-    rig.viewer->ToggleBookmark();
-    rig.viewer->current = 0;
+    rig.viewer->view().MoveTo(94);
+    rig.viewer->view().ToggleBookmark();
+    rig.viewer->view().MoveTo(0);
     rig.RunList(c.keys);
     ASSERT_TRUE(rig.seen);
     EXPECT_EQ(rig.seenCurrent, c.current);
@@ -434,14 +434,14 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
 TEST(ShowContents, EscWhileBuildingAbandonsTheList) {
   ScriptedKeyboard keys;
   Rig rig(100, 25, &keys);
-  rig.viewer->current = 7;
+  rig.viewer->view().MoveTo(7);
   rig.viewer->RedrawMessage();
   const Screen before = rig.screen;
   keys.Push(kEsc);
   keys.Push('X');
-  ShowContents(*rig.viewer);
+  ShowContents(rig.viewer->ListContext());
   EXPECT_EQ(keys.Remaining(), 1u) << "the list read keys after the abort";
-  EXPECT_EQ(rig.viewer->current, 7);
+  EXPECT_EQ(rig.viewer->view().Current(), 7);
   for (int row = kFirstRow; row < kFirstRow + kRows; ++row) {
     EXPECT_EQ(RowBytes(rig.screen, row), Blanks(80)) << "row " << row;
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(rig.screen.At(row, col).attr, kContents);
@@ -470,10 +470,10 @@ TEST(ShowContents, HelpLeavesTheListAsItWas) {
 // full view beyond the selection's end is not reached.
 TEST(ShowContents, ListsTheSelection) {
   Rig rig(10);
-  rig.viewer->current = 8;
-  rig.viewer->ToggleBookmark();
-  for (int number : {2, 5, 7}) rig.viewer->messages.At(number).flags |= kHitFlag;
-  rig.viewer->EnterSelection(ViewMode::Searched, 0);
+  rig.viewer->view().MoveTo(8);
+  rig.viewer->view().ToggleBookmark();
+  for (int number : {2, 5, 7}) rig.viewer->view().Messages().At(number).flags |= kHitFlag;
+  rig.viewer->view().EnterSelection(ViewMode::Searched, 0);
   rig.RunList({kShiftTab, kDown, kBackspace});
   ASSERT_TRUE(rig.seen);
   const Screen& seen = *rig.seen;
@@ -487,7 +487,7 @@ TEST(ShowContents, ListsTheSelection) {
   EXPECT_EQ(seen.At(kFirstRow + 1, 1).attr, kCursor);
   EXPECT_EQ(RowBytes(seen, 2), Padded("From:   Sender 5", 80));
   EXPECT_EQ(RowBytes(seen, 25).substr(0, 35), "View searched - 2 of 3 (1 left)    ");
-  EXPECT_EQ(rig.viewer->current, 0);
+  EXPECT_EQ(rig.viewer->view().Current(), 0);
 }
 
 }  // namespace

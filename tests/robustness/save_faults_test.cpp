@@ -87,7 +87,7 @@ SaveRun Save(
   if (!file.Open("faults.msg")) return run;
   auto viewer = std::make_unique<Viewer>(console, Settings{}, file, "FAULTS.MSG");
   viewer->LoadMessages();
-  viewer->ShowAll();
+  viewer->view().ShowAll();
   viewer->LinkThreads();
   keyboard.Push('W');
   keyboard.Type(name);
@@ -98,8 +98,8 @@ SaveRun Save(
   viewer->BrowseLoop();
   mend();
   run.reported = keyboard.Showed(kWriteError);
-  run.current = viewer->current;
-  run.markedCount = viewer->markedCount;
+  run.current = viewer->view().Current();
+  run.markedCount = viewer->view().MarkedCount();
   viewer.reset();
   file.Close();
   run.dumpUnchanged = ReadFile("faults.msg") == dump;

@@ -21,32 +21,32 @@ constexpr size_t kReadsToEnd = 500;
 constexpr uintmax_t kMaxSavedFile = 8u << 20;
 
 std::string ViewFailure(const ViewState& view) {
-  const int messages = view.messages.Count();
-  const bool all = view.viewMode == ViewMode::All;
-  if (all == view.results.has_value()) return "viewMode and results disagree";
-  const int expectedCount = all ? messages : static_cast<int>(view.results->size());
-  if (view.count != expectedCount) {
-    return "count " + std::to_string(view.count) + ", expected " + std::to_string(expectedCount);
+  const int messages = view.Messages().Count();
+  const bool all = view.Mode() == ViewMode::All;
+  if (all == (view.Results() != nullptr)) return "viewMode and results disagree";
+  const int expectedCount = all ? messages : static_cast<int>(view.Results()->size());
+  if (view.Count() != expectedCount) {
+    return "count " + std::to_string(view.Count()) + ", expected " + std::to_string(expectedCount);
   }
-  if (view.current < 0 || view.current >= view.count) {
-    return "current " + std::to_string(view.current) + " outside 0.." +
-           std::to_string(view.count - 1);
+  if (view.Current() < 0 || view.Current() >= view.Count()) {
+    return "current " + std::to_string(view.Current()) + " outside 0.." +
+           std::to_string(view.Count() - 1);
   }
-  if (view.caption != (all ? kCaptionAll : kCaptionSearched)) return "caption " + view.caption;
-  if (view.bookmark < -1 || view.bookmark >= messages) {
-    return "bookmark " + std::to_string(view.bookmark) + " is no position";
+  if (view.Caption() != (all ? kCaptionAll : kCaptionSearched)) return "caption " + std::string(view.Caption());
+  if (view.Bookmark() < -1 || view.Bookmark() >= messages) {
+    return "bookmark " + std::to_string(view.Bookmark()) + " is no position";
   }
   if (!all) {
     int previous = -1;
-    for (const ResultItem& item : *view.results) {
+    for (const ResultItem& item : *view.Results()) {
       if (item.number <= previous || item.number >= messages) return "results out of order";
       previous = item.number;
     }
   }
   int marked = 0;
-  for (int i = 0; i < messages; ++i) marked += view.messages.At(i).IsMarked() ? 1 : 0;
-  if (marked != view.markedCount) {
-    return "markedCount " + std::to_string(view.markedCount) + ", marked " + std::to_string(marked);
+  for (int i = 0; i < messages; ++i) marked += view.Messages().At(i).IsMarked() ? 1 : 0;
+  if (marked != view.MarkedCount()) {
+    return "markedCount " + std::to_string(view.MarkedCount()) + ", marked " + std::to_string(marked);
   }
   return {};
 }
@@ -175,12 +175,12 @@ class Run {
     folder_ = dump.parent_path();
     dump_ = dump;
     Start();
-    Note(ThreadFailure(viewer_->messages));
+    Note(ThreadFailure(viewer_->view().Messages()));
     while (true) {
       keyboard_.SetLive(true);
       viewer_->BrowseLoop();
       keyboard_.SetLive(false);
-      if (viewer_->viewMode != ViewMode::All || viewer_->results)
+      if (viewer_->view().Mode() != ViewMode::All || viewer_->view().Results())
         Note("a selection outlived the loop");
       if (keyboard_.Done() || !failure_.empty()) break;
       // Alt-X while the screen was too small left no layout to browse in.
@@ -202,13 +202,13 @@ class Run {
     viewer_ = std::make_unique<Viewer>(console_, case_.settings, file_,
                                        FoldString(dump_.filename().string()));
     if (viewer_->LoadMessages()) Note("loading was aborted without a key");
-    viewer_->ShowAll();
+    viewer_->view().ShowAll();
     viewer_->LinkThreads();
   }
 
   void Check() {
     if (!failure_.empty() || !viewer_) return;
-    Note(ViewFailure(*viewer_));
+    Note(ViewFailure(viewer_->view()));
     Note(ScreenFailure(screen_));
     if (keyboard_.Reads() % 256 == 0) DeleteLargeFiles(folder_, dump_);
     // Once the keys are used up, Esc must end the run; on a screen too small

@@ -63,8 +63,8 @@ TEST(ResizeTest, AltXQuitsWhileTheScreenIsTooSmall) {
   ViewerRun run(Threads());
   run.Play("S \"hello\" Enter @20x5 M-x");
   EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u);
-  EXPECT_EQ(run.viewer->viewMode, ViewMode::All);
-  EXPECT_FALSE(run.viewer->results.has_value());
+  EXPECT_EQ(run.viewer->view().Mode(), ViewMode::All);
+  EXPECT_EQ(run.viewer->view().Results(), nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void ViewerRun::PushScript(std::string_view script) {
 
 void ViewerRun::Play(std::string_view script) {
   if (viewer->LoadMessages()) return;
-  viewer->ShowAll();
+  viewer->view().ShowAll();
   viewer->LinkThreads();
   // Pushed after loading: the progress boxes read (and drop) keys typed ahead.
   PushScript(script);
@@ -63,10 +63,10 @@ void ViewerRun::Play(std::string_view script) {
       rows.push_back(screen.RowText(row));
       for (int col = 1; col <= screen.Columns(); ++col) cells.push_back(screen.At(row, col));
     }
-    current = viewer->current;
-    count = viewer->count;
-    bookmark = viewer->bookmark;
-    viewMode = viewer->viewMode;
+    current = viewer->view().Current();
+    count = viewer->view().Count();
+    bookmark = viewer->view().Bookmark();
+    viewMode = viewer->view().Mode();
   });
   viewer->BrowseLoop();
 }

@@ -49,17 +49,17 @@ TEST(FieldFilterTest, SelectsTheSameFieldValueAndStaysOnTheMessage) {
     SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + " at " +
                  std::to_string(c.current));
     SelectFixture run(Senders());
-    run.view.current = c.current;
+    run.view.MoveTo(c.current);
     run.Mark({c.current});
     const std::vector<Cell> before = run.Cells();
     EXPECT_TRUE(FilterCommand(c.kind, run.Context()));
     EXPECT_EQ(run.Results(), c.results);
-    EXPECT_EQ(run.view.viewMode, ViewMode::Filtered);
-    EXPECT_EQ(run.view.current, c.newCurrent);
-    EXPECT_EQ(run.view.savedCurrent, c.current);
-    EXPECT_EQ(run.view.count, static_cast<int16_t>(c.results.size()));
-    EXPECT_EQ(run.view.caption, "View searched");
-    EXPECT_TRUE(run.view.skipTable.has_value());
+    EXPECT_EQ(run.view.Mode(), ViewMode::Filtered);
+    EXPECT_EQ(run.view.Current(), c.newCurrent);
+    EXPECT_EQ(run.view.SavedCurrent(), c.current);
+    EXPECT_EQ(run.view.Count(), static_cast<int16_t>(c.results.size()));
+    EXPECT_EQ(run.view.Caption(), "View searched");
+    EXPECT_NE(run.view.HeldSkipTable(), nullptr);
     EXPECT_TRUE(run.messages.At(c.current).IsMarked());
     EXPECT_EQ(run.Cells(), before);  // the box is gone; the caller redraws
   }
@@ -85,13 +85,13 @@ TEST(FieldFilterTest, EscInTheBoxAbortsAndOtherKeysAreDropped) {
   };
   for (const Case c : {Case{pc::kEsc, false}, Case{'x', true}}) {
     SelectFixture run(Senders());
-    run.view.current = 4;
+    run.view.MoveTo(4);
     run.keyboard.Push(c.waiting);
     EXPECT_EQ(FilterCommand(FieldKind::From, run.Context()), c.entered);
     EXPECT_EQ(run.keyboard.Remaining(), 0u);
-    EXPECT_EQ(run.view.skipTable.has_value(), c.entered);
-    EXPECT_EQ(run.view.viewMode, c.entered ? ViewMode::Filtered : ViewMode::All);
-    EXPECT_EQ(run.view.current, c.entered ? 1 : 4);
+    EXPECT_EQ(run.view.HeldSkipTable() != nullptr, c.entered);
+    EXPECT_EQ(run.view.Mode(), c.entered ? ViewMode::Filtered : ViewMode::All);
+    EXPECT_EQ(run.view.Current(), c.entered ? 1 : 4);
   }
 }
 
@@ -105,7 +105,7 @@ TEST(FieldFilterTest, DoesNothingInsideASelection) {
     EXPECT_EQ(run.keyboard.Remaining(), 1u);
     EXPECT_EQ(run.Cells(), before);
     EXPECT_EQ(run.Results(), (std::vector<int>{3, 6}));
-    EXPECT_EQ(run.view.viewMode, ViewMode::Searched);
+    EXPECT_EQ(run.view.Mode(), ViewMode::Searched);
   }
 }
 

@@ -51,7 +51,7 @@ TEST(MessageSaverTest, WritesTheCurrentMessageLineByLine) {
   for (int16_t current = 0; current < 3; ++current) {
     SaveRun run;
     ASSERT_EQ(run.messages.Count(), 3);
-    run.view.current = current;
+    run.view.MoveTo(current);
     const std::string bar = run.Bar();
     run.Save({pc::kEnter});
     EXPECT_EQ(run.Output(), expected[current]) << "message " << current;
@@ -78,11 +78,11 @@ TEST(MessageSaverTest, MarkedOrCurrent) {
     SCOPED_TRACE(c.name);
     SaveRun run;
     run.Mark({0, 2});
-    run.view.current = 1;
+    run.view.MoveTo(1);
     run.Save(c.keys);
     EXPECT_EQ(run.Output(), c.output);
-    EXPECT_EQ(run.view.current, 1);
-    EXPECT_EQ(run.view.markedCount, 2);
+    EXPECT_EQ(run.view.Current(), 1);
+    EXPECT_EQ(run.view.MarkedCount(), 2);
     EXPECT_TRUE(run.messages.At(0).IsMarked() && run.messages.At(2).IsMarked());
     EXPECT_FALSE(run.ReportedError());
   }
@@ -108,7 +108,7 @@ TEST(MessageSaverTest, MarkedInASelectionWritesItsMarkedMessagesOnly) {
     WriteFile(run.outputName, "old\r\n");
     run.Save({'M', pc::kEnter, c.way});
     EXPECT_EQ(run.Output(), c.output) << c.selection.size() << " selected, " << char(c.way);
-    EXPECT_EQ(run.view.viewMode, ViewMode::Searched);
+    EXPECT_EQ(run.view.Mode(), ViewMode::Searched);
   }
 }
 
@@ -250,7 +250,7 @@ TEST(MessageSaverTest, AFullDeviceIsAWriteError) {
 // nothing but the child.
 TEST(MessageSaverTest, AFileSizeLimitIsAWriteError) {
   SaveRun run;
-  run.view.current = 2;
+  run.view.MoveTo(2);
   const rlim_t limit = 1000;
   const pid_t child = fork();
   ASSERT_NE(child, -1);

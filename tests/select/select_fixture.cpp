@@ -75,10 +75,12 @@ std::string SelectFixture::PositionBar(std::string_view text) const {
 }
 
 void SelectFixture::Mark(const std::vector<int>& numbers) {
+  const int16_t at = view.Current();
   for (int number : numbers) {
-    messages.At(number).flags |= kMarkFlag;
-    ++view.markedCount;
+    view.MoveTo(number);
+    if (!view.CurrentEntry().IsMarked()) view.ToggleMark();
   }
+  view.MoveTo(at);
 }
 
 void SelectFixture::Select(const std::vector<int>& numbers) {
@@ -89,8 +91,8 @@ void SelectFixture::Select(const std::vector<int>& numbers) {
 
 std::vector<int> SelectFixture::Results() const {
   std::vector<int> numbers;
-  if (view.results) {
-    for (const ResultItem& item : *view.results) numbers.push_back(item.number);
+  if (view.Results()) {
+    for (const ResultItem& item : *view.Results()) numbers.push_back(item.number);
   }
   return numbers;
 }

@@ -272,7 +272,7 @@ TEST(TextSearchTest, FindsThePatternInAnyCaseInTheShownBodyLinesOnly) {
   SelectFixture run(NineMessages());
   ASSERT_EQ(run.messages.Count(), 9);
   ASSERT_EQ(run.messages.At(4).bodyLines, 0);
-  run.view.current = 5;
+  run.view.MoveTo(5);
   run.Mark({1});
   run.messages.At(3).flags |= 0x0080;  // a stale hit bit
   const std::vector<Cell> before = run.Cells();
@@ -281,14 +281,14 @@ TEST(TextSearchTest, FindsThePatternInAnyCaseInTheShownBodyLinesOnly) {
 
   EXPECT_TRUE(SearchCommand(run.Context()));
   EXPECT_EQ(run.Results(), (std::vector<int>{0, 1, 2, 6}));
-  EXPECT_EQ(run.view.viewMode, ViewMode::Searched);
-  EXPECT_EQ(run.view.current, 0);
-  EXPECT_EQ(run.view.count, 4);
-  EXPECT_EQ(run.view.savedCurrent, 5);
-  EXPECT_EQ(run.view.caption, "View searched");
-  EXPECT_EQ(run.view.searchPattern, "HELLO");
-  ASSERT_TRUE(run.view.skipTable.has_value());
-  EXPECT_EQ(*run.view.skipTable, BuildSkipTable("HELLO"));
+  EXPECT_EQ(run.view.Mode(), ViewMode::Searched);
+  EXPECT_EQ(run.view.Current(), 0);
+  EXPECT_EQ(run.view.Count(), 4);
+  EXPECT_EQ(run.view.SavedCurrent(), 5);
+  EXPECT_EQ(run.view.Caption(), "View searched");
+  EXPECT_EQ(run.view.SearchPattern(), "HELLO");
+  ASSERT_NE(run.view.HeldSkipTable(), nullptr);
+  EXPECT_EQ(*run.view.HeldSkipTable(), BuildSkipTable("HELLO"));
   EXPECT_EQ(run.messages.At(1).flags, kMarkFlag | kHitFlag);
   EXPECT_EQ(run.messages.At(3).flags, 0);
   EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u);
@@ -364,9 +364,9 @@ TEST(TextSearchTest, QuestionAfterAPassWithoutHits) {
     EXPECT_EQ(run.barAtEnd.empty(), c.barAtEnd.empty());
     if (!entered) {
       EXPECT_EQ(run.Bar(), run.PositionBar("View All - 1 of 3 (2 left)"));
-      EXPECT_EQ(run.view.viewMode, ViewMode::All);
-      EXPECT_FALSE(run.view.skipTable.has_value());
-      EXPECT_EQ(run.view.count, 3);
+      EXPECT_EQ(run.view.Mode(), ViewMode::All);
+      EXPECT_EQ(run.view.HeldSkipTable(), nullptr);
+      EXPECT_EQ(run.view.Count(), 3);
     }
   }
 }
@@ -380,8 +380,8 @@ TEST(TextSearchTest, EscInTheBoxAbortsThePass) {
   const std::string question = "Search aborted :-( Once again ? (Y/n)";
   EXPECT_EQ(run.barAtEnd.substr(0, question.size()), question);
   EXPECT_EQ(run.Bar(), run.PositionBar("View All - 1 of 9 (8 left)"));
-  EXPECT_FALSE(run.view.results.has_value());
-  EXPECT_FALSE(run.view.skipTable.has_value());
+  EXPECT_EQ(run.view.Results(), nullptr);
+  EXPECT_EQ(run.view.HeldSkipTable(), nullptr);
 
   // Once again, now with nothing waiting: the pass runs to its end.
   SelectFixture again(NineMessages());

@@ -28,13 +28,13 @@ class RecordingView : public ScrollView {
  public:
   struct DrawCall {
     int startRow;
-    int32_t top, bottom;
+    int32_t first, last;
     bool operator==(const DrawCall&) const = default;
   };
   explicit RecordingView(Console& host) : ScrollView(host, 1, 5, 80, 24, kBody, kRule, 20) {}
-  void Draw(int startRow) override {
-    calls.push_back({startRow, top, bottom});
-    ScrollView::Draw(startRow);
+  void DrawLines(int32_t first, int32_t last, int startRow) override {
+    calls.push_back({startRow, first, last});
+    ScrollView::DrawLines(first, last, startRow);
   }
   std::vector<DrawCall> calls;
 };
@@ -125,7 +125,7 @@ TEST(ScrollViewTest, EndAndHomeOnALongList) {
 }
 
 TEST(ScrollViewTest, MovesStopAtTheEndsOfTheList) {
-  using Move = void (ScrollView::*)();
+  using Move = bool (ScrollView::*)();
   struct Case {
     const char* name;
     int lines;
@@ -158,10 +158,9 @@ TEST(ScrollViewTest, MovesStopAtTheEndsOfTheList) {
     f.view.Draw(1);
     f.view.calls.clear();
     const auto before = AllCells(f.screen);
-    f.view.changed = false;
-    (f.view.*c.move)();
+    const bool reported = (f.view.*c.move)();
     const bool moved = c.newTop != c.top;
-    EXPECT_EQ(f.view.changed, moved) << c.name;
+    EXPECT_EQ(reported, moved) << c.name;
     EXPECT_EQ(f.view.top, c.newTop) << c.name;
     EXPECT_EQ(f.view.bottom, std::min(c.newTop + 19, c.lines)) << c.name;
     if (moved) {
@@ -228,13 +227,11 @@ TEST(ScrollViewTest, IndicatorIsRedrawnOnlyAfterAMove) {
   f.keyboard.Push('q');
   f.view.GetKey();
   EXPECT_EQ(RowChars(f.screen, kRuleRow, 70, 70), "X");
-  EXPECT_FALSE(f.view.changed);
 
   f.keyboard.Push(pc::kDown);
   f.keyboard.Push('q');
   f.view.GetKey();
   EXPECT_EQ(f.Indicator(), "─────↑─70%─↓──");
-  EXPECT_FALSE(f.view.changed) << "cleared again by the key that ended GetKey";
 }
 
 TEST(ScrollViewTest, NarrowViewsKeepTheIndicatorInsideTheRuleLine) {

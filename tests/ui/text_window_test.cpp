@@ -39,15 +39,23 @@ TEST(TextWindowTest, ConstructionBlanksOnlyItsRectangleAndLeavesItCurrent) {
   EXPECT_EQ(f.screen.At(4, 21).attr, 0x07);
 }
 
-TEST(TextWindowTest, ActivateRemembersTheOuterAreaAndDeactivateRestoresIt) {
+TEST(TextWindowTest, AnActiveWindowGuardRestoresTheOuterAreaAndNests) {
   Filled f;
   TextWindow window(f.console, 5, 2, 9, 2, 0x1F);
+  TextWindow other(f.console, 1, 3, 4, 3, 0x1F);
   const ScreenRect outer{3, 4, 12, 6};
   f.screen.SetWindow(outer);
-  window.Activate();
-  EXPECT_EQ(f.screen.GetWindow(), window.rect);
-  EXPECT_EQ(window.outerRect, outer);
-  window.Deactivate();
+  {
+    const ActiveWindow active(window);
+    EXPECT_EQ(f.screen.GetWindow(), window.rect);
+    {
+      const ActiveWindow inner(other);
+      EXPECT_EQ(f.screen.GetWindow(), other.rect);
+      const ActiveWindow again(window);
+      EXPECT_EQ(f.screen.GetWindow(), window.rect);
+    }
+    EXPECT_EQ(f.screen.GetWindow(), window.rect);
+  }
   EXPECT_EQ(f.screen.GetWindow(), outer);
   window.Clear();  // activates and deactivates too
   EXPECT_EQ(f.screen.GetWindow(), outer);
