@@ -1,15 +1,24 @@
 #include "select/find_folded.h"
 
+#include <algorithm>
+
 #include "platform/cp866.h"
 
 namespace tamrix {
 
+namespace {
+
+// A skip as the table holds it: never above what a byte can hold, and never
+// 0 for a skip of at least 1.
+uint8_t Capped(size_t skip) { return static_cast<uint8_t>(std::min<size_t>(skip, UINT8_MAX)); }
+
+}  // namespace
+
 SkipTable BuildSkipTable(std::string_view pattern) {
   SkipTable table;
-  const auto length = static_cast<uint8_t>(pattern.size());
-  table.fill(length);
+  table.fill(Capped(pattern.size()));
   for (size_t k = 0; k + 1 < pattern.size(); ++k) {
-    table[static_cast<uint8_t>(pattern[k])] = static_cast<uint8_t>(pattern.size() - 1 - k);
+    table[static_cast<uint8_t>(pattern[k])] = Capped(pattern.size() - 1 - k);
   }
   return table;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -98,6 +99,34 @@ TEST(FindFoldedTest, SkipTableTakesTheRightmostOccurrenceBeforeTheLast) {
   const SkipTable longest = BuildSkipTable(std::string(255, 'X'));
   EXPECT_EQ(longest['X'], 1);
   EXPECT_EQ(longest['Y'], 255);
+}
+
+// Skips of 256 and more do not fit the table's bytes: they are held as 255,
+// never as 0 (which would search for ever) or as what is left of them.
+TEST(FindFoldedTest, PatternsOfAnyLength) {
+  const SkipTable table = BuildSkipTable("Q" + std::string(256, 'X'));  // Q's skip is 256
+  EXPECT_EQ(table['Q'], 255);
+  EXPECT_EQ(table['X'], 1);
+  EXPECT_EQ(table['Y'], 255);
+
+  for (const size_t length : {255, 256, 257, 300, 511, 512, 513, 1000}) {
+    std::string pattern(length, 'X');
+    pattern.front() = 'Q';
+    pattern[length / 2] = 'R';
+    // A skip of 0 would hang the searches below rather than fail them.
+    ASSERT_NE(std::ranges::min(BuildSkipTable(pattern)), 0) << "pattern of " << length;
+    std::string lower = pattern;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    const std::string texts[] = {
+        std::string(700, 'x') + lower + "tail",
+        std::string(3, 'y') + lower,
+        lower.substr(1) + std::string(2000, 'q'),  // never the whole pattern
+        std::string(length + 700, 'r'),
+    };
+    for (const std::string& text : texts) {
+      ASSERT_EQ(Find(text, pattern), NaiveFind(text, pattern)) << "pattern of " << length;
+    }
+  }
 }
 
 }  // namespace
