@@ -1,14 +1,10 @@
 #include "msgbase/message_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/byte_block.h"
 
@@ -115,38 +111,41 @@ const char* CountLinesByBlocks(const char* next, const char* end, int32_t maxLin
 MessageFile::~MessageFile() { Close(); }
 
 bool MessageFile::Open(const std::string& path) {
-  Close();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  std::unique_ptr<FileSource> file = FileSource::Open(path);
+  if (file == nullptr) {
+    Close();
     return false;
   }
-  fd_ = fd;
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
-  buffer_.resize(kBufferSize);
+  const dev_t device = file->Device();
+  const ino_t inode = file->Inode();
+  Open(std::move(file));
+  device_ = device;
+  inode_ = inode;
   return true;
 }
 
+void MessageFile::Open(std::unique_ptr<ByteSource> source) {
+  Close();
+  source_ = std::move(source);
+  buffer_.resize(kBufferSize);
+}
+
 void MessageFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  source_.reset();
   device_ = 0;
   inode_ = 0;
   position_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
-  endOffset_ = -1;
+  readError_ = 0;
   buffer_.clear();
   buffer_.shrink_to_fit();
 }
 
 bool MessageFile::Fill(int64_t keepFrom) {
   if (Buffered()) return true;
+  if (source_ == nullptr) return false;
   const int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(bufferLength_);
-  if (fd_ < 0 || (endOffset_ >= 0 && position_ >= endOffset_)) return false;
   // A sequential refill keeps the tail from keepFrom when it is at most
   // half the buffer; any other move starts the buffer afresh.
   size_t kept = 0;
@@ -159,17 +158,11 @@ bool MessageFile::Fill(int64_t keepFrom) {
     bufferStart_ = position_;
   }
   bufferLength_ = kept;
-  ssize_t n = 0;
-  do {
-    ++diskReads_;
-    n = pread(fd_, buffer_.data() + kept, buffer_.size() - kept, position_);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) {  // the end, or a read error: either way there is no more
-    endOffset_ = position_;
-    return false;
-  }
-  bufferLength_ = kept + static_cast<size_t>(n);
-  return true;
+  ++diskReads_;
+  const ReadResult read = source_->ReadAt(position_, buffer_.data() + kept, buffer_.size() - kept);
+  if (read.error != 0 && readError_ == 0) readError_ = read.error;
+  bufferLength_ = kept + read.bytes;
+  return read.bytes != 0;
 }
 
 void MessageFile::Scan(std::string* line, size_t limit) {

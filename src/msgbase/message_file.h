@@ -1,14 +1,23 @@
 // The message file, read by lines as DOS text: a line ends at CR (an LF
 // right after it belongs to the line end) or at a lone LF, and a 0x1A byte
 // ends the file. Reads go through a large buffer; offsets are 64-bit.
+//
+// A read that fails ends the data where it failed, as the end of the file
+// does, and is kept as the read error. Neither the end nor a failure is
+// remembered as the file's state: the next read that needs bytes from the
+// source asks it again, so a file that grows back (or a fault that passes)
+// is read again.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "msgbase/byte_source.h"
 
 namespace tamrix {
 
@@ -22,8 +31,10 @@ class MessageFile {
   // Opens a regular file read-only; false for anything else (missing,
   // a directory, no access).
   bool Open(const std::string& path);
+  // Reads from source instead, a file with no identity on disk.
+  void Open(std::unique_ptr<ByteSource> source);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return source_ != nullptr; }
 
   static constexpr size_t kMaxLine = 255;
   static constexpr size_t kBufferSize = 128 * 1024;
@@ -52,8 +63,13 @@ class MessageFile {
   int64_t Tell() const { return position_; }
   // Sets the read position to an offset obtained from Tell.
   void Seek(int64_t offset);
-  // True when there is no next byte or the next byte is 0x1A.
+  // True when there is no next byte (a read of it failed, or the file
+  // ends) or the next byte is 0x1A.
   bool AtEnd();
+  // errno of the first read that failed since the file was opened or the
+  // error cleared; 0 when none did.
+  int ReadError() const { return readError_; }
+  void ClearReadError() { readError_ = 0; }
 
   // The file's identity, to recognise it under another name.
   dev_t Device() const { return device_; }
@@ -65,9 +81,10 @@ class MessageFile {
   // Reads the line at position_ into line (when given), keeping at most
   // limit characters, and consumes its line end.
   void Scan(std::string* line, size_t limit);
-  // Makes position_ lie inside the buffer; false at the end of the file.
-  // Bytes from keepFrom on that are buffered already stay buffered, so a
-  // Seek back to the start of a line that crossed a refill needs no read.
+  // Makes position_ lie inside the buffer; false at the end of the file or
+  // when the read failed (then kept in readError_). Bytes from keepFrom on
+  // that are buffered already stay buffered, so a Seek back to the start of
+  // a line that crossed a refill needs no read.
   bool Fill(int64_t keepFrom);
   // True when position_ lies inside the buffer.
   bool Buffered() const {
@@ -75,7 +92,7 @@ class MessageFile {
            static_cast<uint64_t>(position_ - bufferStart_) < bufferLength_;
   }
 
-  int fd_ = -1;
+  std::unique_ptr<ByteSource> source_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
   int64_t position_ = 0;
@@ -83,8 +100,8 @@ class MessageFile {
   std::vector<char> buffer_;
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
-  int64_t endOffset_ = -1;  // the file size once a read has met its end
-  std::string prefix_;      // the start of the line SkipLineStartingWith read
+  int readError_ = 0;
+  std::string prefix_;  // the start of the line SkipLineStartingWith read
 };
 
 }  // namespace tamrix

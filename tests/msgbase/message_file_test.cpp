@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "msgbase/temp_dir.h"
+#include "support/memory_source.h"
 
 namespace tamrix {
 namespace {
@@ -216,6 +220,93 @@ TEST(MessageFileTest, OpensOnlyRegularFilesAndReadsWithoutWriteAccess) {
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(file.AtEnd());
   EXPECT_EQ(file.ReadLine(), "");
+}
+
+// Lines of 60 bytes, as many as fill three buffers.
+std::string ThreeBuffersOfLines() {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * MessageFile::kBufferSize; ++i) {
+    const std::string number = std::to_string(i);
+    bytes += std::string(58 - number.size(), 'L') + number + "\r\n";
+  }
+  return bytes;
+}
+
+// Every line ReadLine returns from the read position until AtEnd.
+std::vector<std::string> LinesToTheEnd(MessageFile& file) {
+  std::vector<std::string> lines;
+  while (!file.AtEnd()) lines.push_back(file.ReadLine());
+  return lines;
+}
+
+// A read that fails ends the lines where it failed, as the end of the file
+// would (the line it cuts comes back cut), but it is reported as the read
+// error; once the fault has passed, the lines from there read again.
+TEST(MessageFileTest, ReadErrorIsToldFromTheEnd) {
+  auto source = std::make_unique<testing::MemorySource>(ThreeBuffersOfLines());
+  testing::MemorySource& bytes = *source;
+  MessageFile healthy;
+  healthy.Open(std::make_unique<testing::MemorySource>(bytes.bytes));
+  const std::vector<std::string> all = LinesToTheEnd(healthy);
+  EXPECT_EQ(healthy.ReadError(), 0);
+
+  bytes.failFrom = 2 * MessageFile::kBufferSize - 1;
+  MessageFile file;
+  file.Open(std::move(source));
+  const std::vector<std::string> before = LinesToTheEnd(file);
+  EXPECT_EQ(file.ReadError(), EIO);
+  ASSERT_GT(before.size(), 1u);
+  ASSERT_LT(before.size(), all.size());
+  const size_t cut = before.size() - 1;
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<ptrdiff_t>(cut), all.begin()));
+  EXPECT_LT(before[cut].size(), all[cut].size());
+  EXPECT_TRUE(all[cut].starts_with(before[cut]));
+  const int64_t stop = file.Tell();
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_EQ(file.Tell(), stop);
+  int32_t count = -1;
+  EXPECT_TRUE(file.ReadBufferedLines(10, count).empty());
+  EXPECT_EQ(count, 0);
+  file.ClearReadError();
+  EXPECT_TRUE(file.AtEnd());  // the fault is still there
+  EXPECT_EQ(file.ReadError(), EIO);
+
+  bytes.failFrom = testing::MemorySource::kNever;
+  file.ClearReadError();
+  file.Seek(static_cast<int64_t>(60 * cut));  // the start of the cut line
+  const std::vector<std::string> rest = LinesToTheEnd(file);
+  EXPECT_EQ(file.ReadError(), 0);
+  ASSERT_EQ(cut + rest.size(), all.size());
+  EXPECT_TRUE(std::equal(rest.begin(), rest.end(), all.begin() + static_cast<ptrdiff_t>(cut)));
+}
+
+// The end of the file met once is not kept: a file cut short reads to its
+// new end, and once it is whole again (or grows) every line reads again.
+TEST(MessageFileTest, EndOfFileIsNotKept) {
+  const std::string bytes = ThreeBuffersOfLines();
+  TempDir dir;
+  const std::string path = dir.Write("changing.msg", bytes);
+  MessageFile file;
+  ASSERT_TRUE(file.Open(path));
+  const std::vector<std::string> all = LinesToTheEnd(file);
+  const int64_t late = static_cast<int64_t>(2 * MessageFile::kBufferSize) + 60 * 10 + 40;
+  const size_t lateLine = static_cast<size_t>(late / 60 + 1);
+
+  std::filesystem::resize_file(path, 100);
+  file.Seek(late);  // outside the buffer: read from the disk
+  EXPECT_EQ(file.ReadLine(), "");
+  EXPECT_TRUE(file.AtEnd());
+  file.Seek(0);
+  EXPECT_EQ(LinesToTheEnd(file).size(), 2u);
+
+  dir.Write("changing.msg", bytes + "one more line\r\n");  // the same file, grown
+  file.Seek(late);
+  file.SkipLine();
+  EXPECT_EQ(file.ReadLine(), all[lateLine]);
+  std::vector<std::string> grown = LinesToTheEnd(file);
+  ASSERT_FALSE(grown.empty());
+  EXPECT_EQ(grown.back(), "one more line");
+  EXPECT_EQ(file.ReadError(), 0);
 }
 
 }  // namespace

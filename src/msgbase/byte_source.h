@@ -1,0 +1,52 @@
+// Where the message file's bytes come from: a file on disk, read by offset.
+// MessageFile reads through this, so that a test can give it bytes whose
+// reads fail.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace tamrix {
+
+// The outcome of one read: bytes read, the end of the data (no bytes, no
+// error), or a failure (its errno).
+struct ReadResult {
+  size_t bytes = 0;
+  int error = 0;
+};
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads at most size bytes from offset into buffer; fewer than size does
+  // not mean the end, only a result of no bytes does.
+  virtual ReadResult ReadAt(int64_t offset, char* buffer, size_t size) = 0;
+};
+
+// A regular file, open read-only.
+class FileSource : public ByteSource {
+ public:
+  // Nothing for anything but a regular file that can be opened for reading.
+  static std::unique_ptr<FileSource> Open(const std::string& path);
+  ~FileSource() override;
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
+
+  dev_t Device() const { return device_; }
+  ino_t Inode() const { return inode_; }
+
+ private:
+  FileSource(int fd, dev_t device, ino_t inode) : fd_(fd), device_(device), inode_(inode) {}
+
+  int fd_;
+  dev_t device_;
+  ino_t inode_;
+};
+
+}  // namespace tamrix
