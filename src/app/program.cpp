@@ -1,13 +1,18 @@
 #include "app/program.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/screen_fit.h"
 #include "app/usage.h"
 #include "app/viewer.h"
 #include "platform/cp866.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
+#include "ui/title_bar.h"
 
 namespace tamrix {
 namespace {
@@ -26,33 +31,52 @@ bool ScreenFits(const Settings& settings) {
   return false;
 }
 
+// One line of why, then the usage text, on standard error.
+int Refuse(const std::string& reason, int status) {
+  WriteConsole("tamrix: " + reason + "\n" + UsageText(ProgramOptions()));
+  return status;
+}
+
+// Why the message file did not open.
+std::string OpenFailure(const std::string& name) {
+  if (HasWildcard(name)) return name + ": file masks are not supported";
+  const std::string problem = RegularFileProblem(name);
+  return name + ": " + (problem.empty() ? "cannot be opened" : problem);
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  if (argc < 2) {
-    ShowUsage();
-    return 0;
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  CommandLine line;
+  std::string error;
+  if (!ParseArguments(args, ProgramOptions(), line, error)) return Refuse(error, kExitUsage);
+  if (line.request == CommandLine::Request::Help) {
+    WriteOutput(UsageText(ProgramOptions()));
+    return kExitSuccess;
   }
+  if (line.request == CommandLine::Request::Version) {
+    WriteOutput("tamrix " + std::string(kVersion) + "\n");
+    return kExitSuccess;
+  }
+  if (!line.fileName) return Refuse("no file named", kExitUsage);
   Settings settings;
   ReadSettings(settings);
-  const std::string name = argv[1];
+  const std::string& name = *line.fileName;
   MessageFile file;
-  if (HasWildcard(name) || !file.Open(name)) {
-    ShowUsage();
-    return 0;
-  }
-  if (!ScreenFits(settings)) return 0;
+  if (HasWildcard(name) || !file.Open(name)) return Refuse(OpenFailure(name), kExitFailure);
+  if (!ScreenFits(settings)) return kExitFailure;
   Screen screen(80, 25);
   std::string reason;
   const auto terminal = Terminal::Start(screen, reason);
   if (!terminal) {
     WriteConsole("tamrix: " + reason + "\n");
-    return 0;
+    return kExitFailure;
   }
   Console console{screen, *terminal, {}, FreeMemory};
   Viewer viewer(console, settings, file, FoldString(name));
   viewer.Run();
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace tamrix

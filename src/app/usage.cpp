@@ -1,17 +1,38 @@
 #include "app/usage.h"
 
-#include <string>
+#include <algorithm>
 
-#include "platform/system_services.h"
 #include "ui/title_bar.h"
 
 namespace tamrix {
+namespace {
 
-void ShowUsage() {
-  WriteConsole(std::string(kBanner) + "\n" +
-               "Usage: TAMRIX.EXE <filename>\n"
-               "       filemask not supported now\n"
-               "\n");
+constexpr size_t kHelpColumn = 22;
+
+std::string OptionLine(std::string names, std::string_view help) {
+  names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
+  return names + std::string(help) + "\n";
+}
+
+std::string OptionNames(const Option& option) {
+  std::string names = option.shortName != 0 ? std::string("  -") + option.shortName : "    ";
+  names += option.shortName != 0 ? ", --" : "  --";
+  names += option.longName;
+  if (!option.valueName.empty()) names += "=" + std::string(option.valueName);
+  return names;
+}
+
+}  // namespace
+
+std::string UsageText(std::span<const Option> options) {
+  std::string text = std::string(kBanner) + "\n" +
+                     "Usage: TAMRIX.EXE <filename>\n"
+                     "       filemask not supported now\n"
+                     "\n"
+                     "Options:\n";
+  for (const Option& option : options) text += OptionLine(OptionNames(option), option.help);
+  text += OptionLine("  --", "end of the options: the next argument is the file name");
+  return text;
 }
 
 }  // namespace tamrix

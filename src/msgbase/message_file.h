@@ -29,7 +29,7 @@ class MessageFile {
   MessageFile& operator=(const MessageFile&) = delete;
 
   // Opens a regular file read-only; false for anything else (missing,
-  // a directory, no access).
+  // a directory, a FIFO, no access); never waits for a FIFO's writer.
   bool Open(const std::string& path);
   // Reads from source instead, a file with no identity on disk.
   void Open(std::unique_ptr<ByteSource> source);

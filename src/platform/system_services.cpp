@@ -1,9 +1,12 @@
 #include "platform/system_services.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -29,14 +32,23 @@ std::string FormatFreeMemory(uint64_t bytes) {
   return std::to_string(bytes / (1024ull * 1024 * 1024)) + "G";
 }
 
-void WriteConsole(std::string_view text) {
+namespace {
+
+void WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
 }
+
+}  // namespace
+
+void WriteConsole(std::string_view text) { WriteAll(STDERR_FILENO, text); }
+
+void WriteOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
 
 std::string ProgramDirectory() {
   char path[4096];
@@ -62,6 +74,17 @@ bool TerminalSize(int& columns, int& rows) {
 bool FileExists(const std::string& name) {
   struct stat st {};
   return stat(name.c_str(), &st) == 0;
+}
+
+std::string RegularFileProblem(const std::string& name) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "Not a regular file";
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  close(fd);
+  return {};
 }
 
 }  // namespace tamrix

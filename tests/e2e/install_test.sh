@@ -41,7 +41,7 @@ check_case() {  # NAME PREFIX-or-empty INSTALLED-PREFIX
 
   local status=0
   "$bin" </dev/null >"$work/out" 2>"$work/err" || status=$?
-  [ "$status" = 0 ] || fail "$1: the installed program without argument exits with $status"
+  [ "$status" = 2 ] || fail "$1: the installed program without argument exits with $status"
   grep -qx 'Usage: TAMRIX.EXE <filename>' "$work/err" || fail "$1: no usage lines from the installed program"
 
   run_make "$dest" "$2" uninstall

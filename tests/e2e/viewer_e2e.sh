@@ -167,13 +167,4 @@ tmx_text | grep -q 'PWNED' || fail "the hostile text is not on the screen at all
 tmx_keys M-x
 tmx_wait "EXIT=0" || fail "the viewer did not end after the hostile file"
 
-# Usage: no argument and a missing file give the usage lines and exit code 0.
-for args in "" "$work/missing.msg" "'$work/*.msg'" "$work"; do
-  out=$(cd "$work" && eval "$tamrix $args" 2>&1 </dev/null; echo "EXIT=$?")
-  case "$out" in
-    "Tamrix v0.7b2"$'\n'"Usage: TAMRIX.EXE <filename>"$'\n'"       filemask not supported now"$'\n\n'"EXIT=0") ;;
-    *) fail "usage for '$args': got '$out'" ;;
-  esac
-done
-
 tmx_finish

@@ -1,0 +1,42 @@
+// The command line: options, then the name of the message file.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tamrix {
+
+// What the command line asks for.
+struct CommandLine {
+  enum class Request { Run, Help, Version };
+  Request request = Request::Run;
+  std::optional<std::string> fileName;  // the first file argument, if any
+};
+
+// One option of the program: "--name" (longName) and "-x" (shortName, 0
+// for none). An option with a valueName takes a value, as
+// "--name=VALUE", "--name VALUE", "-xVALUE" or "-x VALUE". apply records the
+// option (and its value) in the command line.
+struct Option {
+  char shortName;
+  std::string_view longName;
+  std::string_view valueName;
+  std::string_view help;  // one line for the usage text
+  void (*apply)(CommandLine& line, std::string_view value);
+};
+
+// The options tamrix takes.
+std::span<const Option> ProgramOptions();
+
+// Parses args (the program's name left out) against options. Options may
+// stand before or after the file name; short options without a value may
+// be grouped ("-hx"); "--" ends the options, so that every argument after
+// it is a file name, and so is a lone "-". The first file name is kept, the
+// others are ignored. On a usage error (an unknown option, a value missing
+// or given to an option without one) returns false with a one-line reason.
+bool ParseArguments(std::span<const std::string_view> args, std::span<const Option> options,
+                    CommandLine& line, std::string& error);
+
+}  // namespace tamrix

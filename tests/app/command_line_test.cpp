@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamrix {
+namespace {
+
+using Request = CommandLine::Request;
+
+// The program's own options and one that takes a value, as later ones will.
+std::string lastValue;
+const std::array kOptions = {
+    ProgramOptions()[0], ProgramOptions()[1],
+    Option{'c', "charset", "NAME", "the code page",
+           [](CommandLine&, std::string_view value) { lastValue = value; }}};
+
+TEST(CommandLineTest, ParsesOptionsAndTheFirstFileName) {
+  struct Case {
+    std::vector<std::string_view> args;
+    Request request;
+    std::optional<std::string> fileName;
+    const char* value;     // what the value option received last
+  };
+  const Case cases[] = {
+      {{}, Request::Run, std::nullopt, ""},
+      {{"a.msg"}, Request::Run, "a.msg", ""},
+      {{"a.msg", "b.msg"}, Request::Run, "a.msg", ""},
+      {{"-h"}, Request::Help, std::nullopt, ""},
+      {{"--help", "a.msg"}, Request::Help, "a.msg", ""},
+      {{"a.msg", "--version"}, Request::Version, "a.msg", ""},
+      {{"--version", "-h"}, Request::Help, std::nullopt, ""},
+      {{"-hh"}, Request::Help, std::nullopt, ""},
+      {{"--", "-x"}, Request::Run, "-x", ""},
+      {{"--", "--help"}, Request::Run, "--help", ""},
+      {{"-"}, Request::Run, "-", ""},
+      {{""}, Request::Run, "", ""},
+      {{"--charset=cp866", "a.msg"}, Request::Run, "a.msg", "cp866"},
+      {{"--charset", "koi8-r", "a.msg"}, Request::Run, "a.msg", "koi8-r"},
+      {{"-ckoi8-r"}, Request::Run, std::nullopt, "koi8-r"},
+      {{"-c", "-h"}, Request::Run, std::nullopt, "-h"},  // a value may begin with '-'
+      {{"-hc", "x"}, Request::Help, std::nullopt, "x"},
+      {{"--charset="}, Request::Run, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    std::string label;
+    for (std::string_view arg : c.args) label += "[" + std::string(arg) + "]";
+    lastValue.clear();
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseArguments(c.args, kOptions, line, error)) << label << ": " << error;
+    EXPECT_EQ(line.request, c.request) << label;
+    EXPECT_EQ(line.fileName, c.fileName) << label;
+    EXPECT_EQ(lastValue, c.value) << label;
+  }
+}
+
+TEST(CommandLineTest, UsageErrorsNameTheOption) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"-x"}, "unknown option '-x'"},
+      {{"a.msg", "--bogus"}, "unknown option '--bogus'"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--charset"}, "option '--charset' needs a value"},
+      {{"-c"}, "option '-c' needs a value"},
+      {{"--hel"}, "unknown option '--hel'"},  // no abbreviations
+      {{"---"}, "unknown option '---'"},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    std::string error;
+    EXPECT_FALSE(ParseArguments(c.args, kOptions, line, error)) << c.error;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tamrix
