@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/contents_view.h"
-#include "app/viewer.h"
+#include "app/headless_viewer.h"
 #include "bench_dump.h"
 #include "platform/scripted_keyboard.h"
 
@@ -17,25 +17,24 @@ namespace {
 
 constexpr int kMessages = 16380;
 
-// A viewer over the dump on a virtual 80 x 25 screen, loaded, in View All.
+// A viewer over the dump on a virtual 80 x 25 screen, started, in View All.
 // The keyboard has no keys: the progress boxes see none, and a key read
 // past the script is Esc.
 struct Bench {
   bool Open() {
     const std::string path = BenchDump(kMessages);
-    if (path.empty() || !file.Open(path)) return false;
-    viewer = std::make_unique<Viewer>(console, settings, file, "BENCH.MSG");
-    if (viewer->LoadMessages()) return false;
-    viewer->view().ShowAll();
-    return viewer->view().Count() == kMessages;
+    if (path.empty() || !headless.Open(path)) return false;
+    return headless.NewViewer(settings, "BENCH.MSG").Start() &&
+           viewer->view().Count() == kMessages;
   }
 
-  Screen screen{80, 25};
   ScriptedKeyboard keyboard;
-  Console console{screen, keyboard, {}, [] { return uint64_t{654321}; }};
+  HeadlessViewer headless{keyboard, 80, 25, [] { return uint64_t{654321}; }};
+  Screen& screen = headless.screen;
+  Console& console = headless.console;
+  MessageFile& file = headless.file;
+  std::unique_ptr<Viewer>& viewer = headless.viewer;
   Settings settings;
-  MessageFile file;
-  std::unique_ptr<Viewer> viewer;
 };
 
 // The reference: seek to every message's header and read the lines that a

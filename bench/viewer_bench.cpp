@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/viewer.h"
+#include "app/headless_viewer.h"
 #include "bench_dump.h"
 #include "platform/scripted_keyboard.h"
 
@@ -14,19 +14,14 @@ namespace tamrix {
 namespace {
 
 struct LoadedViewer {
-  Screen screen{80, 25};
   ScriptedKeyboard keyboard;
-  Console console{screen, keyboard, {}, [] { return uint64_t{654321}; }};
-  MessageFile file;
-  std::unique_ptr<Viewer> viewer;
+  HeadlessViewer headless{keyboard, 80, 25, [] { return uint64_t{654321}; }};
+  std::unique_ptr<Viewer>& viewer = headless.viewer;
 
   LoadedViewer() {
     const std::string dump = BenchDump(16380);
-    if (dump.empty() || !file.Open(dump)) return;
-    viewer = std::make_unique<Viewer>(console, Settings{}, file, "DUMP.MSG");
-    viewer->LoadMessages();
-    viewer->view().ShowAll();
-    viewer->LinkThreads();
+    if (dump.empty() || !headless.Open(dump)) return;
+    headless.NewViewer(Settings{}, "DUMP.MSG").Start();
   }
 };
 

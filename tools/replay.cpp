@@ -15,9 +15,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/headless_viewer.h"
 #include "app/key_script.h"
 #include "app/screen_fit.h"
-#include "app/viewer.h"
 #include "platform/cp866.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/system_services.h"
@@ -105,34 +105,36 @@ int main(int argc, char** argv) {
     std::cerr << "tamrix-replay: " << tooSmall << "\n";
     return 2;
   }
-  tamrix::MessageFile file;
-  if (!file.Open(options->dump)) {
+  tamrix::ScriptedKeyboard keyboard;
+  tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemory);
+  if (!headless.Open(options->dump)) {
     std::cerr << "tamrix-replay: cannot open " << options->dump << "\n";
     return 2;
   }
-  Screen screen(options->columns, options->rows);
-  tamrix::ScriptedKeyboard keyboard;
+  const Screen& screen = headless.screen;
   std::string finalScreen;
   keyboard.OnExhausted([&] { finalScreen = Snapshot(screen, options->attrs); });
-  tamrix::Console console{screen, keyboard, {}, tamrix::FreeMemory};
+  tamrix::Viewer& viewer = headless.NewViewer(settings, tamrix::FoldString(options->dump));
 
-  tamrix::Viewer viewer(console, settings, file, tamrix::FoldString(options->dump));
   auto start = std::chrono::steady_clock::now();
-  const bool aborted = viewer.LoadMessages();
-  const double loadTime = Seconds(start);
+  double loadTime = 0;
   double linkTime = 0;
   double keyTime = 0;
-  if (!aborted) {
-    viewer.view().ShowAll();
+  const auto lap = [&start] {
+    const double seconds = Seconds(start);
     start = std::chrono::steady_clock::now();
-    viewer.LinkThreads();
-    linkTime = Seconds(start);
-    // The keys are typed once the viewer is ready: the progress boxes of
-    // loading and linking would read and drop keys typed ahead.
-    for (const tamrix::PcKey key : *keys) keyboard.Push(key);
-    start = std::chrono::steady_clock::now();
+    return seconds;
+  };
+  // The keys are typed once the viewer is ready: the progress boxes of
+  // loading and linking would read and drop keys typed ahead.
+  const tamrix::Viewer::StartHooks hooks{[&] { loadTime = lap(); },
+                                         [&] {
+                                           linkTime = lap();
+                                           for (const tamrix::PcKey key : *keys) keyboard.Push(key);
+                                         }};
+  if (viewer.Start(hooks)) {
     viewer.BrowseLoop();
-    keyTime = Seconds(start);
+    keyTime = lap();
   }
   if (finalScreen.empty()) finalScreen = Snapshot(screen, options->attrs);
   std::cout << finalScreen;

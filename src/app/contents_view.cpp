@@ -5,7 +5,7 @@
 
 #include "app/command_table.h"
 #include "app/help_window.h"
-#include "ui/progress_box.h"
+#include "ui/pass_runner.h"
 
 namespace tamrix {
 namespace {
@@ -20,13 +20,9 @@ char MarkChar(uint16_t flags) { return (flags & kMarkGroup) != 0 ? kMarkChar : '
 // Fills the list under the "Building" box; false when Esc stopped it.
 bool BuildList(const ContentsContext& context, ContentsView& view) {
   const CommandContext& command = context.command;
-  ProgressBox box(command.console, "Building", command.settings.barColour);
-  bool aborted = false;
-  for (int16_t i = 0; i < command.view.Count() && !aborted; ++i) {
-    view.AddMessageLine(command.view.EntryAt(i));
-    box.Poll(aborted);
-  }
-  return !aborted;
+  const ViewState& state = command.view;
+  return !RunPassOver(command.console, "Building", command.settings.barColour, state.Count(),
+                      [&](int i) { view.AddMessageLine(state.EntryAt(static_cast<int16_t>(i))); });
 }
 
 // The header band, the memory figure and the position text of the message

@@ -5,7 +5,7 @@
 #include "app/screen_fit.h"
 #include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
-#include "ui/progress_box.h"
+#include "ui/pass_runner.h"
 
 namespace tamrix {
 
@@ -50,30 +50,23 @@ Viewer::~Viewer() {
   screen.ShowCursor();
 }
 
-AbortPoll Viewer::PollOf(ProgressBox& box) {
-  return [&box] {
-    bool aborted = false;
-    box.Poll(aborted);
-    return aborted;
-  };
-}
-
-bool Viewer::LoadMessages() {
+bool Viewer::Start(const StartHooks& hooks) {
   titleBar_->ShowFreeMemory();
-  ProgressBox box(console, "Loading", settings.barColour);
-  return tamrix::LoadMessages(file, settings, messages_, PollOf(box));
-}
-
-void Viewer::LinkThreads() {
-  ProgressBox box(console, "Linking", settings.barColour);
-  tamrix::LinkThreads(messages_, file, settings, PollOf(box));
+  const bool aborted = RunPass(console, "Loading", settings.barColour, [this](const AbortPoll& poll) {
+    tamrix::LoadMessages(file, settings, messages_, poll);
+  });
+  if (hooks.loaded) hooks.loaded();
+  if (aborted) return false;
+  view_.ShowAll();
+  RunPass(console, "Linking", settings.barColour, [this](const AbortPoll& poll) {
+    tamrix::LinkThreads(messages_, file, settings, poll);
+  });
+  if (hooks.ready) hooks.ready();
+  return true;
 }
 
 void Viewer::Run() {
-  if (LoadMessages()) return;
-  view_.ShowAll();
-  LinkThreads();
-  BrowseLoop();
+  if (Start()) BrowseLoop();
 }
 
 void Viewer::RedrawMessage() {

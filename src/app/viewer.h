@@ -2,6 +2,7 @@
 // view, the four permanent windows and the browse loop.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,13 +10,11 @@
 #include "app/body_view.h"
 #include "app/command_table.h"
 #include "app/header_view.h"
-#include "msgbase/abort_poll.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
 #include "select/command_context.h"
 #include "select/view_state.h"
-#include "ui/progress_box.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
 
@@ -32,13 +31,17 @@ class Viewer {
   // Destroys the windows, clears the screen in 0x07 and shows the cursor.
   ~Viewer();
 
-  // Loads and links the messages, then browses until the user quits.
-  // Returns at once when loading is aborted.
+  // What Start calls on its way.
+  struct StartHooks {
+    std::function<void()> loaded;  // once loading ended, aborted or not
+    std::function<void()> ready;   // once linked: the browse loop may begin
+  };
+  // Indexes the file under the "Loading" box, shows the full view and links
+  // the threads under the "Linking" box (Esc there leaves threads unlinked).
+  // False when Esc aborted the loading: then there is nothing to browse.
+  bool Start(const StartHooks& hooks = {});
+  // Starts, then browses until the user quits.
   void Run();
-
-  // Indexes the file under the "Loading" box; true when Esc aborted it.
-  bool LoadMessages();
-  void LinkThreads();
   // Shows the message at current.
   void RedrawMessage();
   void BrowseLoop();
@@ -74,7 +77,6 @@ class Viewer {
   void BuildLayout();
   void DestroyLayout();
   bool WaitForFittingSize();
-  static AbortPoll PollOf(ProgressBox& box);
 
   MessageList messages_;
   ViewState view_{messages_};

@@ -1,7 +1,7 @@
 // Chaining the messages of each subject into a thread in file order.
 #pragma once
 
-#include "msgbase/abort_poll.h"
+#include "ui/abort_poll.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"

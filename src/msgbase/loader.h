@@ -1,7 +1,7 @@
 // Indexing the message file into MessageEntry records.
 #pragma once
 
-#include "msgbase/abort_poll.h"
+#include "ui/abort_poll.h"
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/progress_box.h"
+#include "ui/pass_runner.h"
 
 namespace tamrix {
 
@@ -21,20 +21,15 @@ bool FilterCommand(FieldKind kind, const CommandContext& context) {
   if (!view.InFullView() || messages.Count() == 0) return false;
   const std::string pattern = FieldValue(kind, view.CurrentEntry(), context.file, context.settings);
   const SkipTable& skipTable = view.HoldSkipTable(pattern);
-  bool aborted = false;
   int hits = 0;
   int newCurrent = 0;
-  {
-    ProgressBox box(context.console, "Searching", context.settings.barColour);
-    for (int i = 0; i < messages.Count(); ++i) {
-      const bool hit =
-          FieldMatches(kind, pattern, messages.At(i), context.file, context.settings, skipTable);
-      box.Poll(aborted);
-      if (aborted) break;
-      if (i == view.Current()) newCurrent = hits;
-      if (hit) ++hits;
-    }
-  }
+  const bool aborted = RunPassOver(
+      context.console, "Searching", context.settings.barColour, messages.Count(), [&](int i) {
+        const bool hit =
+            FieldMatches(kind, pattern, messages.At(i), context.file, context.settings, skipTable);
+        if (i == view.Current()) newCurrent = hits;
+        if (hit) ++hits;
+      });
   if (aborted) {
     view.ReleaseSkipTable();
     return false;

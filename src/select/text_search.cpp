@@ -5,7 +5,7 @@
 
 #include "platform/byte_block.h"
 #include "platform/cp866.h"
-#include "ui/progress_box.h"
+#include "ui/pass_runner.h"
 
 namespace tamrix {
 
@@ -18,16 +18,14 @@ constexpr uint8_t kNoKey = 'N';
 // box (aborted then set).
 int ScanAll(const CommandContext& context, bool& aborted) {
   ViewState& view = context.view;
-  ProgressBox box(context.console, "Searching", context.settings.barColour);
+  MessageList& messages = view.Messages();
   const BodySearch search(view.SearchPattern(), *view.HeldSkipTable());
   int hits = 0;
-  for (int m = 0; m < view.Messages().Count(); ++m) {
-    const bool hit = search.Scan(view.Messages().At(m), context.file);
-    box.Poll(aborted);
-    if (aborted) return 0;
-    if (hit) ++hits;
-  }
-  return hits;
+  aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
+                        messages.Count(), [&](int m) {
+                          if (search.Scan(messages.At(m), context.file)) ++hits;
+                        });
+  return aborted ? 0 : hits;
 }
 
 // True when a match could take in a line-end byte: such a pattern is

@@ -20,18 +20,20 @@ ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAtt
   screen().WriteChars(std::string(caption.substr(0, kCaptionLimit)) + "...", 3, 4);
 }
 
-void ProgressBox::Poll(bool& aborted) {
-  if (++pollCount != kPollsPerCheck) return;
+bool ProgressBox::Poll() {
+  if (aborted_) return true;
+  if (++pollCount != kPollsPerCheck) return false;
   Keyboard& keyboard = console.keyboard;
   if (keyboard.KeyWaiting() && keyboard.ReadKey() == pc::kEsc) {
-    aborted = true;
-    return;
+    aborted_ = true;
+    return true;
   }
   pollCount = 0;
   const size_t index = std::clamp<size_t>(spinnerIndex, 1, kSpinner.size()) - 1;
   const ActiveWindow active(*this);
   screen().WriteChars(kSpinner.substr(index, 1), 3, spinnerColumn);
   spinnerIndex = spinnerIndex >= kSpinner.size() ? 1 : spinnerIndex + 1;
+  return false;
 }
 
 }  // namespace tamrix

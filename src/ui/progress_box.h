@@ -14,13 +14,18 @@ class ProgressBox : public FramedBox {
   // wide and 5 high.
   ProgressBox(Console& console, std::string_view caption, uint8_t attr);
 
-  // Counts; on every eighth call reads one waiting key (Esc sets aborted and
-  // returns at once) and turns the spinner. Only ever sets aborted.
-  void Poll(bool& aborted);
+  // Counts; on every eighth call reads one waiting key and turns the
+  // spinner. Returns true from the call that read an Esc on (that call
+  // does not turn the spinner, and later ones do nothing).
+  bool Poll();
+  bool Aborted() const { return aborted_; }
 
   uint8_t spinnerColumn;
   uint8_t spinnerIndex = 1;
   uint16_t pollCount = 0;
+
+ private:
+  bool aborted_ = false;
 };
 
 }  // namespace tamrix

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/viewer.h"
+#include "app/headless_viewer.h"
 #include "platform/scripted_keyboard.h"
 #include "support/case_name.h"
 
@@ -93,17 +93,19 @@ std::string Padded(std::string text, int width) {
   return text;
 }
 
+// The keyboard of a rig, made before the viewer that reads it.
+struct RigKeys {
+  LateKeyboard keyboard;
+};
+
 // A prepared viewer over a dump of numbered messages on a virtual screen.
-struct Rig {
+struct Rig : RigKeys, HeadlessViewer {
   explicit Rig(int messages, int rows = 25, Keyboard* keys = nullptr)
-      : dump(DumpText(NumberedHeaders(messages))),
-        screen(80, rows),
-        console{screen, keys != nullptr ? *keys : keyboard, {}, [] { return uint64_t{654321}; }} {
-    EXPECT_TRUE(file.Open(dump.path()));
-    viewer = std::make_unique<Viewer>(console, settings, file, "TEST.MSG");
-    EXPECT_FALSE(viewer->LoadMessages());
-    viewer->view().ShowAll();
-    viewer->LinkThreads();
+      : HeadlessViewer(keys != nullptr ? *keys : keyboard, 80, rows,
+                       [] { return uint64_t{654321}; }),
+        dump(DumpText(NumberedHeaders(messages))) {
+    EXPECT_TRUE(Open(dump.path()));
+    EXPECT_TRUE(NewViewer(settings, "TEST.MSG").Start());
   }
 
   // A list of every message opened at line k, as the L command opens it.
@@ -129,12 +131,7 @@ struct Rig {
   }
 
   TempFile dump;
-  Screen screen;
-  LateKeyboard keyboard;
-  Console console;
   Settings settings;
-  MessageFile file;
-  std::unique_ptr<Viewer> viewer;
   std::optional<Screen> seen;
   int seenCurrent = -1;
 };

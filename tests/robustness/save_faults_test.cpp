@@ -13,10 +13,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 
-#include "app/viewer.h"
-#include "platform/console.h"
+#include "app/headless_viewer.h"
 #include "platform/scripted_keyboard.h"
 #include "robustness/scratch_dir.h"
 
@@ -45,20 +43,20 @@ void WriteBytes(const std::string& path, std::string_view bytes) {
   std::fclose(out);
 }
 
-// Records the status bar whenever a key is read.
+// Records the status bar of the screen it watches whenever a key is read.
 class RecordingKeyboard : public ScriptedKeyboard {
  public:
-  explicit RecordingKeyboard(const Screen& screen) : screen_(screen) {}
+  void Watch(const Screen& screen) { screen_ = &screen; }
   bool Showed(std::string_view text) const { return statusRows_.find(text) != std::string::npos; }
 
  protected:
   PcKey NextKey() override {
-    statusRows_ += screen_.RowText(screen_.Rows()) + "\n";
+    if (screen_ != nullptr) statusRows_ += screen_->RowText(screen_->Rows()) + "\n";
     return ScriptedKeyboard::NextKey();
   }
 
  private:
-  const Screen& screen_;
+  const Screen* screen_ = nullptr;
   std::string statusRows_;
 };
 
@@ -79,29 +77,26 @@ SaveRun Save(
   CurrentDirectory here(folder);
   const std::string dump = Dump();
   WriteBytes("faults.msg", dump);
-  Screen screen(80, 25);
-  RecordingKeyboard keyboard(screen);
-  Console console{screen, keyboard, {}, [] { return uint64_t{1000}; }};
-  MessageFile file;
+  RecordingKeyboard keyboard;
+  HeadlessViewer headless(keyboard, 80, 25, [] { return uint64_t{1000}; });
+  keyboard.Watch(headless.screen);
   SaveRun run;
-  if (!file.Open("faults.msg")) return run;
-  auto viewer = std::make_unique<Viewer>(console, Settings{}, file, "FAULTS.MSG");
-  viewer->LoadMessages();
-  viewer->view().ShowAll();
-  viewer->LinkThreads();
+  if (!headless.Open("faults.msg")) return run;
+  Viewer& viewer = headless.NewViewer(Settings{}, "FAULTS.MSG");
+  viewer.Start();
   keyboard.Push('W');
   keyboard.Type(name);
   keyboard.Push(pc::kEnter);
   keyboard.Type(answer);
   for (PcKey key : {pc::kSpace, pc::kRight, pc::kEsc}) keyboard.Push(key);
   fault();
-  viewer->BrowseLoop();
+  viewer.BrowseLoop();
   mend();
   run.reported = keyboard.Showed(kWriteError);
-  run.current = viewer->view().Current();
-  run.markedCount = viewer->view().MarkedCount();
-  viewer.reset();
-  file.Close();
+  run.current = viewer.view().Current();
+  run.markedCount = viewer.view().MarkedCount();
+  headless.viewer.reset();
+  headless.file.Close();
   run.dumpUnchanged = ReadFile("faults.msg") == dump;
   return run;
 }

@@ -5,10 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/headless_viewer.h"
 #include "app/screen_fit.h"
-#include "app/viewer.h"
-#include "msgbase/message_file.h"
-#include "platform/console.h"
 #include "platform/cp866.h"
 #include "robustness/scratch_dir.h"
 
@@ -164,14 +162,15 @@ class Run {
   explicit Run(const ViewerCase& run, const KeySource& keys)
       : case_(run),
         keyboard_(keys, [this] { Check(); }),
-        screen_(run.columns, run.rows),
-        console_{screen_, keyboard_, {}, [] { return uint64_t{654321}; }} {}
+        headless_(keyboard_, run.columns, run.rows, [] { return uint64_t{654321}; }),
+        screen_(headless_.screen),
+        viewer_(headless_.viewer) {}
 
   std::string Play() {
     const std::string before = ReadFile(case_.dumpPath);
     const std::filesystem::path dump = std::filesystem::absolute(case_.dumpPath);
     CurrentDirectory here(dump.parent_path().string());
-    if (!file_.Open(dump.string())) return "cannot open " + dump.string();
+    if (!headless_.Open(dump.string())) return "cannot open " + dump.string();
     folder_ = dump.parent_path();
     dump_ = dump;
     Start();
@@ -189,7 +188,7 @@ class Run {
     if (keyboard_.Hanging()) Note("the viewer did not end on Esc after the keys ran out");
     viewer_.reset();
     Note(ClearedFailure(screen_));
-    file_.Close();
+    headless_.file.Close();
     if (ReadFile(case_.dumpPath) != before) Note("the message file changed");
     return failure_;
   }
@@ -199,11 +198,8 @@ class Run {
   void Start() {
     viewer_.reset();
     screen_.Resize(case_.columns, case_.rows);
-    viewer_ = std::make_unique<Viewer>(console_, case_.settings, file_,
-                                       FoldString(dump_.filename().string()));
-    if (viewer_->LoadMessages()) Note("loading was aborted without a key");
-    viewer_->view().ShowAll();
-    viewer_->LinkThreads();
+    Viewer& viewer = headless_.NewViewer(case_.settings, FoldString(dump_.filename().string()));
+    if (!viewer.Start()) Note("loading was aborted without a key");
   }
 
   void Check() {
@@ -230,10 +226,9 @@ class Run {
 
   const ViewerCase& case_;
   CheckedKeyboard keyboard_;
-  Screen screen_;
-  Console console_;
-  MessageFile file_;
-  std::unique_ptr<Viewer> viewer_;
+  HeadlessViewer headless_;
+  Screen& screen_;
+  std::unique_ptr<Viewer>& viewer_;
   std::filesystem::path folder_;
   std::filesystem::path dump_;
   std::string failure_;

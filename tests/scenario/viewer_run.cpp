@@ -28,10 +28,10 @@ std::string Dump(const std::vector<std::string>& messages) {
 
 ViewerRun::ViewerRun(const std::string& dump, int columns, int screenRows, const Settings& settings,
                      std::string_view fileName)
-    : screen(columns, screenRows), console{screen, keyboard, {}, [] { return uint64_t{123456}; }} {
+    : HeadlessViewer(keyboard, columns, screenRows, [] { return uint64_t{123456}; }) {
   path = folder.Write(fileName, dump);
-  if (!file.Open(path)) ADD_FAILURE() << "cannot open " << path;
-  viewer = std::make_unique<Viewer>(console, settings, file, FoldString(path));
+  if (!Open(path)) ADD_FAILURE() << "cannot open " << path;
+  NewViewer(settings, FoldString(path));
 }
 
 void ViewerRun::PushScript(std::string_view script) {
@@ -51,11 +51,9 @@ void ViewerRun::PushScript(std::string_view script) {
 }
 
 void ViewerRun::Play(std::string_view script) {
-  if (viewer->LoadMessages()) return;
-  viewer->view().ShowAll();
-  viewer->LinkThreads();
-  // Pushed after loading: the progress boxes read (and drop) keys typed ahead.
-  PushScript(script);
+  // Pushed once the viewer is ready: the progress boxes read (and drop) keys
+  // typed ahead.
+  if (!viewer->Start({nullptr, [&] { PushScript(script); }})) return;
   keyboard.OnExhausted([this] {
     rows.clear();
     cells.clear();

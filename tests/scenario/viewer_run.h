@@ -3,12 +3,11 @@
 // state as they were when the script ran out.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/viewer.h"
+#include "app/headless_viewer.h"
 #include "platform/scripted_keyboard.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +20,12 @@ std::string Message(std::string_view from, std::string_view to, std::string_view
 // A dump: a lead line, then the messages.
 std::string Dump(const std::vector<std::string>& messages);
 
-struct ViewerRun {
+// The keyboard of a run, made before the viewer that reads it.
+struct RunKeys {
+  ScriptedKeyboard keyboard;
+};
+
+struct ViewerRun : RunKeys, HeadlessViewer {
   explicit ViewerRun(const std::string& dump, int columns = 80, int rows = 25,
                      const Settings& settings = Settings{}, std::string_view fileName = "two.msg");
 
@@ -37,11 +41,6 @@ struct ViewerRun {
 
   TempDir folder;
   std::string path;
-  Screen screen;
-  ScriptedKeyboard keyboard;
-  Console console;
-  MessageFile file;
-  std::unique_ptr<Viewer> viewer;
   // The screen when the script ran out: rows as UTF-8 text, and the cells.
   std::vector<std::string> rows;
   std::vector<Cell> cells;

@@ -80,8 +80,7 @@ TEST(ProgressBoxTest, BoxesAreCentredWithTheOddColumnOnTheRight) {
     {
       ProgressBox box(p.console, c.caption, kBox);
       EXPECT_EQ(box.rect, c.rect) << c.caption << " on " << c.columns;
-      bool aborted = false;
-      for (int i = 0; i < 8; ++i) box.Poll(aborted);
+      for (int i = 0; i < 8; ++i) box.Poll();
     }
     EXPECT_EQ(AllCells(p.screen), before) << c.caption << " on " << c.columns;
   }
@@ -93,7 +92,7 @@ TEST(ProgressBoxTest, SpinnerTurnsOnEveryEighthPoll) {
   std::string seen;
   bool aborted = false;
   for (int poll = 1; poll <= 40; ++poll) {
-    box.Poll(aborted);
+    aborted = box.Poll();
     seen += Spinner(p.screen);
   }
   const std::string expected = std::string(7, ' ') + std::string(8, '|') + std::string(8, '/') +
@@ -108,10 +107,10 @@ TEST(ProgressBoxTest, EscIsSeenOnlyAtAMultipleOfEightPolls) {
   ProgressBox box(p.console, "Loading", kBox);
   bool aborted = false;
   p.keyboard.Push(pc::kEsc);
-  for (int poll = 1; poll <= 7; ++poll) box.Poll(aborted);
+  for (int poll = 1; poll <= 7; ++poll) aborted = box.Poll();
   EXPECT_FALSE(aborted);
   EXPECT_EQ(p.keyboard.Remaining(), 1u) << "the keyboard is not looked at before the 8th poll";
-  box.Poll(aborted);
+  aborted = box.Poll();
   EXPECT_TRUE(aborted);
   EXPECT_EQ(p.keyboard.Remaining(), 0u);
   EXPECT_EQ(Spinner(p.screen), ' ') << "an abort does not turn the spinner";
@@ -125,11 +124,11 @@ TEST(ProgressBoxTest, OtherKeysAreReadOneAtATimeAndDropped) {
   p.keyboard.Push('x');
   p.keyboard.Push(pc::kF1);  // an extended key: its 0 at one check, its scan code at the next
   p.keyboard.Push(pc::kEsc);
-  for (int poll = 1; poll <= 24; ++poll) box.Poll(aborted);
+  for (int poll = 1; poll <= 24; ++poll) aborted = box.Poll();
   EXPECT_FALSE(aborted);
   EXPECT_EQ(Spinner(p.screen), '-');
   EXPECT_EQ(p.keyboard.Remaining(), 1u);
-  for (int poll = 1; poll <= 8; ++poll) box.Poll(aborted);
+  for (int poll = 1; poll <= 8; ++poll) aborted = box.Poll();
   EXPECT_TRUE(aborted);
   EXPECT_EQ(p.keyboard.ReadsPastEnd(), 0u);
 }

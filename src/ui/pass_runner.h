@@ -1,0 +1,25 @@
+// Passes over all messages under a progress box: loading, linking,
+// searching, filtering and building the contents list. The box is shown
+// while the pass runs, and Esc there stops it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/console.h"
+#include "ui/abort_poll.h"
+
+namespace tamrix {
+
+// Runs pass under a box showing caption, handing it the box's poll. Returns
+// whether Esc stopped it.
+bool RunPass(Console& console, std::string_view caption, uint8_t attr,
+             const std::function<void(const AbortPoll& poll)>& pass);
+
+// The plain pass: step(i) for i from 0 to count - 1, polling after each.
+// Returns whether Esc stopped it (then after the step that saw it).
+bool RunPassOver(Console& console, std::string_view caption, uint8_t attr, int count,
+                 const std::function<void(int index)>& step);
+
+}  // namespace tamrix
