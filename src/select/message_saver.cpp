@@ -1,34 +1,9 @@
 #include "select/message_saver.h"
 
 #include "platform/system_services.h"
+#include "select/message_writer.h"
 
 namespace tamrix {
-
-namespace {
-
-void WriteChosen(const CommandContext& context, bool marked, OutputFile& output) {
-  ViewState& view = context.view;
-  if (!marked) {
-    WriteMessage(view.CurrentEntry(), context.file, output);
-    return;
-  }
-  for (int16_t p = 0; p < view.Count() && !output.Failed(); ++p) {
-    const MessageEntry& entry = view.EntryAt(p);
-    if (entry.IsMarked()) WriteMessage(entry, context.file, output);
-  }
-}
-
-}  // namespace
-
-bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output) {
-  file.Seek(entry.startPos);
-  std::string line;
-  for (int32_t i = 0; i < entry.totalLines; ++i) {
-    file.ReadWholeLine(line);
-    if (!output.Write(line) || !output.Write("\r\n")) return false;
-  }
-  return true;
-}
 
 bool ReportWriteError(bool failed, const CommandContext& context) {
   if (!failed) return false;
@@ -56,7 +31,11 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
                        context)) {
     return;
   }
-  WriteChosen(context, marked, output);
+  if (marked) {
+    WriteMarked(view, context.file, output);
+  } else {
+    WriteMessage(view.CurrentEntry(), context.file, output);
+  }
   ReportWriteError(!output.Close(), context);
 }
 

@@ -1,19 +1,12 @@
-// Saving the current or the marked messages to a text file.
+// The save command: its questions and prompt on the status bar, the
+// writing (WriteMessage, WriteMarked) and the report of a failure.
 #pragma once
 
 #include <string>
 
-#include "msgbase/message_entry.h"
-#include "msgbase/message_file.h"
 #include "select/command_context.h"
-#include "select/output_file.h"
 
 namespace tamrix {
-
-// Writes the entry's totalLines lines from its startPos to output, each
-// line whole (however long) followed by CR LF. Moves the file's read
-// position. Stops at the first failed write and returns false.
-bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output);
 
 // When failed: shows "File write error :-( Press key..." on the status
 // bar, waits for one key and shows the position text again. Returns failed.

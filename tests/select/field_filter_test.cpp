@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "select/field_match.h"
 #include "select/select_fixture.h"
 
 namespace tamrix::testing {
