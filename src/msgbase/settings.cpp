@@ -1,6 +1,7 @@
 #include "msgbase/settings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "msgbase/message_file.h"
@@ -10,6 +11,9 @@ namespace tamrix {
 namespace {
 
 constexpr int kValueLines = 14;
+// The most of a control file that is read: far more than fourteen value
+// lines and their comments need, and little enough to read at once.
+constexpr size_t kControlFileLimit = 1 << 20;
 
 // The value of a hex digit of either case, or -1.
 int HexDigit(char c) {
@@ -31,7 +35,7 @@ void StoreValueLine(int index, const std::string& line, Settings& settings) {
   if (index < kColours) {
     *colours[index] = ParseColourLine(line, *colours[index]);
   } else if (index == kColours) {
-    settings.separator = line.substr(0, MessageFile::kMaxLine);
+    settings.separator = line;
   } else {
     *numbers[index - kColours - 1] = ParseNumberLine(line);
   }
@@ -89,7 +93,7 @@ void ParseSettings(std::string_view contents, Settings& settings) {
       [&](std::string& line) {
         if (position >= end) return false;
         const size_t stop = std::min(contents.find_first_of("\r\n", position), end);
-        line.assign(contents.substr(position, stop - position));
+        line.assign(contents.substr(position, std::min(stop - position, MessageFile::kMaxLine)));
         position = stop + 1;
         if (stop < end && contents[stop] == '\r' && position < end && contents[position] == '\n') {
           ++position;
@@ -99,27 +103,38 @@ void ParseSettings(std::string_view contents, Settings& settings) {
       settings);
 }
 
-bool FindControlFile(const std::string& name, const std::string& programDirectory,
-                     std::string& path) {
-  path = name;
-  if (FileExists(name)) return true;
-  if (programDirectory.empty() || !FileExists(programDirectory + name)) return false;
-  path = programDirectory + name;
-  return true;
+ControlFilePlaces DefaultControlFilePlaces() {
+  ControlFilePlaces places;
+  const char* named = std::getenv("TAMRIX_CTL");
+  if (named != nullptr) places.namedFile = named;
+  places.directories.push_back("");
+  const std::string config = ConfigDirectory();
+  if (!config.empty()) places.directories.push_back(config + "/tamrix/");
+  const std::string program = ProgramDirectory();
+  if (!program.empty()) places.directories.push_back(program);
+  places.directories.push_back("/etc/tamrix/");
+  return places;
+}
+
+bool FindControlFile(const ControlFilePlaces& places, std::string& path) {
+  if (!places.namedFile.empty() && RegularFileProblem(places.namedFile).empty()) {
+    path = places.namedFile;
+    return true;
+  }
+  for (const std::string& directory : places.directories) {
+    path = FindRegularFileAnyCase(directory, kControlFileName);
+    if (!path.empty()) return true;
+  }
+  return false;
 }
 
 void ReadSettings(Settings& settings) {
   std::string path;
-  if (!FindControlFile(std::string(kControlFileName), ProgramDirectory(), path)) return;
-  MessageFile file;
-  if (!file.Open(path)) return;
-  ApplyValueLines(
-      [&](std::string& line) {
-        if (file.AtEnd()) return false;
-        file.ReadWholeLine(line);
-        return true;
-      },
-      settings);
+  std::string contents;
+  if (FindControlFile(DefaultControlFilePlaces(), path) &&
+      ReadFileStart(path, kControlFileLimit, contents)) {
+    ParseSettings(contents, settings);
+  }
 }
 
 }  // namespace tamrix

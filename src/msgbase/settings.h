@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrix {
 
@@ -28,15 +29,29 @@ struct Settings {
 
 inline constexpr std::string_view kControlFileName = "TAMRIX.CTL";
 
-// Looks for name in the current directory, then in programDirectory (a
-// directory with a trailing '/', or empty for none). Returns whether it
-// was found; path is where, or the name itself when it was not.
-bool FindControlFile(const std::string& name, const std::string& programDirectory,
-                     std::string& path);
+// Where the control file is looked for, in this order; the first regular
+// file found wins, and anything else (missing, a directory, a FIFO) is
+// passed over.
+struct ControlFilePlaces {
+  std::string namedFile;                 // a path given outright; empty for none
+  std::vector<std::string> directories;  // each with a trailing '/'; "" is the current one
+};
 
-// Overwrites settings from the control file when one is found and opens
-// (the current directory first, then the program's own directory); the
-// defaults stay otherwise. The file is read as ParseSettings reads bytes.
+// The places of this run: the file named by $TAMRIX_CTL; the current
+// directory; the tamrix folder of the user's configuration directory
+// ($XDG_CONFIG_HOME, else ~/.config); the program's own directory;
+// /etc/tamrix. Directories that are not known are left out.
+ControlFilePlaces DefaultControlFilePlaces();
+
+// Looks through places for the control file: the named file, then in each
+// directory kControlFileName in any letter case. Returns whether one was
+// found and its path.
+bool FindControlFile(const ControlFilePlaces& places, std::string& path);
+
+// Overwrites settings from the control file of DefaultControlFilePlaces
+// when one is found and opens; the defaults stay otherwise. Only the
+// file's first mebibyte is read (what lies beyond counts as missing), as
+// ParseSettings reads bytes.
 void ReadSettings(Settings& settings);
 
 // Overwrites settings from the bytes of a control file: DOS text (a line
@@ -45,8 +60,9 @@ void ReadSettings(Settings& settings);
 // number of comment lines (first character ';'). An empty line is a value
 // line: a colour keeps its value, the separator becomes empty, a number 0.
 // Value lines that the file lacks count as empty lines; lines after the
-// fourteenth are not read. The separator line is kept byte for byte,
-// trailing blanks included, cut to 255 characters.
+// fourteenth are not read. Every line counts cut to its first 255
+// characters; the separator line is kept byte for byte, trailing blanks
+// included.
 void ParseSettings(std::string_view contents, Settings& settings);
 
 // A number line: leading blanks, an optional sign, decimal digits or '$'

@@ -1,11 +1,15 @@
 #include "platform/system_services.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -74,6 +78,78 @@ bool TerminalSize(int& columns, int& rows) {
 bool FileExists(const std::string& name) {
   struct stat st {};
   return stat(name.c_str(), &st) == 0;
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  std::string path = home != nullptr ? home : "";
+  if (path.empty()) {
+    const struct passwd* user = getpwuid(getuid());
+    if (user != nullptr && user->pw_dir != nullptr) path = user->pw_dir;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string ConfigDirectory() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const std::string home = HomeDirectory();
+  return home.empty() ? std::string{} : home + "/.config";
+}
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name) {
+  const std::string exact = directory + std::string(name);
+  if (IsRegularFile(exact)) return exact;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (const struct dirent* entry = readdir(dir)) {
+    const std::string_view entryName = entry->d_name;
+    if (SameIgnoringCase(entryName, name) && (found.empty() || entryName < found) &&
+        IsRegularFile(directory + std::string(entryName))) {
+      found = entryName;
+    }
+  }
+  closedir(dir);
+  return found.empty() ? std::string{} : directory + found;
+}
+
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& contents) {
+  contents.clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    contents.resize(std::min<uint64_t>(maxBytes, static_cast<uint64_t>(st.st_size)));
+    size_t done = 0;
+    while (ok && done < contents.size()) {
+      const ssize_t n = read(fd, contents.data() + done, contents.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n >= 0;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    contents.resize(done);
+  }
+  close(fd);
+  return ok;
 }
 
 std::string RegularFileProblem(const std::string& name) {

@@ -33,6 +33,27 @@ bool TerminalSize(int& columns, int& rows);
 // True when a file system object of that name exists.
 bool FileExists(const std::string& name);
 
+// The home directory ($HOME, else the user's entry in the password
+// database) without a trailing '/'; empty when neither tells it.
+std::string HomeDirectory();
+
+// The user's configuration directory: $XDG_CONFIG_HOME when it is an
+// absolute path, else the home directory's .config; empty when neither is
+// known. No trailing '/'.
+std::string ConfigDirectory();
+
+// A regular file named name in directory (given with a trailing '/', or
+// empty for the current directory), the name matched in any ASCII letter
+// case: the exact name when it is such a file, else the first match in
+// byte order. Returns its path (the directory, then the name found), or
+// empty for none.
+std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name);
+
+// Reads at most maxBytes from the start of the regular file at path into
+// contents. False when it is no regular file or cannot be read; never waits
+// on a FIFO.
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& contents);
+
 // Why name cannot be opened for reading as a regular file, in the system's
 // words ("No such file or directory", "Is a directory", "Permission
 // denied", "Not a regular file"); empty when it can. Never waits on a FIFO.

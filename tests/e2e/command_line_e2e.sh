@@ -77,4 +77,18 @@ TMX_COLUMNS=30 TMX_ROWS=8 in_pane "too small a screen" "TERM=tmux-256color" 1 \
 in_pane "TERM unset" "-u TERM" 1 "tamrix: TERM is not set"
 in_pane "TERM unknown" "TERM=no-such-terminal" 1 "tamrix: unknown terminal type 'no-such-terminal'"
 
+# A FIFO named TAMRIX.CTL and a 3 GB one-line control file (sparse): the
+# viewer starts within a second either way.
+mkdir fifo big
+mkfifo fifo/TAMRIX.CTL
+printf '$4E' >big/tamrix.ctl
+truncate -s 3G big/tamrix.ctl
+for place in fifo big; do
+  cp dump.msg "$place/"
+  tmx_start "cd $work/$place && env -u TAMRIX_CTL XDG_CONFIG_HOME=$work/$place TERM=tmux-256color $tamrix dump.msg; echo EXIT=\$?; sleep 60"
+  tmx_wait "Tamrix v0.7b2" 1 || fail "$place: the viewer did not start within a second: $(tmx_row 1)"
+  tmx_keys M-x
+  tmx_wait "EXIT=0" || fail "$place: the viewer did not end"
+done
+
 tmx_finish

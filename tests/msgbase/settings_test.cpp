@@ -1,14 +1,19 @@
 #include "msgbase/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "msgbase/temp_dir.h"
+#include "platform/system_services.h"
 
 namespace tamrix {
 namespace {
@@ -149,55 +154,172 @@ TEST(SettingsTest, SeparatorIsCutTo255Characters) {
   EXPECT_EQ(settings.headerLines, 4);
 }
 
-// Runs in a directory and goes back to where it was.
+TEST(SettingsTest, FindControlFileTakesTheFirstRegularFileInOrder) {
+  TempDir root;
+  // Every place holds a control file; each one found is then replaced by
+  // something that is not a regular file, and the next place wins.
+  const std::string named = root.Write("named.ctl", "");
+  std::vector<std::string> directories;
+  for (const char* name : {"current", "config", "program", "etc"}) {
+    ASSERT_EQ(mkdir(root.Path(name).c_str(), 0755), 0);
+    directories.push_back(root.Path(name) + "/");
+  }
+  root.Write("current/TAMRIX.CTL", "");
+  root.Write("config/tamrix.ctl", "");  // any letter case
+  root.Write("program/Tamrix.Ctl", "");
+  root.Write("program/TAMRIX.CTL.bak", "");
+  root.Write("etc/TAMRIX.CTL", "");
+  const ControlFilePlaces places{named, directories};
+
+  const auto replace = [&](const std::string& path, bool withFifo) {
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(withFifo ? mkfifo(path.c_str(), 0644) : mkdir(path.c_str(), 0755), 0);
+  };
+  const std::string expected[] = {named, directories[0] + "TAMRIX.CTL",
+                                  directories[1] + "tamrix.ctl", directories[2] + "Tamrix.Ctl",
+                                  directories[3] + "TAMRIX.CTL"};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    std::string path;
+    ASSERT_TRUE(FindControlFile(places, path)) << i;
+    EXPECT_EQ(path, expected[i]);
+    replace(expected[i], i % 2 == 0);
+  }
+  std::string path;
+  EXPECT_FALSE(FindControlFile(places, path));
+  // A named file that is missing is passed over like the others.
+  EXPECT_FALSE(FindControlFile({root.Path("missing.ctl"), {}}, path));
+}
+
+TEST(SettingsTest, FindControlFilePrefersTheExactNameAmongCases) {
+  TempDir dir;
+  dir.Write("tamrix.ctl", "");
+  dir.Write("TAMRIX.ctl", "");
+  std::string path;
+  ASSERT_TRUE(FindControlFile({"", {dir.Path() + "/"}}, path));
+  EXPECT_EQ(path, dir.Path("TAMRIX.ctl"));  // the first in byte order
+  dir.Write("TAMRIX.CTL", "");
+  ASSERT_TRUE(FindControlFile({"", {dir.Path() + "/"}}, path));
+  EXPECT_EQ(path, dir.Path("TAMRIX.CTL"));
+}
+
+// Sets an environment variable (nullptr unsets it) for the object's life.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
+
+ private:
+  void Set(const char* value) {
+    if (value == nullptr) {
+      unsetenv(name_);
+    } else {
+      setenv(name_, value, 1);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SettingsTest, DefaultPlacesComeFromTheEnvironment) {
+  const std::string program = ProgramDirectory();
+  struct Case {
+    const char* name;
+    const char* namedFile;
+    const char* configHome;
+    const char* home;
+    std::vector<std::string> directories;
+  };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", "/x/my.ctl", "/cfg", "/home/u", {"", "/cfg/tamrix/", program, "/etc/tamrix/"}},
+      {"~/.config", nullptr, nullptr, "/home/u/", {"", "/home/u/.config/tamrix/", program, "/etc/tamrix/"}},
+      {"a relative XDG_CONFIG_HOME is ignored", nullptr, "cfg", "/home/u",
+       {"", "/home/u/.config/tamrix/", program, "/etc/tamrix/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScopedEnv named("TAMRIX_CTL", c.namedFile);
+    const ScopedEnv config("XDG_CONFIG_HOME", c.configHome);
+    const ScopedEnv home("HOME", c.home);
+    const ControlFilePlaces places = DefaultControlFilePlaces();
+    EXPECT_EQ(places.namedFile, c.namedFile != nullptr ? c.namedFile : "");
+    EXPECT_EQ(places.directories, c.directories);
+  }
+}
+
+// Runs in a directory and goes back to where it was; no control file is
+// named and no configuration directory is known, so only the directory's
+// own control file counts (and the program's and /etc's, which tests
+// leave alone).
 class InDirectory {
  public:
-  explicit InDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {
+  explicit InDirectory(const std::string& path)
+      : previous_(std::filesystem::current_path()),
+        named_("TAMRIX_CTL", nullptr),
+        config_("XDG_CONFIG_HOME", path.c_str()) {
     std::filesystem::current_path(path);
   }
   ~InDirectory() { std::filesystem::current_path(previous_); }
 
  private:
   std::filesystem::path previous_;
+  ScopedEnv named_;
+  ScopedEnv config_;
 };
-
-TEST(SettingsTest, FindControlFileLooksInTheCurrentDirectoryFirst) {
-  TempDir current;
-  TempDir program;
-  const std::string programDirectory = program.Path() + "/";
-  const InDirectory in(current.Path());
-  std::string path;
-  EXPECT_FALSE(FindControlFile("TAMRIX.CTL", programDirectory, path));
-  EXPECT_EQ(path, "TAMRIX.CTL");
-  program.Write("TAMRIX.CTL", "");
-  EXPECT_TRUE(FindControlFile("TAMRIX.CTL", programDirectory, path));
-  EXPECT_EQ(path, programDirectory + "TAMRIX.CTL");
-  EXPECT_FALSE(FindControlFile("TAMRIX.CTL", "", path));  // no program directory known
-  current.Write("TAMRIX.CTL", "");
-  EXPECT_TRUE(FindControlFile("TAMRIX.CTL", programDirectory, path));
-  EXPECT_EQ(path, "TAMRIX.CTL");
-}
 
 TEST(SettingsTest, ReadSettingsFromTheCurrentDirectory) {
   TempDir current;
   const InDirectory in(current.Path());
   std::vector<std::string> lines = kValueLines;
-  lines[13] = std::string(300, ' ') + "$0C";  // a number line longer than 255
-  current.Write("TAMRIX.CTL", JoinLines(lines));
+  lines[0] = "$1E" + std::string(300, ' ');  // lines longer than 255 count cut
+  lines[9] += std::string(300, '=');
+  current.Write("tamrix.ctl", JoinLines(lines));
   Settings settings;
   ReadSettings(settings);
+  EXPECT_EQ(settings.separator, "=== " + std::string(251, '='));
+  settings.separator = "=== ";
   ExpectAllValuesRead(settings);
 }
 
-TEST(SettingsTest, ReadSettingsKeepsTheDefaultsWhenTheFileDoesNotOpen) {
+TEST(SettingsTest, ReadSettingsKeepsTheDefaultsWithoutARegularFile) {
   TempDir current;
   const InDirectory in(current.Path());
-  ASSERT_EQ(mkdir("TAMRIX.CTL", 0755), 0);  // exists, but is no file
+  ASSERT_EQ(mkfifo("TAMRIX.CTL", 0644), 0);  // no writer: opening it would wait
+  ASSERT_EQ(mkdir("tamrix.ctl", 0755), 0);
+  alarm(10);  // a wait ends the test instead of hanging it
   Settings settings;
   settings.barColour = 0x42;
   ReadSettings(settings);
+  alarm(0);
   EXPECT_EQ(settings.barColour, 0x42);
   EXPECT_EQ(settings.separator, Settings{}.separator);
+}
+
+// Peak memory of this process in bytes (each test runs in a process of its own).
+uint64_t PeakMemory() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(SettingsTest, ReadSettingsOfAHugeOneLineFileInBoundedMemory) {
+  TempDir current;
+  const InDirectory in(current.Path());
+  // A colour, then one line of 300 MB (zero bytes of a sparse file) and a
+  // second colour line behind it, past what is read.
+  const std::string path = current.Write("TAMRIX.CTL", "$4E");
+  ASSERT_EQ(truncate(path.c_str(), 300ll << 20), 0);
+  std::ofstream(path, std::ios::in | std::ios::out | std::ios::ate) << "\r\n$17\r\n";
+  const uint64_t before = PeakMemory();
+  Settings settings;
+  ReadSettings(settings);
+  EXPECT_LT(PeakMemory() - before, 16u << 20);
+  EXPECT_EQ(settings.barColour, 0x4E);
+  EXPECT_EQ(settings.bodyColour, Settings{}.bodyColour);
+  EXPECT_EQ(settings.separator, "");  // missing, as in a file that ends early
 }
 
 }  // namespace

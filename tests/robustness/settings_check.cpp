@@ -14,7 +14,7 @@ std::vector<std::string_view> Lines(std::string_view bytes) {
   std::vector<std::string_view> lines;
   while (!bytes.empty()) {
     const size_t stop = std::min(bytes.find_first_of("\r\n"), bytes.size());
-    lines.push_back(bytes.substr(0, stop));
+    lines.push_back(bytes.substr(0, std::min<size_t>(stop, 255)));  // every line counts cut
     size_t next = std::min(stop + 1, bytes.size());
     if (bytes.substr(stop).starts_with("\r\n")) next = stop + 2;
     bytes.remove_prefix(next);
@@ -68,7 +68,7 @@ Settings Model(std::string_view contents) {
                               &s.ruleColour, &s.quoteColour,    &s.matchColour,
                               &s.helpColour, &s.contentsColour, &s.cursorBarColour};
   for (size_t i = 0; i < 9; ++i) *colours[i] = ModelColour(values[i], *colours[i]);
-  s.separator = std::string(values[9].substr(0, 255));
+  s.separator = std::string(values[9]);
   s.headerLines = ModelNumber(values[10]);
   s.leadLines = ModelNumber(values[11]);
   s.fieldOffset = ModelNumber(values[12]);

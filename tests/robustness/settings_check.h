@@ -9,9 +9,10 @@
 namespace tamrix::robustness {
 
 // ParseSettings never fails and gives what a plain reading of the bytes
-// gives: comments skipped before each of the fourteen value lines, colours
-// from two upper-case hex digits (else the default stays), the separator
-// as the line cut to 255 (no line end, 0x1A or leading ';' in it), numbers
+// gives: every line cut to 255 characters, comments skipped before each of
+// the fourteen value lines, colours from two upper-case hex digits (else the
+// default stays), the separator as its line (no line end, 0x1A or leading
+// ';' in it), numbers
 // by their syntax mod 256 (else 0). ReadSettings on the same bytes as
 // TAMRIX.CTL in the scratch folder (made the current directory meanwhile)
 // gives the same settings. Returns the first failure, empty when none.
