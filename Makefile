@@ -32,7 +32,7 @@ bench:
 # it finds is kept in build-fuzz/corpus/TARGET for the next run, a crash in
 # build-fuzz/crashes/ (copy one into fuzz/corpus/TARGET to replay it in make test).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = loader settings find_folded key_decoder viewer
+FUZZ_TARGETS = loader settings find_folded key_decoder viewer dump_input
 
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14

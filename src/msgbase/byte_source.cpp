@@ -12,6 +12,10 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
   // O_NONBLOCK: opening a FIFO does not wait for a writer (it is refused
   // below); reads of a regular file are not affected.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  return Adopt(fd);
+}
+
+std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
   if (fd < 0) return nullptr;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -32,6 +32,8 @@ class FileSource : public ByteSource {
  public:
   // Nothing for anything but a regular file that can be opened for reading.
   static std::unique_ptr<FileSource> Open(const std::string& path);
+  // Takes over an open descriptor (closed here also when it is refused).
+  static std::unique_ptr<FileSource> Adopt(int fd);
   ~FileSource() override;
   FileSource(const FileSource&) = delete;
   FileSource& operator=(const FileSource&) = delete;

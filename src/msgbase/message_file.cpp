@@ -110,8 +110,11 @@ const char* CountLinesByBlocks(const char* next, const char* end, int32_t maxLin
 
 MessageFile::~MessageFile() { Close(); }
 
-bool MessageFile::Open(const std::string& path) {
-  std::unique_ptr<FileSource> file = FileSource::Open(path);
+bool MessageFile::Open(const std::string& path) { return OpenFile(FileSource::Open(path)); }
+
+bool MessageFile::Adopt(int fd) { return OpenFile(FileSource::Adopt(fd)); }
+
+bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
   if (file == nullptr) {
     Close();
     return false;

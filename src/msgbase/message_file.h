@@ -31,6 +31,9 @@ class MessageFile {
   // Opens a regular file read-only; false for anything else (missing,
   // a directory, a FIFO, no access); never waits for a FIFO's writer.
   bool Open(const std::string& path);
+  // The same for an open descriptor, taken over (closed here also when it
+  // is refused).
+  bool Adopt(int fd);
   // Reads from source instead, a file with no identity on disk.
   void Open(std::unique_ptr<ByteSource> source);
   void Close();
@@ -78,6 +81,8 @@ class MessageFile {
   uint64_t DiskReads() const { return diskReads_; }
 
  private:
+  // Reads from file, with its identity; false for none.
+  bool OpenFile(std::unique_ptr<FileSource> file);
   // Reads the line at position_ into line (when given), keeping at most
   // limit characters, and consumes its line end.
   void Scan(std::string* line, size_t limit);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "robustness/decoder_check.h"
+#include "robustness/dump_input_check.h"
 #include "robustness/find_check.h"
 #include "robustness/loader_check.h"
 #include "robustness/scratch_dir.h"
@@ -46,6 +47,8 @@ TEST(CorpusReplay, KeyDecoder) {
 }
 
 TEST(CorpusReplay, Viewer) { Replay("viewer", CheckViewerInput); }
+
+TEST(CorpusReplay, DumpInput) { Replay("dump_input", CheckDumpInput); }
 
 }  // namespace
 }  // namespace tamrix::robustness

@@ -1,0 +1,26 @@
+// The code pages a dump may be written in. The viewer works in CP866; a
+// dump in another page is converted to it for viewing, and saved messages
+// are converted back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tamrix {
+
+enum class CodePage { Cp866, Cp1251, Koi8r, Utf8 };
+
+// The page's name as iconv knows it, also the one shown to the user:
+// "CP866", "CP1251", "KOI8-R", "UTF-8".
+std::string_view CodePageName(CodePage page);
+
+// The page a user's name stands for, in any case and with or without its
+// dashes ("cp866", "866", "IBM866", "windows-1251", "koi8r", "utf8"); none
+// for an unknown name.
+std::optional<CodePage> ParseCodePage(std::string_view name);
+
+// The names ParseCodePage knows, for a usage message.
+inline constexpr std::string_view kCodePageNames = "CP866, CP1251, KOI8-R, UTF-8";
+
+}  // namespace tamrix

@@ -1,0 +1,89 @@
+#include "robustness/dump_input_check.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <optional>
+
+#include "msgbase/code_page_detector.h"
+#include "msgbase/dump_input.h"
+#include "platform/text_converter.h"
+
+namespace tamrix::robustness {
+namespace {
+
+constexpr std::array<CodePage, 4> kPages = {CodePage::Cp866, CodePage::Cp1251, CodePage::Koi8r,
+                                            CodePage::Utf8};
+
+std::string Contents(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  off_t offset = 0;
+  ssize_t n = 0;
+  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
+    bytes.append(buffer, static_cast<size_t>(n));
+    offset += n;
+  }
+  return bytes;
+}
+
+std::string CheckPieces(std::string_view dump, size_t cut) {
+  for (const CodePage page : kPages) {
+    TextConverter whole;
+    TextConverter pieces;
+    if (!whole.Open(std::string(CodePageName(page)), "CP866") ||
+        !pieces.Open(std::string(CodePageName(page)), "CP866")) {
+      return "no conversion from " + std::string(CodePageName(page));
+    }
+    std::string out;
+    pieces.Convert(dump.substr(0, cut), out);
+    pieces.Convert(dump.substr(cut), out, true);
+    if (out != whole.ConvertWhole(dump)) {
+      return "pieces differ from the whole from " + std::string(CodePageName(page));
+    }
+  }
+  return "";
+}
+
+std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional<CodePage> named) {
+  const int fd = input.ReleaseDescriptor();
+  const std::string viewed = Contents(fd);
+  close(fd);
+  if (input.compression() != DetectCompression(dump)) return "compression not the one shown";
+  if (input.compression() != Compression::None) return "";
+  const CodePage expected = named ? *named : DetectCodePage(dump);
+  if (input.codePage() != expected) return "code page not the one named or detected";
+  if (expected == CodePage::Cp866) {
+    if (input.Copied()) return "a CP866 file was copied";
+    if (viewed != dump) return "a CP866 file was changed";
+  } else if (viewed.size() > dump.size()) {
+    return "conversion made the dump longer";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CheckDumpInput(std::string_view input, const ScratchDir& scratch) {
+  if (input.size() < 2) return "";
+  const auto choice = static_cast<uint8_t>(input[0]);
+  const std::optional<CodePage> named =
+      choice < kPages.size() ? std::optional<CodePage>(kPages[choice]) : std::nullopt;
+  const std::string_view dump = input.substr(2);
+  const std::string pieces = CheckPieces(dump, static_cast<uint8_t>(input[1]) % (dump.size() + 1));
+  if (!pieces.empty()) return pieces;
+
+  DumpInput prepared;
+  if (!prepared.Open(scratch.Write("dump", dump), named)) return "the dump did not open";
+  switch (prepared.Prepare({})) {
+    case DumpInput::Outcome::Ready:
+      return CheckPrepared(prepared, dump, named);
+    case DumpInput::Outcome::Failed:
+      return prepared.error().empty() ? "failed without a reason" : "";
+    case DumpInput::Outcome::Aborted:
+      break;
+  }
+  return "aborted without an abort";
+}
+
+}  // namespace tamrix::robustness
