@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "msgbase/abort_poll.h"
+#include "ui/abort_poll.h"
 
 namespace tamrix {
 

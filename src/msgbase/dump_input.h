@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "msgbase/abort_poll.h"
+#include "ui/abort_poll.h"
 #include "msgbase/code_page.h"
 #include "msgbase/decompressor.h"
 #include "platform/input_stream.h"
