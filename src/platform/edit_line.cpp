@@ -12,17 +12,17 @@ constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
 constexpr int kLengthLimit = 255;
 
 // The text being edited and the part of it the field shows. The field has
-// room for maxLen characters and the cursor cell behind them, as far as the
-// screen reaches; a longer text scrolls so that the cursor stays in view.
+// fieldWidth cells, as far as the screen reaches; a longer text scrolls so
+// that the cursor stays in view.
 class Editor {
  public:
-  Editor(Screen& screen, int row, int fieldColumn, int maxLen, const EditLineStyle& style,
-         std::string text)
+  Editor(Screen& screen, int row, int fieldColumn, int maxLen, int fieldWidth,
+         const EditLineStyle& style, std::string text)
       : screen_(screen),
         row_(row),
         column_(fieldColumn),
         maxLen_(maxLen),
-        fieldWidth_(std::clamp(screen.Columns() - fieldColumn + 1, 0, maxLen + 1)),
+        fieldWidth_(std::clamp(screen.Columns() - fieldColumn + 1, 0, std::max(fieldWidth, 0))),
         style_(style),
         text_(std::move(text)),
         cursor_(static_cast<int>(text_.size())) {}
@@ -115,7 +115,8 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
-              int maxLen, const EditLineStyle& style, bool& escaped, std::string& text) {
+              int maxLen, int fieldWidth, const EditLineStyle& style, bool& escaped,
+              std::string& text) {
   const ScreenRect area = screen.GetWindow();
   const int cursorRow = screen.CursorRow();
   const int cursorCol = screen.CursorColumn();
@@ -124,7 +125,7 @@ void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int r
   screen.WriteCells(prompt, row, col, style.promptAttr);
 
   const int limit = std::clamp(maxLen, 0, kLengthLimit);
-  Editor editor(screen, row, col + static_cast<int>(prompt.size()), limit, style,
+  Editor editor(screen, row, col + static_cast<int>(prompt.size()), limit, fieldWidth, style,
                 text.substr(0, static_cast<size_t>(limit)));
   for (;;) {
     editor.Show();

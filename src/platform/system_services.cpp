@@ -91,6 +91,13 @@ std::string HomeDirectory() {
   return path;
 }
 
+std::string ExpandHome(const std::string& name) {
+  if (!name.starts_with("~/")) return name;
+  const std::string home = HomeDirectory();
+  if (home.empty()) return name;
+  return (home == "/" ? "" : home) + name.substr(1);
+}
+
 std::string ConfigDirectory() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   if (config != nullptr && config[0] == '/') return config;

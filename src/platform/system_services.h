@@ -37,6 +37,10 @@ bool FileExists(const std::string& name);
 // database) without a trailing '/'; empty when neither tells it.
 std::string HomeDirectory();
 
+// name with a leading "~/" standing for the home directory; any other name,
+// and every name while the home directory is not known, as it is.
+std::string ExpandHome(const std::string& name);
+
 // The user's configuration directory: $XDG_CONFIG_HOME when it is an
 // absolute path, else the home directory's .config; empty when neither is
 // known. No trailing '/'.

@@ -20,14 +20,15 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   bool marked = false;
   if (view.MarkedCount() > 0 && !bar.Ask("Write Marked/Current ? (M/c)", 'M', 'C', marked)) return;
   if (bar.PromptFileName(outputName)) return;
+  const std::string path = ExpandHome(outputName);  // the name stays as typed
   bool append = false;
-  if (FileExists(outputName) &&
+  if (FileExists(path) &&
       !bar.Ask("File exist. Append/Overwrite ? (A/o)", 'A', 'O', append)) {
     return;
   }
   OutputFile output;
   const OpenMode mode = append ? OpenMode::Append : OpenMode::Overwrite;
-  if (ReportWriteError(!output.Open(outputName, mode, context.file.Device(), context.file.Inode()),
+  if (ReportWriteError(!output.Open(path, mode, context.file.Device(), context.file.Inode()),
                        context)) {
     return;
   }

@@ -9,6 +9,7 @@ namespace tamrix {
 namespace {
 
 constexpr int kPatternLimit = 64;
+constexpr int kFileNameLimit = 255;
 constexpr uint8_t kCtrlAttr = 0x00;
 
 // width - n, or 0 for a bar narrower than that.
@@ -37,11 +38,11 @@ std::string StatusBar::SaveRow() { return screen().ReadChars(width, 1, 1); }
 
 void StatusBar::RestoreRow(const std::string& saved) { screen().WriteCells(saved, 1, 1, attr); }
 
-bool StatusBar::Edit(std::string_view prompt, int maxLen, std::string& text) {
+bool StatusBar::Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text) {
   bool escaped = false;
   screen().ShowCursor();
-  EditLine(screen(), console.keyboard, prompt, rect.top, rect.left, maxLen, {attr, attr, kCtrlAttr},
-           escaped, text);
+  EditLine(screen(), console.keyboard, prompt, rect.top, rect.left, maxLen, fieldWidth,
+           {attr, attr, kCtrlAttr}, escaped, text);
   screen().HideCursor();
   return escaped;
 }
@@ -49,7 +50,7 @@ bool StatusBar::Edit(std::string_view prompt, int maxLen, std::string& text) {
 void StatusBar::PromptPattern(std::string& callerPattern, bool& escaped) {
   const ActiveWindow active(*this);
   const std::string saved = SaveRow();
-  escaped = Edit("Search:", kPatternLimit, pattern);
+  escaped = Edit("Search:", kPatternLimit, kPatternLimit + 1, pattern);
   if (escaped) {
     RestoreRow(saved);
   } else {
@@ -60,7 +61,9 @@ void StatusBar::PromptPattern(std::string& callerPattern, bool& escaped) {
 bool StatusBar::PromptFileName(std::string& fileName) {
   const ActiveWindow active(*this);
   const std::string saved = SaveRow();
-  const bool escaped = Edit("Write to file:", Less(width, 15), fileName);
+  // The field keeps its width-15 characters and the cursor cell; a longer
+  // name scrolls in it.
+  const bool escaped = Edit("Write to file:", kFileNameLimit, Less(width, 14), fileName);
   RestoreRow(saved);
   return escaped;
 }

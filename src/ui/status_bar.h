@@ -25,8 +25,9 @@ class StatusBar : public TextWindow {
   // keeps showing the prompt; on Esc the row is restored and nothing changes.
   void PromptPattern(std::string& callerPattern, bool& escaped);
 
-  // "Write to file:" prompt editing fileName in place (at most width-15
-  // characters); the row is always restored. Returns escaped.
+  // "Write to file:" prompt editing fileName in place (at most 255
+  // characters, scrolling in a field of width-15 characters and the
+  // cursor cell); the row is always restored. Returns escaped.
   bool PromptFileName(std::string& fileName);
 
   // Shows the question and reads keys: Esc gives false (answer untouched);
@@ -43,7 +44,7 @@ class StatusBar : public TextWindow {
   void RestoreRow(const std::string& saved);
   // Runs the line editor on the bar's row with the cursor shown; returns
   // escaped.
-  bool Edit(std::string_view prompt, int maxLen, std::string& text);
+  bool Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text);
 };
 
 }  // namespace tamrix

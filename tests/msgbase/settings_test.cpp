@@ -8,18 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "msgbase/temp_dir.h"
 #include "platform/system_services.h"
+#include "support/scoped_env.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
 using fixtures::TempDir;
+using testing::ScopedEnv;
 
 TEST(SettingsTest, NumberLines) {
   const struct {
@@ -201,28 +202,6 @@ TEST(SettingsTest, FindControlFilePrefersTheExactNameAmongCases) {
   ASSERT_TRUE(FindControlFile({"", {dir.Path() + "/"}}, path));
   EXPECT_EQ(path, dir.Path("TAMRIX.CTL"));
 }
-
-// Sets an environment variable (nullptr unsets it) for the object's life.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    const char* old = std::getenv(name);
-    if (old != nullptr) old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_ ? old_->c_str() : nullptr); }
-
- private:
-  void Set(const char* value) {
-    if (value == nullptr) {
-      unsetenv(name_);
-    } else {
-      setenv(name_, value, 1);
-    }
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(SettingsTest, DefaultPlacesComeFromTheEnvironment) {
   const std::string program = ProgramDirectory();

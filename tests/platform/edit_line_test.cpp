@@ -32,7 +32,7 @@ struct EditRun {
 // Edits text with the prompt at (row, col) of the screen; the keys end with
 // the script (and Esc after it) unless they hold Enter or Esc themselves.
 EditRun Edit(VirtualConsole& v, std::string text, const std::vector<PcKey>& keys, int maxLen = 20,
-             std::string_view prompt = "Find:", int row = 3, int col = 5) {
+             std::string_view prompt = "Find:", int row = 3, int col = 5, int fieldWidth = -1) {
   EditRun run;
   run.text = std::move(text);
   for (PcKey key : keys) v.keyboard.Push(key);
@@ -42,7 +42,8 @@ EditRun Edit(VirtualConsole& v, std::string text, const std::vector<PcKey>& keys
     run.cursorColumnAtEnd = v.screen.CursorColumn();
     run.cursorRowAtEnd = v.screen.CursorRow();
   });
-  EditLine(v.screen, v.keyboard, prompt, row, col, maxLen, kStyle, run.escaped, run.text);
+  EditLine(v.screen, v.keyboard, prompt, row, col, maxLen, fieldWidth < 0 ? maxLen + 1 : fieldWidth,
+           kStyle, run.escaped, run.text);
   return run;
 }
 
@@ -159,6 +160,21 @@ TEST(EditLineTest, AFieldWiderThanTheScreenScrollsInsideIt) {
   VirtualConsole edit(20, 4);
   run = Edit(edit, "", keys, 65, "Write to file:", 4, 1);
   EXPECT_EQ(run.text, "bcdefghijk");
+}
+
+TEST(EditLineTest, AFieldNarrowerThanMaxLenScrollsAndLeavesTheRestOfTheRow) {
+  VirtualConsole v(30, 2);
+  v.screen.FillCells(30, 'x', 2, 1, 0x07);
+  std::vector<PcKey> keys;
+  for (char c : std::string("abcdefghij")) keys.push_back(static_cast<uint8_t>(c));
+  // "P:" in columns 1-2, a field of six cells in 3-8.
+  EditRun run = Edit(v, "", keys, 255, "P:", 2, 1, 6);
+  EXPECT_EQ(run.rowAtEnd.substr(0, 10), "P:fghij xx");
+  EXPECT_EQ(run.cursorColumnAtEnd, 8);
+  keys.insert(keys.end(), {pc::kHome, pc::kRight, pc::kEnter});
+  VirtualConsole home(30, 2);
+  run = Edit(home, "", keys, 255, "P:", 2, 1, 6);
+  EXPECT_EQ(run.text, "abcdefghij");
 }
 
 TEST(EditLineTest, APromptPastTheScreenEdgeStillEdits) {

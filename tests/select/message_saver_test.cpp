@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "select/select_fixture.h"
+#include "support/scoped_env.h"
 
 namespace tamrix::testing {
 namespace {
@@ -134,6 +135,23 @@ TEST(MessageSaverTest, AppendOverwriteAndTheOfferedName) {
   run.Save({pc::kEsc});
   EXPECT_EQ(run.outputName, other);
   EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u);
+}
+
+TEST(MessageSaverTest, NamesAreTakenWholeAndTildeSlashIsTheHome) {
+  for (const bool fromHome : {false, true}) {
+    SaveRun run;
+    const ScopedEnv home("HOME", run.dir.Path().c_str());
+    // A path of 200 characters, or a name under "~/".
+    const std::string folder = run.dir.Path() + "/";
+    const std::string name =
+        fromHome ? "saved.txt" : std::string(200 - folder.size() - 4, 'n') + ".txt";
+    const std::string typed = (fromHome ? "~/" : folder) + name;
+    run.keyboard.Type(typed);
+    run.Save({pc::kEnter});
+    EXPECT_EQ(run.outputName, typed);  // offered again as typed
+    EXPECT_EQ(ReadFile(run.dir.Path(name)), kFirst) << typed;
+    EXPECT_FALSE(run.ReportedError());
+  }
 }
 
 TEST(MessageSaverTest, AppendingReplacesAnEndMark) {

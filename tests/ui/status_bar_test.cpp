@@ -206,13 +206,39 @@ TEST(StatusBarTest, PromptFileNameEditsInPlaceAndAlwaysRestores) {
   }
 }
 
-TEST(StatusBarTest, PromptFileNameTakesAtMostWidthMinus15Characters) {
+TEST(StatusBarTest, PromptFileNameScrollsALongNameInAFieldOfWidthMinus15) {
+  std::string typed;
+  for (int i = 0; i < 300; ++i) typed += static_cast<char>('a' + i % 26);
+  const std::string name = typed.substr(0, 200);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<PcKey> after;
+    std::string row;  // when the script runs out
+    int cursorColumn;
+  };
+  const Case cases[] = {
+      {"the end in view", name, {}, name.substr(135) + " ", 80},
+      {"Home shows the start", name, {pc::kHome}, name.substr(0, 66), 15},
+      {"Home, then End", name, {pc::kHome, pc::kEnd}, name.substr(135) + " ", 80},
+      {"at most 255 characters", typed, {}, typed.substr(190, 65) + " ", 80},
+  };
+  for (const Case& c : cases) {
+    BarFixture f;
+    f.WatchEnd();
+    f.keyboard.Type(c.keys);
+    f.Push(c.after);
+    std::string fileName;
+    EXPECT_TRUE(f.bar.PromptFileName(fileName)) << c.name;  // the script ends in Esc
+    EXPECT_EQ(f.rowAtEnd, "Write to file:" + c.row) << c.name;
+    EXPECT_EQ(f.cursorColumnAtEnd, c.cursorColumn) << c.name;
+  }
   BarFixture f;
-  f.WatchEnd();
-  f.keyboard.Type(std::string(70, 'n'));
-  std::string fileName;
-  EXPECT_TRUE(f.bar.PromptFileName(fileName));  // the script ends in Esc
-  EXPECT_EQ(f.rowAtEnd, "Write to file:" + std::string(65, 'n') + " ");
+  f.keyboard.Type(name);
+  f.Push({pc::kHome, pc::kDelete, 'A', pc::kEnter});
+  std::string fileName = "OUT.TXT";
+  EXPECT_FALSE(f.bar.PromptFileName(fileName));
+  EXPECT_EQ(fileName, "A" + name.substr(1));
 }
 
 TEST(StatusBarTest, NarrowScreensKeepEveryWriteOnTheBarRow) {
@@ -234,7 +260,7 @@ TEST(StatusBarTest, NarrowScreensKeepEveryWriteOnTheBarRow) {
     v.keyboard.Push('n');
     v.keyboard.Push(pc::kEnter);
     EXPECT_FALSE(bar.PromptFileName(fileName));
-    EXPECT_EQ(fileName, columns > 15 ? "n" : "") << columns;
+    EXPECT_EQ(fileName, "n") << columns;
     EXPECT_EQ(RowChars(v.screen, 1), std::string(columns, 'x')) << columns;
     EXPECT_EQ(RowChars(v.screen, 3), std::string(columns, 'x')) << columns;
   }
