@@ -28,12 +28,19 @@ std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& f
 void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
                 const Settings& settings, std::string& value) {
   file.Seek(entry.headerPos);
-  const int skipped = settings.fieldOffset + static_cast<int>(kind) - 1;
-  for (int k = 0; k < skipped; ++k) file.SkipLine();
+  for (int k = 0; k < FieldLineIndex(kind, settings); ++k) file.SkipLine();
   // The value is made in place from the field line.
   file.ReadLine(value);
+  NormaliseField(kind, settings.fieldColumn, value);
+}
+
+int FieldLineIndex(FieldKind kind, const Settings& settings) {
+  return settings.fieldOffset + static_cast<int>(kind) - 1;
+}
+
+void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& value) {
   const size_t width = static_cast<size_t>(FieldWidth(kind));
-  const size_t start = settings.fieldColumn == 0 ? 0 : settings.fieldColumn - 1u;
+  const size_t start = fieldColumn == 0 ? 0 : fieldColumn - 1u;
   value.erase(0, start);  // all of it when the line is shorter
   if (value.size() > width) value.resize(width);
   for (char& c : value) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));

@@ -24,4 +24,10 @@ std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& f
 void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
                 const Settings& settings, std::string& value);
 
+// How many lines after headerPos the field line of kind lies.
+int FieldLineIndex(FieldKind kind, const Settings& settings);
+
+// Turns a field line (as ReadLine returns it) into its field value in place.
+void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& line);
+
 }  // namespace tamrix

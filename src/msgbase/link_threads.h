@@ -14,7 +14,9 @@ namespace tamrix {
 // nothing) and once per message index while chaining (an abort there
 // leaves the threads whose head had its turn complete). The links must all
 // be -1 on entry, as the loader leaves them; an empty list is left alone.
-// Costs one subject read per message and time linear in their number.
+// Uses the subject numbers the loader took (and releases them); reads
+// each subject from the file only when it has none. Time linear in the
+// number of messages.
 void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
                  const AbortPoll& poll);
 

@@ -6,39 +6,13 @@
 #include <cstring>
 #include <utility>
 
+#include "msgbase/line_ends.h"
 #include "platform/byte_block.h"
 
 namespace tamrix {
 namespace {
 
-constexpr char kEndOfFile = 0x1A;
-
-// True when one of the eight bytes of word is below 0x1B. Exact: a borrow
-// can only start at a byte that is below 0x1B itself.
-inline bool HasByteBelow1B(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  return ((word - kOnes * 0x1B) & ~word & (kOnes * 0x80)) != 0;
-}
-
-// The first CR, LF or 0x1A in [begin, end), or end. Text holds few bytes
-// below 0x1B, so eight bytes are tested at a time.
-const char* FindLineEnd(const char* begin, const char* end) {
-  const char* p = begin;
-  for (;;) {
-    uint64_t word = 0;
-    while (end - p >= 8) {
-      std::memcpy(&word, p, 8);
-      if (HasByteBelow1B(word)) break;
-      p += 8;
-    }
-    const char* stop = std::min(p + 8, end);
-    for (; p < stop; ++p) {
-      const char c = *p;
-      if (c == '\r' || c == '\n' || c == kEndOfFile) return p;
-    }
-    if (p == end) return end;
-  }
-}
+constexpr char kEndOfFile = kEndOfFileMark;
 
 // Takes whole lines from the line start next on while lines (those taken
 // so far) is below maxLines, one at a time; returns the start of the first
@@ -59,18 +33,6 @@ const char* TakeLines(const char* next, const char* end, int32_t maxLines, int32
 }
 
 constexpr ptrdiff_t kBlock = kBlockBytes;
-constexpr uint64_t kLaneOnes = 0x0101010101010101ull;
-
-bool AnyLane(Lanes lanes) {
-  const Halves halves = AsHalves(lanes);
-  return (halves[0] | halves[1]) != 0;
-}
-
-int CountLanes(Lanes lanes) {
-  const Halves halves = AsHalves(lanes);
-  return static_cast<int>((((halves[0] & kLaneOnes) + (halves[1] & kLaneOnes)) * kLaneOnes) >> 56);
-}
-
 // The highest set lane of lanes that hold one.
 ptrdiff_t LastLane(Lanes lanes) {
   const Halves halves = AsHalves(lanes);
@@ -234,6 +196,13 @@ std::string_view MessageFile::ReadBufferedLines(int32_t maxLines, int32_t& lines
   }
   position_ += next - begin;
   return {begin, static_cast<size_t>(next - begin)};
+}
+
+ReadResult MessageFile::ReadAt(int64_t offset, char* into, size_t size) {
+  if (!source_) return {0, EBADF};
+  const ReadResult read = source_->ReadAt(offset, into, size);
+  if (read.error != 0 && readError_ == 0) readError_ = read.error;
+  return read;
 }
 
 void MessageFile::Seek(int64_t offset) { position_ = std::max<int64_t>(offset, 0); }

@@ -74,6 +74,11 @@ class MessageFile {
   int ReadError() const { return readError_; }
   void ClearReadError() { readError_ = 0; }
 
+  // Reads up to size bytes at offset straight from the source, past the
+  // read buffer (for a scan with a buffer of its own); a failure is kept
+  // as the read error too.
+  ReadResult ReadAt(int64_t offset, char* into, size_t size);
+
   // The file's identity, to recognise it under another name.
   dev_t Device() const { return device_; }
   ino_t Inode() const { return inode_; }

@@ -22,4 +22,17 @@ inline Block LoadBlock(const char* bytes) {
 
 inline Halves AsHalves(Lanes lanes) { return reinterpret_cast<Halves>(lanes); }
 
+// True when a lane of a comparison's result is set.
+inline bool AnyLane(Lanes lanes) {
+  const Halves halves = AsHalves(lanes);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// The number of set lanes of a comparison's result.
+inline int CountLanes(Lanes lanes) {
+  constexpr uint64_t kLaneOnes = 0x0101010101010101ull;
+  const Halves halves = AsHalves(lanes);
+  return static_cast<int>((((halves[0] & kLaneOnes) + (halves[1] & kLaneOnes)) * kLaneOnes) >> 56);
+}
+
 }  // namespace tamrix

@@ -59,7 +59,10 @@ Links LinksOf(const MessageList& messages) {
 
 // A dump of one message per Subj line, loaded.
 struct Dump {
-  explicit Dump(const std::vector<std::string>& subjLines) {
+  // headerLines below 2 puts the Subj line beyond the header block, where
+  // the loader takes no subjects.
+  explicit Dump(const std::vector<std::string>& subjLines, uint8_t headerLines = 3) {
+    settings.headerLines = headerLines;
     std::vector<std::string> lines = {"lead"};
     for (const std::string& subj : subjLines) {
       lines.insert(lines.end(), {"\x0C\xC4", "From:   A", "To:     B", subj, "date", "body", ""});
@@ -139,20 +142,22 @@ std::vector<std::string> RandomSubjects(int count, unsigned seed) {
 }
 
 TEST(LinkThreadsTest, SameLinksAsComparingEveryPairWithAbortsInBothPhases) {
-  for (const int n : {1, 2, 3, 40, 500}) {
-    Dump dump(RandomSubjects(n, static_cast<unsigned>(n)));
-    ASSERT_TRUE(dump.loaded);
-    const int phase2 = std::max(1, n - 1);
-    // 0: no abort; then the first, a middle and the last poll of each phase.
-    for (const int abortAt : {0, 1, (n + 1) / 2, n, n + 1, n + (phase2 + 1) / 2, n + phase2}) {
-      SCOPED_TRACE(::testing::Message() << n << " messages, abort at poll " << abortAt);
-      int polls = 0;
-      int referencePolls = 0;
-      const Links links = dump.Link(abortAt, polls);
-      EXPECT_EQ(links, dump.Reference(abortAt, referencePolls));
-      EXPECT_EQ(polls, referencePolls);
-      if (abortAt >= 1 && abortAt <= n) {
-        EXPECT_EQ(links, Links(static_cast<size_t>(n), {-1, -1}));
+  for (const int n : {1, 2, 3, 40, 500, 3000}) {
+    for (const uint8_t headerLines : {3, 1}) {
+      Dump dump(RandomSubjects(n, static_cast<unsigned>(n)), headerLines);
+      ASSERT_TRUE(dump.loaded);
+      const int phase2 = std::max(1, n - 1);
+      // 0: no abort; then the first, a middle and the last poll of each phase.
+      for (const int abortAt : {0, 1, (n + 1) / 2, n, n + 1, n + (phase2 + 1) / 2, n + phase2}) {
+        SCOPED_TRACE(::testing::Message() << n << " messages, abort at poll " << abortAt);
+        int polls = 0;
+        int referencePolls = 0;
+        const Links links = dump.Link(abortAt, polls);
+        EXPECT_EQ(links, dump.Reference(abortAt, referencePolls));
+        EXPECT_EQ(polls, referencePolls);
+        if (abortAt >= 1 && abortAt <= n) {
+          EXPECT_EQ(links, Links(static_cast<size_t>(n), {-1, -1}));
+        }
       }
     }
   }

@@ -91,18 +91,6 @@ TEST(LoaderTest, WorkedExampleWithEveryLineEnd) {
   }
 }
 
-TEST(LoaderTest, ScanMessageSetsEndReachedOnlyAtTheEnd) {
-  TempDir dir;
-  MessageFile file;
-  ASSERT_TRUE(file.Open(dir.Write("dump.msg", JoinLines(WorkedExample()))));
-  file.SkipLine();
-  bool endReached = false;
-  ScanMessage(file, Settings{}, endReached);
-  EXPECT_FALSE(endReached);
-  ScanMessage(file, Settings{}, endReached);
-  EXPECT_TRUE(endReached);
-}
-
 struct EdgeCase {
   const char* name;
   std::vector<std::string> lines;
@@ -190,25 +178,22 @@ TEST(LoaderTest, AbortKeepsTheEntryScannedLast) {
   EXPECT_EQ(messages.At(7).bodyLines, 0);
 }
 
-TEST(LoaderTest, IndexesAtMostTheListCapacity) {
-  const int count = MessageList::kCapacity + 10;
+TEST(LoaderTest, IndexesEveryMessageBeyondSixteenThousand) {
+  const int count = 20000;
   std::vector<std::string> lines = {"lead"};
   for (int i = 0; i < count; ++i) {
     lines.insert(lines.end(), {kSep + std::to_string(i), "F", "T", "S", "d", "b", ""});
   }
   Indexed index(lines, Settings{});
-  ASSERT_EQ(index.messages.Count(), MessageList::kCapacity);
+  ASSERT_EQ(index.messages.Count(), count);
   EXPECT_FALSE(index.aborted);
-  EXPECT_EQ(index.polls, MessageList::kCapacity);
-  for (int i = 0; i < MessageList::kCapacity; ++i) {
+  EXPECT_GE(index.polls, count);
+  for (int i = 0; i < count; ++i) {
     ASSERT_EQ(index.entries[static_cast<size_t>(i)],
-              (LineEntry{1 + 7 * i, 2 + 7 * i, 6 + 7 * i, 1, 7}))
+              (i + 1 < count ? LineEntry{1 + 7 * i, 2 + 7 * i, 6 + 7 * i, 1, 7}
+                             : LineEntry{1 + 7 * i, 2 + 7 * i, 6 + 7 * i, 0, 6}))
         << "message " << i;
   }
-  // Scanning stopped at the first message that did not fit.
-  EXPECT_EQ(index.file.Tell(), index.starts[1 + 7 * MessageList::kCapacity]);
-  EXPECT_FALSE(index.messages.Append(MessageEntry{}));
-  EXPECT_EQ(index.messages.Count(), MessageList::kCapacity);
 }
 
 // Every entry lies inside the file, in order, with counts that add up.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "msgbase/field_value.h"
 #include "msgbase/loader.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
@@ -65,7 +67,7 @@ std::vector<MessageEntry> ScanModel(const Model& model, const Settings& settings
     entry.bodyLines = body - 2;
     entry.totalLines = settings.headerLines + 2 + body - 1;
     entries.push_back(entry);
-  } while (k < n && entries.size() < static_cast<size_t>(MessageList::kCapacity));
+  } while (k < n);
   return entries;
 }
 
@@ -137,6 +139,29 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
   return {};
 }
 
+// The loader's subject numbers agree with the field values read back:
+// equal numbers exactly for equal values.
+std::string SubjectFailure(MessageList& messages, MessageFile& file, const Settings& settings) {
+  const std::vector<uint32_t> numbers = messages.TakeSubjectNumbers();
+  if (FieldLineIndex(FieldKind::Subj, settings) > settings.headerLines) {
+    return numbers.empty() ? "" : "subject numbers from beyond the header block";
+  }
+  if (numbers.size() != static_cast<size_t>(messages.Count())) return "subject numbers missing";
+  std::map<std::string, uint32_t> numberOf;
+  std::map<uint32_t, std::string> valueOf;
+  for (int i = 0; i < messages.Count(); ++i) {
+    const std::string value = FieldValue(FieldKind::Subj, messages.At(i), file, settings);
+    const uint32_t number = numbers[static_cast<size_t>(i)];
+    const auto [byValue, newValue] = numberOf.try_emplace(value, number);
+    const auto [byNumber, newNumber] = valueOf.try_emplace(number, value);
+    if (byValue->second != number || byNumber->second != value) {
+      return "message " + std::to_string(i) + ": subject number " + std::to_string(number) +
+             " does not match its value";
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CheckLoader(const Settings& settings, std::string_view dump,
@@ -153,7 +178,10 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
       !failure.empty()) {
     return failure;
   }
-  return TilingFailure(messages, model, settings);
+  if (std::string failure = TilingFailure(messages, model, settings); !failure.empty()) {
+    return failure;
+  }
+  return SubjectFailure(messages, file, settings);
 }
 
 std::string CheckLoaderInput(std::string_view input, const ScratchDir& scratch) {

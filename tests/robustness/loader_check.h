@@ -16,7 +16,8 @@ namespace tamrix::robustness {
 // after seeking back; the loader's entries are in file order with offsets
 // inside the file, bodyPos >= headerPos >= startPos (headerPos > startPos
 // unless the message starts at the end of the file), the messages tile the
-// lines after the lead lines, and each entry is the one the model scans.
+// lines after the lead lines, each entry is the one the model scans, and
+// the subject numbers the loader took match the field values read back.
 // Returns the first failure, empty when there was none.
 std::string CheckLoader(const Settings& settings, std::string_view dump, const ScratchDir& scratch);
 

@@ -56,6 +56,30 @@ TEST_P(ReaderBoundaries, AgreeWithTheModel) {
   }
 }
 
+// Messages whose separator, subject and line ends fall on the chunk edge
+// at every offset around it.
+std::string AroundEdge(int shift, std::string_view what) {
+  std::string bytes = "lead\r\n";
+  while (bytes.size() + 200 < kBuffer) {
+    bytes += kSeparator + "\r\nFrom:   a\r\nTo:     b\r\nSubj:   Re: edge\r\ndate\r\n";
+    bytes += std::string(60, 'x') + "\r\n\r\n";
+  }
+  bytes.append(kBuffer + static_cast<size_t>(shift) - bytes.size(), 'y');
+  return bytes + std::string(what) + "\r\nmore\r\n";
+}
+
+TEST(ReaderBoundariesAroundTheEdge, AgreeWithTheModel) {
+  ScratchDir scratch;
+  const std::string subject = "\r\n" + kSeparator + "\r\nF\r\nT\r\nSubj:   edge\r\nd\r\nbody";
+  for (int shift = -20; shift <= 3; ++shift) {
+    for (const std::string& what :
+         {"\r\n" + kSeparator + " next", std::string("\r\n\x1A rest"), subject}) {
+      SCOPED_TRACE(::testing::Message() << "shift " << shift << ", " << what.size() << " bytes");
+      EXPECT_EQ(CheckLoader(Settings{}, AroundEdge(shift, what), scratch), "");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, ReaderBoundaries,
     ::testing::Values(BoundaryCase{"mixed", Mixed(1, 3 * kBuffer + 12345)},

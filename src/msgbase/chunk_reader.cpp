@@ -1,0 +1,48 @@
+#include "msgbase/chunk_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace tamrix {
+
+void ChunkReader::Free::operator()(char* p) const { std::free(p); }
+
+ChunkReader::ChunkReader(MessageFile& file, int64_t from, int64_t to)
+    : file_(file),
+      buffer_(static_cast<char*>(std::aligned_alloc(kKeep, kKeep + kChunk))),
+      to_(to),
+      nextOffset_(from),
+      chunkOffset_(from),
+      begin_(nullptr),
+      end_(nullptr) {
+  if (!buffer_) throw std::bad_alloc();
+  begin_ = end_ = chunk();
+}
+
+bool ChunkReader::Refill(const char* keep) {
+  if (Exhausted()) return false;
+  const size_t kept = static_cast<size_t>(end_ - keep);
+  char* start = chunk() - kept;
+  std::memmove(start, keep, kept);
+  const size_t want = static_cast<size_t>(std::min<int64_t>(kChunk, to_ - nextOffset_));
+  size_t got = 0;
+  while (got < want) {
+    const int64_t n =
+        file_.ReadAt(nextOffset_ + static_cast<int64_t>(got), chunk() + got, want - got);
+    if (n <= 0) {
+      failed_ = n < 0;
+      if (n == 0) to_ = nextOffset_ + static_cast<int64_t>(got);  // the file got shorter
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  chunkOffset_ = nextOffset_;
+  nextOffset_ += static_cast<int64_t>(got);
+  begin_ = start;
+  end_ = chunk() + got;
+  return got > 0;
+}
+
+}  // namespace tamrix

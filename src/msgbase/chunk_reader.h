@@ -1,0 +1,55 @@
+// A sequential read of the message file in chunks: a page-aligned buffer
+// filled from page-aligned file offsets (the kernel copies such reads
+// fastest), with room before each chunk for the unfinished tail of the
+// previous one, so that a scan can stop anywhere and go on after a refill.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "msgbase/message_file.h"
+
+namespace tamrix {
+
+class ChunkReader {
+ public:
+  static constexpr size_t kChunk = 128 * 1024;
+  // At most this many bytes of a chunk's tail are kept before the next one.
+  static constexpr size_t kKeep = 4096;
+
+  // Reads from offset from (a multiple of kKeep) up to offset to, or to
+  // the end of the file or a read that fails; nothing is read yet.
+  ChunkReader(MessageFile& file, int64_t from, int64_t to);
+
+  // The buffered bytes: [Begin(), End()), Begin() at file offset Offset(Begin()).
+  const char* Begin() const { return begin_; }
+  const char* End() const { return end_; }
+  int64_t Offset(const char* p) const { return chunkOffset_ + (p - chunk()); }
+  // The byte at a file offset of [Offset(Begin()), Offset(End())].
+  const char* At(int64_t offset) const { return chunk() + (offset - chunkOffset_); }
+  // True when no more bytes follow End() in the range.
+  bool Exhausted() const { return nextOffset_ >= to_; }
+  // Reads the next chunk, keeping the bytes from keep (which must lie in
+  // [Begin(), End()] and leave at most kKeep bytes) right before it: they
+  // start at Begin() afterwards, and every older pointer is invalid. False
+  // when no byte was added (the range is exhausted or a read failed);
+  // nothing moves when the range was exhausted already.
+  bool Refill(const char* keep);
+
+ private:
+  char* chunk() const { return buffer_.get() + kKeep; }
+
+  struct Free {
+    void operator()(char* p) const;
+  };
+  MessageFile& file_;
+  std::unique_ptr<char[], Free> buffer_;  // kKeep bytes, then the chunk
+  int64_t to_;
+  int64_t nextOffset_;   // file offset of the next chunk
+  int64_t chunkOffset_;  // file offset of chunk()
+  const char* begin_;
+  const char* end_;
+};
+
+}  // namespace tamrix

@@ -1,0 +1,283 @@
+#include "msgbase/index_scanner.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "msgbase/field_value.h"
+#include "msgbase/line_ends.h"
+#include "platform/byte_block.h"
+
+namespace tamrix {
+namespace {
+
+constexpr int kBlock = static_cast<int>(kBlockBytes);
+
+// Counts are made in 64 bits and stored saturated, so that no file (not
+// even one of billions of empty lines) overflows them.
+int32_t Saturated(int64_t count) {
+  return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// No line holds a line-end byte or a 0x1A, so a separator with one of
+// them matches no line.
+bool CanMatchALine(const std::string& separator) {
+  return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
+}
+
+// The counting loop works on 32 bytes at a time, in AVX2 registers where
+// the processor has them. Its helpers are internal and inlined, so the
+// note that passing such vectors changes the calling convention does not
+// concern them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Wide = uint8_t __attribute__((vector_size(32)));
+using WideLanes = int8_t __attribute__((vector_size(32)));
+using WideQuarters = uint64_t __attribute__((vector_size(32)));
+constexpr int kWide = static_cast<int>(sizeof(Wide));
+
+Wide LoadWide(const char* bytes) {
+  Wide wide;
+  std::memcpy(&wide, bytes, sizeof wide);
+  return wide;
+}
+
+// The lanes of bytes (before holding the byte before each) that end a
+// line: a CR, or an LF that does not follow a CR.
+template <typename Bytes>
+auto LineEnds(Bytes bytes, Bytes before) {
+  return (bytes == '\r') | ((bytes == '\n') & ~(before == '\r'));
+}
+
+// The lanes where a count of line ends must stop: a 0x1A, or first at a
+// line start.
+template <typename Bytes>
+auto Stops(Bytes bytes, Bytes before, char first) {
+  return (bytes == kEndOfFileMark) |
+         ((bytes == static_cast<uint8_t>(first)) & ((before == '\r') | (before == '\n')));
+}
+
+// The sum of the byte counters.
+int64_t SumLanes(Wide counters) {
+  constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+  const WideQuarters quarters = reinterpret_cast<WideQuarters>(counters);
+  int64_t sum = 0;
+  for (int k = 0; k < 4; ++k) {
+    const uint64_t pairs = (quarters[k] & kEvenBytes) + ((quarters[k] >> 8) & kEvenBytes);
+    sum += static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
+  }
+  return sum;
+}
+
+// Line ends of whole runs of four wide blocks from p (the byte before it
+// readable) before end, up to the first run that holds a stop; p is left
+// after the last run counted.
+__attribute__((target_clones("avx2", "default"))) int64_t CountRuns(const char*& p,
+                                                                     const char* end, char first) {
+  // Counted per lane in byte counters that are summed before they can
+  // overflow.
+  constexpr int kRun = 4 * kWide;
+  constexpr int kRunsPerSum = 255 / 4;
+  int64_t ends = 0;
+  Wide counters{};
+  int runs = 0;
+  for (; end - p >= kRun; p += kRun) {
+    WideLanes stops{};
+    WideLanes lineEnds{};
+    for (int k = 0; k < kRun; k += kWide) {
+      const Wide bytes = LoadWide(p + k);
+      const Wide before = LoadWide(p + k - 1);
+      stops |= Stops(bytes, before, first);
+      lineEnds += LineEnds(bytes, before);
+    }
+    const WideQuarters any = reinterpret_cast<WideQuarters>(stops);
+    if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
+    counters -= reinterpret_cast<Wide>(lineEnds);
+    if (++runs == kRunsPerSum) {
+      ends += SumLanes(counters);
+      counters = Wide{};
+      runs = 0;
+    }
+  }
+  return ends + SumLanes(counters);
+}
+
+// The lanes of a sixteen-lane comparison as bits (bit 8k + 7 for lane k).
+class LaneBits {
+ public:
+  explicit LaneBits(Lanes lanes) {
+    const Halves halves = AsHalves(lanes);
+    low_ = halves[0] & kTopBits;
+    high_ = halves[1] & kTopBits;
+  }
+  bool None() const { return (low_ | high_) == 0; }
+  int Count() const { return std::popcount(low_) + std::popcount(high_); }
+  // The first set lane; there must be one.
+  int First() const {
+    return low_ != 0 ? std::countr_zero(low_) / 8 : 8 + std::countr_zero(high_) / 8;
+  }
+  // The set lanes below lane.
+  int CountBelow(int lane) const {
+    const auto below = [](uint64_t bits, int lanes) {
+      return lanes >= 8 ? std::popcount(bits)
+                        : std::popcount(bits & ((uint64_t{1} << (8 * lanes)) - 1));
+    };
+    return below(low_, lane) + (lane > 8 ? below(high_, lane - 8) : 0);
+  }
+
+ private:
+  static constexpr uint64_t kTopBits = 0x8080808080808080ull;
+  uint64_t low_;
+  uint64_t high_;
+};
+
+}  // namespace
+
+IndexScanner::IndexScanner(MessageFile& file, const Settings& settings)
+    : settings_(settings),
+      reader_(file, 0, std::numeric_limits<int64_t>::max()),
+      p_(reader_.Begin()),
+      separatorCanMatch_(CanMatchALine(settings.separator)),
+      subjectLine_(FieldLineIndex(FieldKind::Subj, settings) <= settings.headerLines
+                       ? FieldLineIndex(FieldKind::Subj, settings)
+                       : -1) {}
+
+bool IndexScanner::Refill() {
+  const int64_t position = Tell();
+  const bool added = reader_.Refill(p_ > reader_.Begin() ? p_ - 1 : p_);
+  p_ = reader_.At(position);
+  if (added && started_ && *poll_ && (*poll_)()) {
+    aborted_ = true;
+    ended_ = true;
+  }
+  started_ = true;
+  return added && !aborted_;
+}
+
+void IndexScanner::Ensure(size_t count) {
+  while (static_cast<size_t>(reader_.End() - p_) < count && !aborted_ && Refill()) {
+  }
+}
+
+bool IndexScanner::AtEnd() {
+  if (ended_) return true;
+  Ensure(1);
+  if (p_ == reader_.End() || *p_ == kEndOfFileMark) ended_ = true;
+  return ended_;
+}
+
+void IndexScanner::SkipLine(std::string* line) {
+  if (line != nullptr) line->clear();
+  while (!ended_) {
+    if (p_ == reader_.End() && !Refill()) {
+      ended_ = true;
+      return;
+    }
+    const char* end = reader_.End();
+    const char* stop = FindLineEnd(p_, end);
+    if (line != nullptr && line->size() < MessageFile::kMaxLine) {
+      line->append(p_, std::min<size_t>(static_cast<size_t>(stop - p_),
+                                        MessageFile::kMaxLine - line->size()));
+    }
+    p_ = stop;
+    if (stop == end) continue;
+    const char c = *stop;
+    if (c == kEndOfFileMark) {
+      ended_ = true;
+      return;
+    }
+    ++p_;
+    if (c == '\r') {
+      Ensure(1);
+      if (p_ < reader_.End() && *p_ == '\n') ++p_;
+    }
+    return;
+  }
+}
+
+bool IndexScanner::SeparatorHere() {
+  const std::string& separator = settings_.separator;
+  Ensure(separator.size());
+  return static_cast<size_t>(reader_.End() - p_) >= separator.size() &&
+         std::memcmp(p_, separator.data(), separator.size()) == 0;
+}
+
+int64_t IndexScanner::CountBodyLines() {
+  if (AtEnd()) return 0;
+  if (settings_.separator.empty()) return 1;  // its first line is the next separator
+  // A separator that matches no line is looked for as the 0x1A, which the
+  // scan stops at anyway.
+  const char first = separatorCanMatch_ ? settings_.separator[0] : kEndOfFileMark;
+  int64_t ends = 0;
+  // At the end of the data: its last line counts when no line end closes it.
+  const auto lines = [&] { return ends + (IsLineEnd(p_[-1]) ? 0 : 1); };
+  for (;;) {
+    ends += CountRuns(p_, reader_.End(), first);
+    // Then single blocks up to the first stop, found from lane masks.
+    while (reader_.End() - p_ >= kBlock) {
+      const Block bytes = LoadBlock(p_);
+      const Block before = LoadBlock(p_ - 1);
+      const LaneBits stops(Stops(bytes, before, first));
+      const LaneBits lineEnds(LineEnds(bytes, before));
+      if (stops.None()) {
+        ends += lineEnds.Count();
+        p_ += kBlock;
+        continue;
+      }
+      const int lane = stops.First();
+      ends += lineEnds.CountBelow(lane);
+      p_ += lane;
+      if (*p_ == kEndOfFileMark) {
+        ended_ = true;
+        return lines();
+      }
+      if (SeparatorHere()) return ends + 1;
+      ++p_;  // the separator's first byte, but no separator: no line end either
+    }
+    // Fewer bytes than a block are left: one at a time, reading on at the end.
+    if (p_ == reader_.End()) {
+      if (Refill()) continue;
+      ended_ = true;
+      return lines();
+    }
+    const char c = *p_;
+    const char before = p_[-1];
+    if (c == kEndOfFileMark) {
+      ended_ = true;
+      return lines();
+    }
+    if (IsLineEnd(before) && c == first && SeparatorHere()) return ends + 1;
+    if (c == '\r' || (c == '\n' && before != '\r')) ++ends;
+    ++p_;
+  }
+}
+
+bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
+  poll_ = &poll;
+  for (int k = 0; k < settings_.leadLines; ++k) SkipLine(nullptr);
+  bool endReached = false;
+  while (!endReached) {
+    MessageEntry entry;
+    entry.startPos = Tell();
+    SkipLine(nullptr);
+    entry.headerPos = Tell();
+    for (int k = 0; k <= settings_.headerLines; ++k) SkipLine(k == subjectLine_ ? &line_ : nullptr);
+    entry.bodyPos = Tell();
+    const int64_t n = CountBodyLines();
+    if (aborted_) return true;
+    entry.bodyLines = Saturated(n - 2);
+    entry.totalLines = Saturated(settings_.headerLines + 1 + n);
+    endReached = AtEnd();
+    messages.Append(entry);
+    if (subjectLine_ >= 0) {
+      NormaliseField(FieldKind::Subj, settings_.fieldColumn, line_);
+      messages.AppendSubjectNumber(subjects_.NumberOf(line_));
+    }
+    if (poll && poll()) return true;
+  }
+  return aborted_;
+}
+
+}  // namespace tamrix

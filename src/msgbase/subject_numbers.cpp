@@ -1,0 +1,74 @@
+#include "msgbase/subject_numbers.h"
+
+#include <cstring>
+
+namespace tamrix {
+namespace {
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+uint64_t Mix(uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+}  // namespace
+
+uint64_t HashValue(std::string_view text) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    h = Mix(h ^ word);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, text.data() + i, text.size() - i);
+  return Mix(h ^ tail);
+}
+
+std::string_view SubjectNumbers::TextOf(uint32_t number) const {
+  const size_t start = starts_[number];
+  const size_t end = number + 1 < starts_.size() ? starts_[number + 1] : texts_.size();
+  return std::string_view(texts_).substr(start, end - start);
+}
+
+uint32_t SubjectNumbers::NumberOf(std::string_view value) {
+  const std::string_view text = WithoutTrailingBlanks(value);
+  const uint64_t hash = hash_(text);
+  if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint32_t held = slots_[slot];
+    if (held == 0) {
+      const auto number = static_cast<uint32_t>(hashes_.size());
+      slots_[slot] = number + 1;
+      hashes_.push_back(hash);
+      starts_.push_back(static_cast<uint32_t>(texts_.size()));
+      texts_.append(text);
+      return number;
+    }
+    // Equal hashes are verified against the text: a collision of two
+    // different values gives each its own number.
+    if (hashes_[held - 1] == hash && TextOf(held - 1) == text) return held - 1;
+  }
+}
+
+void SubjectNumbers::Grow() {
+  std::vector<uint32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+  const size_t mask = slots.size() - 1;
+  for (uint32_t number = 0; number < hashes_.size(); ++number) {
+    size_t slot = hashes_[number] & mask;
+    while (slots[slot] != 0) slot = (slot + 1) & mask;
+    slots[slot] = number + 1;
+  }
+  slots_ = std::move(slots);
+}
+
+}  // namespace tamrix

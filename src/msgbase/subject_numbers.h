@@ -1,0 +1,42 @@
+// Numbers for subject values, so that threads are linked from numbers in
+// memory instead of texts read back from the file. A 64-bit hash of a
+// value finds its slot and the stored text decides: two different values
+// never share a number, however their hashes fall.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamrix {
+
+// The 64-bit hash SubjectNumbers files a value under.
+uint64_t HashValue(std::string_view text);
+
+class SubjectNumbers {
+ public:
+  using Hash = uint64_t (*)(std::string_view text);
+  // hash is replaced only by tests, to force collisions.
+  explicit SubjectNumbers(Hash hash = HashValue) : hash_(hash) {}
+
+  // The number of a field value: equal values get the same number, other
+  // values other numbers, counted 0, 1, 2 ... in the order first seen.
+  // Trailing blanks do not count (field values are blank-filled).
+  uint32_t NumberOf(std::string_view value);
+  // How many different values were seen.
+  size_t Count() const { return hashes_.size(); }
+
+ private:
+  std::string_view TextOf(uint32_t number) const;
+  void Grow();
+
+  std::vector<uint32_t> slots_;   // number + 1, or 0 for a free slot
+  std::vector<uint64_t> hashes_;  // of each number's text
+  std::vector<uint32_t> starts_;  // of each number's text in texts_
+  std::string texts_;             // every value once, trailing blanks cut
+  Hash hash_;
+};
+
+}  // namespace tamrix
