@@ -22,7 +22,7 @@ bool BuildList(const ContentsContext& context, ContentsView& view) {
   const CommandContext& command = context.command;
   const ViewState& state = command.view;
   return !RunPassOver(command.console, "Building", command.settings.barColour, state.Count(),
-                      [&](int i) { view.AddMessageLine(state.EntryAt(static_cast<int16_t>(i))); });
+                      [&](int i) { view.AddMessageLine(state.EntryAt(static_cast<int32_t>(i))); });
 }
 
 // The header band, the memory figure and the position text of the message
@@ -159,7 +159,7 @@ void ContentsList::ToggleMark() {
 }
 
 void ContentsList::ToggleBookmark() {
-  const int16_t previous = state_.BookmarkInView();
+  const int32_t previous = state_.BookmarkInView();
   state_.ToggleBookmark();
   if (previous != -1) view_.StoreMarks(state_.EntryAt(previous).flags, previous);
   view_.ShowMarks(state_.CurrentEntry().flags, state_.Current());
@@ -189,7 +189,7 @@ void ShowContents(const ContentsContext& context) {
   if (state.Count() < 1) return;
   ContentsView view(command.console, command.settings, command.file, state.Count());
   if (!BuildList(context, view)) return;
-  const int16_t start = state.Current();
+  const int32_t start = state.Current();
   view.SetPosition(start + 1);
   view.ShowIndicator();
   view.Draw(1);

@@ -90,7 +90,7 @@ class ContentsView : public ScrollView {
 class ContentsList {
  public:
   // start is the position the list was opened at.
-  ContentsList(const ContentsContext& context, ContentsView& view, int16_t start)
+  ContentsList(const ContentsContext& context, ContentsView& view, int32_t start)
       : context_(context), state_(context.command.view), view_(view), start_(start) {}
 
   // Space: marks or unmarks the message under the bar.
@@ -109,7 +109,7 @@ class ContentsList {
   const ContentsContext& context_;
   ViewState& state_;
   ContentsView& view_;
-  const int16_t start_;
+  const int32_t start_;
 };
 
 // The L command: builds the list of the current view under the "Building"

@@ -29,14 +29,13 @@ bool ChunkReader::Refill(const char* keep) {
   const size_t want = static_cast<size_t>(std::min<int64_t>(kChunk, to_ - nextOffset_));
   size_t got = 0;
   while (got < want) {
-    const int64_t n =
+    const ReadResult read =
         file_.ReadAt(nextOffset_ + static_cast<int64_t>(got), chunk() + got, want - got);
-    if (n <= 0) {
-      failed_ = n < 0;
-      if (n == 0) to_ = nextOffset_ + static_cast<int64_t>(got);  // the file got shorter
+    if (read.bytes == 0) {  // the end of the file, or a failed read: the data ends here
+      to_ = nextOffset_ + static_cast<int64_t>(got);
       break;
     }
-    got += static_cast<size_t>(n);
+    got += read.bytes;
   }
   chunkOffset_ = nextOffset_;
   nextOffset_ += static_cast<int64_t>(got);

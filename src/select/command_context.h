@@ -20,8 +20,8 @@ struct CommandContext {
 
   // The position text of the current view on the status bar.
   void ShowPosition() const {
-    statusBar.ShowPosition(view.Caption(), static_cast<uint16_t>(view.Current() + 1),
-                           static_cast<uint16_t>(view.Count()));
+    statusBar.ShowPosition(view.Caption(), static_cast<uint32_t>(view.Current() + 1),
+                           static_cast<uint32_t>(view.Count()));
   }
 };
 

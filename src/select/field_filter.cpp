@@ -26,7 +26,7 @@ bool FilterCommand(FieldKind kind, const CommandContext& context) {
     view.ReleaseSkipTable();
     return false;
   }
-  view.EnterSelection(ViewMode::Filtered, static_cast<int16_t>(newCurrent));
+  view.EnterSelection(ViewMode::Filtered, static_cast<int32_t>(newCurrent));
   return true;
 }
 

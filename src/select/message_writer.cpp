@@ -15,7 +15,7 @@ bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& outp
 }
 
 bool WriteMarked(const ViewState& view, MessageFile& file, OutputFile& output) {
-  for (int16_t p = 0; p < view.Count() && !output.Failed(); ++p) {
+  for (int32_t p = 0; p < view.Count() && !output.Failed(); ++p) {
     const MessageEntry& entry = view.EntryAt(p);
     if (entry.IsMarked()) WriteMessage(entry, file, output);
   }

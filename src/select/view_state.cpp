@@ -2,40 +2,40 @@
 
 namespace tamrix {
 
-MessageEntry& ViewState::EntryAt(int16_t position) const {
+MessageEntry& ViewState::EntryAt(int32_t position) const {
   if (mode_ == ViewMode::All) return messages_.At(position);
   return messages_.At((*results_)[static_cast<size_t>(position)].number);
 }
 
 void ViewState::ShowAll() {
   current_ = 0;
-  count_ = static_cast<int16_t>(messages_.Count());
+  count_ = static_cast<int32_t>(messages_.Count());
   caption_ = kCaptionAll;
   bookmark_ = -1;
 }
 
 bool ViewState::MoveTo(int position) {
   if (position < 0 || position >= count_ || position == current_) return false;
-  current_ = static_cast<int16_t>(position);
+  current_ = static_cast<int32_t>(position);
   return true;
 }
 
-void ViewState::EnterSelection(ViewMode mode, int16_t newCurrent) {
+void ViewState::EnterSelection(ViewMode mode, int32_t newCurrent) {
   ResultList list;
   for (int i = 0; i < messages_.Count(); ++i) {
-    if (messages_.At(i).IsHit()) list.push_back({static_cast<int16_t>(i)});
+    if (messages_.At(i).IsHit()) list.push_back({static_cast<int32_t>(i)});
   }
   results_ = std::move(list);
   mode_ = mode;
   savedCurrent_ = current_;
   current_ = newCurrent;
-  count_ = static_cast<int16_t>(results_->size());
+  count_ = static_cast<int32_t>(results_->size());
   caption_ = kCaptionSearched;
 }
 
 void ViewState::LeaveSelection() {
   caption_ = kCaptionAll;
-  count_ = static_cast<int16_t>(messages_.Count());
+  count_ = static_cast<int32_t>(messages_.Count());
   current_ = savedCurrent_;
   mode_ = ViewMode::All;
   results_.reset();
@@ -44,7 +44,7 @@ void ViewState::LeaveSelection() {
 
 bool ViewState::LeaveSelectionHere() {
   if (mode_ == ViewMode::All) return false;
-  const int16_t number = (*results_)[static_cast<size_t>(current_)].number;
+  const int32_t number = (*results_)[static_cast<size_t>(current_)].number;
   LeaveSelection();
   current_ = number;
   return true;
@@ -65,7 +65,7 @@ void ViewState::ToggleMark() {
 // outside the current view: it is treated as absent, and its flag is taken
 // off the message that carries it so that one message at most shows it.
 void ViewState::ToggleBookmark() {
-  const int16_t mark = BookmarkInView();
+  const int32_t mark = BookmarkInView();
   if (mark != -1) {
     EntryAt(mark).flags &= static_cast<uint16_t>(~kBookmarkGroup);
   } else if (bookmark_ != -1) {
@@ -82,7 +82,7 @@ void ViewState::ToggleBookmark() {
 }
 
 bool ViewState::GotoBookmark() {
-  const int16_t mark = BookmarkInView();
+  const int32_t mark = BookmarkInView();
   if (mark == -1 || mark == current_) return false;
   current_ = mark;
   return true;

@@ -31,23 +31,23 @@ class ViewState {
 
   MessageList& Messages() const { return messages_; }
   // The entry at a position of the current view (0 to Count()-1).
-  MessageEntry& EntryAt(int16_t position) const;
+  MessageEntry& EntryAt(int32_t position) const;
   MessageEntry& CurrentEntry() const { return EntryAt(current_); }
 
-  int16_t Current() const { return current_; }
-  int16_t Count() const { return count_; }
+  int32_t Current() const { return current_; }
+  int32_t Count() const { return count_; }
   ViewMode Mode() const { return mode_; }
   bool InFullView() const { return mode_ == ViewMode::All; }
   std::string_view Caption() const { return caption_; }
   // The message numbers of the selection; nullptr in the full view.
   const ResultList* Results() const { return results_ ? &*results_ : nullptr; }
   // The full view's position, kept while a selection is shown.
-  int16_t SavedCurrent() const { return savedCurrent_; }
-  int16_t MarkedCount() const { return markedCount_; }
+  int32_t SavedCurrent() const { return savedCurrent_; }
+  int32_t MarkedCount() const { return markedCount_; }
   // A position of the view the bookmark was set in, or -1.
-  int16_t Bookmark() const { return bookmark_; }
+  int32_t Bookmark() const { return bookmark_; }
   // The bookmark when it lies inside the current view, else -1.
-  int16_t BookmarkInView() const { return bookmark_ < count_ ? bookmark_ : int16_t{-1}; }
+  int32_t BookmarkInView() const { return bookmark_ < count_ ? bookmark_ : int32_t{-1}; }
 
   // Shows the full view from its first message (after loading).
   void ShowAll();
@@ -56,7 +56,7 @@ class ViewState {
   bool MoveTo(int position);
   // Enters a selection of every message whose HitFlag is set (there must
   // be at least one), remembering the full view's position.
-  void EnterSelection(ViewMode mode, int16_t newCurrent);
+  void EnterSelection(ViewMode mode, int32_t newCurrent);
   // Back to the full view at the remembered position; releases the
   // results and the skip table. Only while a selection is shown.
   void LeaveSelection();
@@ -84,11 +84,11 @@ class ViewState {
   MessageList& messages_;
   std::optional<ResultList> results_;  // present exactly while mode_ is not All
   std::string_view caption_ = kCaptionAll;
-  int16_t count_ = 0;
-  int16_t markedCount_ = 0;
-  int16_t current_ = 0;
-  int16_t savedCurrent_ = 0;
-  int16_t bookmark_ = -1;
+  int32_t count_ = 0;
+  int32_t markedCount_ = 0;
+  int32_t current_ = 0;
+  int32_t savedCurrent_ = 0;
+  int32_t bookmark_ = -1;
   ViewMode mode_ = ViewMode::All;
   std::string searchPattern_;
   std::optional<SkipTable> skipTable_;

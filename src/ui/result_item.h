@@ -7,7 +7,7 @@
 namespace tamrix {
 
 struct ResultItem {
-  int16_t number;  // index into the MessageList
+  int32_t number;  // index into the MessageList
 };
 
 // The message numbers of a selection, strictly ascending.

@@ -24,10 +24,10 @@ StatusBar::StatusBar(Console& host, uint8_t left, uint8_t top, uint8_t right, ui
   WriteCharsInside("F1-Help", 1, width - 7);
 }
 
-void StatusBar::ShowPosition(std::string_view caption, uint16_t position, uint16_t count) {
+void StatusBar::ShowPosition(std::string_view caption, uint32_t position, uint32_t count) {
   std::string text(caption);
   if (position != 0) {
-    const auto left = static_cast<uint16_t>(count - position);
+    const auto left = count - position;
     text += " - " + std::to_string(position) + " of " + std::to_string(count) + " (" +
             std::to_string(left) + " left)";
   }

@@ -18,7 +18,7 @@ class StatusBar : public TextWindow {
 
   // caption, and when position is not 0, " - P of C (C-P left)" (unsigned
   // 16-bit, the difference modulo 65536), in a field of width-8 columns.
-  void ShowPosition(std::string_view caption, uint16_t position, uint16_t count);
+  void ShowPosition(std::string_view caption, uint32_t position, uint32_t count);
 
   // "Search:" prompt editing the bar's own pattern (at most 64 characters).
   // On Enter the caller's pattern gets the text upper-cased and the bar

@@ -111,7 +111,7 @@ struct Rig : RigKeys, HeadlessViewer {
   // A list of every message opened at line k, as the L command opens it.
   std::unique_ptr<ContentsView> OpenList(int k) {
     auto view = std::make_unique<ContentsView>(console, settings, file, viewer->view().Count());
-    for (int16_t i = 0; i < viewer->view().Count(); ++i) view->AddMessageLine(viewer->view().EntryAt(i));
+    for (int32_t i = 0; i < viewer->view().Count(); ++i) view->AddMessageLine(viewer->view().EntryAt(i));
     view->SetPosition(k);
     view->ShowIndicator();
     view->Draw(1);
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShowContents, LeavesWithEnterOnTheBarOrWithEscWhereItStarted) {
   struct Case {
     PcKey leave;
-    int16_t current;
+    int32_t current;
   };
   for (const Case c : {Case{kEnter, 5}, Case{kEsc, 3}}) {
     Rig rig(10);
@@ -352,8 +352,8 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
   struct Case {
     std::vector<PcKey> keys;
     std::vector<std::string> columns;  // columns 1 and 2 of lines 1 to 4
-    int16_t markedCount;
-    int16_t bookmark;
+    int32_t markedCount;
+    int32_t bookmark;
     int barLine;
   };
   const std::string none = "  ", mark = " \x0F", bookmark = "\xFE ";
@@ -392,7 +392,7 @@ TEST(ShowContents, MarksMadeInTheListShowInTheBrowseView) {
   rig.RunList({kDown, kTab, kDown, kSpace});
   EXPECT_EQ(rig.viewer->view().Current(), 0) << "Esc returns to the start";
   struct Case {
-    int16_t position;
+    int32_t position;
     uint8_t bookmarkCell, markCell;
   };
   for (const Case c : {Case{0, 0xC4, 0xC4}, Case{1, 0xFE, 0xC4}, Case{2, 0xC4, 0x0F}}) {

@@ -38,8 +38,8 @@ void QuadraticLinkThreads(MessageList& messages, MessageFile& file, const Settin
       while (j <= n - 1) {
         while (j <= n - 1 && subjects[j] != subjects[i]) ++j;
         if (j > n - 1) break;
-        messages.At(j).prevInThread = static_cast<int16_t>(last);
-        messages.At(last).nextInThread = static_cast<int16_t>(j);
+        messages.At(j).prevInThread = static_cast<int32_t>(last);
+        messages.At(last).nextInThread = static_cast<int32_t>(j);
         last = j;
         ++j;
       }

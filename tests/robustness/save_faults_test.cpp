@@ -62,8 +62,8 @@ class RecordingKeyboard : public ScriptedKeyboard {
 
 struct SaveRun {
   bool reported = false;  // the write error was on the status bar
-  int16_t current = -1;
-  int16_t markedCount = -1;
+  int32_t current = -1;
+  int32_t markedCount = -1;
   bool dumpUnchanged = false;
 };
 

@@ -47,7 +47,7 @@ TEST(BrowseTest, FirstScreenOfATwoMessageFile) {
 TEST(BrowseTest, MovesDoNotWrap) {
   struct Case {
     const char* keys;
-    int16_t current;
+    int32_t current;
   };
   const Case cases[] = {{"Left", 0},          {"Right", 1},       {"Right Right", 1},
                         {"C-End", 1},         {"C-End C-Home", 0}, {"Right C-End", 1},
@@ -83,7 +83,7 @@ std::string Threads() {
 TEST(BrowseTest, ThreadsAreWalkedAndShown) {
   struct Case {
     const char* keys;
-    int16_t current;
+    int32_t current;
     uint8_t previous, next;  // rule-line columns 6 and 8
   };
   const Case cases[] = {{"", 0, 0xC4, 0x10},
@@ -105,7 +105,7 @@ TEST(BrowseTest, ThreadsAreWalkedAndShown) {
 TEST(BrowseTest, MarksAndBookmark) {
   struct Case {
     const char* keys;
-    int16_t current, bookmark;
+    int32_t current, bookmark;
     uint8_t bookmarkCell, markCell;  // rule-line columns 2 and 4
   };
   const Case cases[] = {

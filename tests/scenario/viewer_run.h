@@ -44,9 +44,9 @@ struct ViewerRun : RunKeys, HeadlessViewer {
   // The screen when the script ran out: rows as UTF-8 text, and the cells.
   std::vector<std::string> rows;
   std::vector<Cell> cells;
-  int16_t current = -1;
-  int16_t count = -1;
-  int16_t bookmark = -1;
+  int32_t current = -1;
+  int32_t count = -1;
+  int32_t bookmark = -1;
   ViewMode viewMode = ViewMode::All;
 };
 

@@ -26,9 +26,9 @@ std::string Senders() {
 TEST(FieldFilterTest, SelectsTheSameFieldValueAndStaysOnTheMessage) {
   struct Case {
     FieldKind kind;
-    int16_t current;
+    int32_t current;
     std::vector<int> results;
-    int16_t newCurrent;
+    int32_t newCurrent;
   };
   // clang-format off
   const Case cases[] = {
@@ -58,7 +58,7 @@ TEST(FieldFilterTest, SelectsTheSameFieldValueAndStaysOnTheMessage) {
     EXPECT_EQ(run.view.Mode(), ViewMode::Filtered);
     EXPECT_EQ(run.view.Current(), c.newCurrent);
     EXPECT_EQ(run.view.SavedCurrent(), c.current);
-    EXPECT_EQ(run.view.Count(), static_cast<int16_t>(c.results.size()));
+    EXPECT_EQ(run.view.Count(), static_cast<int32_t>(c.results.size()));
     EXPECT_EQ(run.view.Caption(), "View searched");
     EXPECT_NE(run.view.HeldSkipTable(), nullptr);
     EXPECT_TRUE(run.messages.At(c.current).IsMarked());

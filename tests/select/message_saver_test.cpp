@@ -49,7 +49,7 @@ struct SaveRun : SelectFixture {
 
 TEST(MessageSaverTest, WritesTheCurrentMessageLineByLine) {
   const std::string expected[] = {kFirst, kSecond, kThirdSaved};
-  for (int16_t current = 0; current < 3; ++current) {
+  for (int32_t current = 0; current < 3; ++current) {
     SaveRun run;
     ASSERT_EQ(run.messages.Count(), 3);
     run.view.MoveTo(current);

@@ -75,7 +75,7 @@ std::string SelectFixture::PositionBar(std::string_view text) const {
 }
 
 void SelectFixture::Mark(const std::vector<int>& numbers) {
-  const int16_t at = view.Current();
+  const int32_t at = view.Current();
   for (int number : numbers) {
     view.MoveTo(number);
     if (!view.CurrentEntry().IsMarked()) view.ToggleMark();

@@ -55,14 +55,15 @@ TEST(StatusBarTest, ShowsPositionTextAndHelpHint) {
 
   struct Case {
     std::string caption;
-    uint16_t position, count;
+    uint32_t position, count;
     std::string text;
   };
   const Case cases[] = {
       {"View All", 5, 120, "View All - 5 of 120 (115 left)"},
       {"View searched", 3, 3, "View searched - 3 of 3 (0 left)"},
       {"View All", 65535, 65535, "View All - 65535 of 65535 (0 left)"},
-      {"View All", 7, 2, "View All - 7 of 2 (65531 left)"},  // difference modulo 65536
+      {"View All", 1, 1000000, "View All - 1 of 1000000 (999999 left)"},
+      {"View All", 7, 2, "View All - 7 of 2 (4294967291 left)"},  // difference modulo 2^32
       {"View All", 0, 120, "View All"},  // position 0: the caption alone, the rest blanked
       {"File write error :-( Press key...", 0, 0, "File write error :-( Press key..."},
   };
