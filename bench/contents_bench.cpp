@@ -45,7 +45,7 @@ void BM_ReadFieldLines(benchmark::State& state) {
   MessageFile& file = bench.file;
   std::string line;
   for (auto _ : state) {
-    for (int16_t i = 0; i < bench.viewer->view().Count(); ++i) {
+    for (int32_t i = 0; i < bench.viewer->view().Count(); ++i) {
       file.Seek(bench.viewer->view().EntryAt(i).headerPos);
       for (int skip = 0; skip < bench.settings.fieldOffset; ++skip) file.SkipLine();
       for (int field = 0; field < 3; ++field) {
@@ -74,7 +74,7 @@ void BM_BarMove(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
   ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->view().Count());
-  for (int16_t i = 0; i < bench.viewer->view().Count(); ++i) view.AddMessageLine(bench.viewer->view().EntryAt(i));
+  for (int32_t i = 0; i < bench.viewer->view().Count(); ++i) view.AddMessageLine(bench.viewer->view().EntryAt(i));
   view.SetPosition(8000);
   view.ShowIndicator();
   view.Draw(1);

@@ -62,9 +62,9 @@ void BM_PageDown(benchmark::State& state) {
   }
   Viewer& viewer = *loaded.viewer;
   // The longest message, so that PgDn always has a page to move.
-  int16_t longest = 0;
+  int32_t longest = 0;
   for (int i = 0; i < viewer.view().Messages().Count(); ++i) {
-    if (viewer.view().Messages().At(i).bodyLines > viewer.view().Messages().At(longest).bodyLines) longest = int16_t(i);
+    if (viewer.view().Messages().At(i).bodyLines > viewer.view().Messages().At(longest).bodyLines) longest = int32_t(i);
   }
   viewer.view().MoveTo(longest);
   viewer.RedrawMessage();
