@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   tamrix::ScriptedKeyboard keyboard;
-  tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemory);
+  tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemoryEverySecond());
   if (!headless.Open(options->dump)) {
     std::cerr << "tamrix-replay: cannot open " << options->dump << "\n";
     return 2;

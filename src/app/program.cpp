@@ -73,7 +73,7 @@ int RunProgram(int argc, char** argv) {
     WriteConsole("tamrix: " + reason + "\n");
     return kExitFailure;
   }
-  Console console{screen, *terminal, {}, FreeMemory};
+  Console console{screen, *terminal, {}, FreeMemoryEverySecond()};
   Viewer viewer(console, settings, file, FoldString(name));
   viewer.Run();
   return kExitSuccess;

@@ -1,38 +1,27 @@
 #include "msgbase/line_ends.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/byte_block.h"
 
 namespace tamrix {
-namespace {
 
-// True when one of the eight bytes of word is below 0x1B. Exact: a borrow
-// can only start at a byte that is below 0x1B itself.
-inline bool HasByteBelow1B(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  return ((word - kOnes * 0x1B) & ~word & (kOnes * 0x80)) != 0;
-}
-
-}  // namespace
-
-// Text holds few bytes below 0x1B, so eight bytes are tested at a time.
+// Sixteen bytes are tested at a time for exactly the three line-end bytes,
+// so that no other byte (a NUL of a sparse file, say) slows the search.
 const char* FindLineEnd(const char* begin, const char* end) {
   const char* p = begin;
-  for (;;) {
-    uint64_t word = 0;
-    while (end - p >= 8) {
-      std::memcpy(&word, p, 8);
-      if (HasByteBelow1B(word)) break;
-      p += 8;
-    }
-    const char* stop = std::min(p + 8, end);
-    for (; p < stop; ++p) {
-      const char c = *p;
-      if (c == '\r' || c == '\n' || c == kEndOfFileMark) return p;
-    }
-    if (p == end) return end;
+  for (; end - p >= static_cast<ptrdiff_t>(kBlockBytes); p += kBlockBytes) {
+    const Block bytes = LoadBlock(p);
+    const Halves found =
+        AsHalves((bytes == '\r') | (bytes == '\n') | (bytes == uint8_t{kEndOfFileMark}));
+    if (found[0] != 0) return p + std::countr_zero(found[0]) / 8;
+    if (found[1] != 0) return p + 8 + std::countr_zero(found[1]) / 8;
   }
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n' || *p == kEndOfFileMark) return p;
+  }
+  return end;
 }
 
 }  // namespace tamrix

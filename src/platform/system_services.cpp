@@ -14,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rate_limit.h"
+
 namespace tamrix {
 
 uint64_t FreeMemory() {
@@ -25,6 +27,13 @@ uint64_t FreeMemory() {
     if (key == "MemAvailable:") return value * 1024;
   }
   return 0;
+}
+
+std::function<uint64_t()> FreeMemoryEverySecond() {
+  return [limit = RateLimit(std::chrono::seconds(1)), bytes = uint64_t{0}]() mutable {
+    if (limit.Due()) bytes = FreeMemory();
+    return bytes;
+  };
 }
 
 std::string FormatFreeMemory(uint64_t bytes) {
@@ -114,8 +123,8 @@ bool IsRegularFile(const std::string& path) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 }  // namespace

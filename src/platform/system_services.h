@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@ namespace tamrix {
 // The memory still available to the program in bytes (the kernel's
 // MemAvailable figure; 0 when it cannot be read).
 uint64_t FreeMemory();
+
+// FreeMemory read at most once a second: between reads the last figure.
+std::function<uint64_t()> FreeMemoryEverySecond();
 
 // The figure as at most six characters: bytes while it has at most six
 // digits, otherwise kilobytes with "K" or megabytes with "M" after it.

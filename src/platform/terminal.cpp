@@ -453,12 +453,17 @@ PcKey Terminal::NextKey() {
     return key;
   }
   Present();
+  keyCheck_.Reset();  // a pass that follows asks the terminal at once
   return Poll(true);
 }
 
 bool Terminal::KeyAvailable() {
-  if (std::chrono::steady_clock::now() - lastPresent_ >= kPresentInterval) Present();
-  if (buffered_ == 0) buffered_ = Poll(false);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastPresent_ >= kPresentInterval) Present();
+  // A pass asks many times a millisecond; the terminal is read (a system
+  // call) only every few milliseconds, still far within the 0.1 s in
+  // which Esc must be seen.
+  if (buffered_ == 0 && keyCheck_.Due(now)) buffered_ = Poll(false);
   return buffered_ != 0;
 }
 

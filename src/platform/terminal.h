@@ -11,7 +11,9 @@
 // Every byte of the screen is shown as its CP866 glyph (never sent raw), in
 // the colours of its attribute. The screen is presented before every blocking
 // key read, and at most every 50 ms when KeyWaiting is asked, so that a long
-// pass that polls the keyboard still shows its progress.
+// pass that polls the keyboard still shows its progress. While no key is
+// waiting, KeyWaiting reads the terminal at most every 4 ms (right away
+// after a blocking read), so a pass may ask as often as it likes.
 //
 // Keys arrive as PC codes (see KeyDecoder): typed text as CP866 bytes, Esc
 // about 25 ms after it is pressed (ESCDELAY overrides), Ctrl-C and Ctrl-Z as
@@ -28,6 +30,7 @@
 
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
+#include "platform/rate_limit.h"
 #include "platform/screen.h"
 
 namespace tamrix {
@@ -88,6 +91,7 @@ class Terminal : public Keyboard {
   bool resizeKeyEnabled_ = false;
   bool inputLost_ = false;  // the terminal's input failed: every read gives Esc
   std::chrono::steady_clock::time_point lastPresent_{};
+  RateLimit keyCheck_{std::chrono::milliseconds(4)};  // of non-blocking reads
 };
 
 }  // namespace tamrix
