@@ -73,8 +73,7 @@ BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
 void BM_BarMove(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->view().Count());
-  for (int32_t i = 0; i < bench.viewer->view().Count(); ++i) view.AddMessageLine(bench.viewer->view().EntryAt(i));
+  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->view());
   view.SetPosition(8000);
   view.ShowIndicator();
   view.Draw(1);

@@ -17,12 +17,13 @@ constexpr char kFieldBar = '\xB3';
 char BookmarkChar(uint16_t flags) { return (flags & kBookmarkGroup) != 0 ? kBookmarkChar : ' '; }
 char MarkChar(uint16_t flags) { return (flags & kMarkGroup) != 0 ? kMarkChar : ' '; }
 
-// Fills the list under the "Building" box; false when Esc stopped it.
-bool BuildList(const ContentsContext& context, ContentsView& view) {
+// Reads the lines of the first screen under the "Building" box; false when
+// Esc stopped it. The other lines are read as they come into view.
+bool BuildFirstScreen(const ContentsContext& context, ContentsView& view) {
   const CommandContext& command = context.command;
-  const ViewState& state = command.view;
-  return !RunPassOver(command.console, "Building", command.settings.barColour, state.Count(),
-                      [&](int i) { view.AddMessageLine(state.EntryAt(static_cast<int32_t>(i))); });
+  const int32_t first = view.top;
+  return !RunPassOver(command.console, "Building", command.settings.barColour,
+                      view.bottom - first + 1, [&](int i) { view.Load(first + i); });
 }
 
 // The header band, the memory figure and the position text of the message
@@ -39,13 +40,18 @@ void ShowBarMessage(const ContentsContext& context) {
 }  // namespace
 
 ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile& file,
-                           int capacity)
+                           const ViewState& view)
     : ScrollView(host, 1, static_cast<uint8_t>(settings.headerLines + 3), host.screenRect.right,
-                 static_cast<uint8_t>(host.screenRect.bottom - 1),
-                 settings.contentsColour, settings.ruleColour, std::max(capacity, 0)),
+                 static_cast<uint8_t>(host.screenRect.bottom - 1), settings.contentsColour,
+                 settings.ruleColour, 0),
       cursorAttr(settings.cursorBarColour),
       file_(file),
-      settings_(settings) {}
+      settings_(settings),
+      view_(view),
+      lines_(static_cast<size_t>(kHeldScreens) * height, [this](int32_t number) {
+        const MessageEntry& entry = view_.EntryAt(number - 1);
+        return std::make_unique<LineItem>(MessageLine(entry), attr);
+      }) {}
 
 void ContentsView::AppendField(int count) {
   file_.ReadLine(fieldLine_);
@@ -54,7 +60,7 @@ void ContentsView::AppendField(int count) {
   lineText_.append(fieldLine_, from, static_cast<size_t>(count));
 }
 
-void ContentsView::AddMessageLine(const MessageEntry& entry) {
+std::string ContentsView::MessageLine(const MessageEntry& entry) {
   lineText_.assign({BookmarkChar(entry.flags), MarkChar(entry.flags)});
   file_.Seek(entry.headerPos);
   for (int i = 0; i < settings_.fieldOffset; ++i) file_.SkipLine();
@@ -65,7 +71,7 @@ void ContentsView::AddMessageLine(const MessageEntry& entry) {
   lineText_.resize(kSecondBarColumn - 1, ' ');
   lineText_ += kFieldBar;
   AppendField(width - kSecondBarColumn);
-  AddLine(lineText_, attr);
+  return lineText_;
 }
 
 void ContentsView::SetPosition(int k) {
@@ -100,10 +106,10 @@ void ContentsView::ShowBar() {
 }
 
 void ContentsView::StoreMarks(uint16_t flags, int index) {
-  if (index < 0 || index >= Count()) return;
-  LineItem& line = *lines[static_cast<size_t>(index)];
-  line.SetChar(static_cast<uint8_t>(BookmarkChar(flags)), 1);
-  line.SetChar(static_cast<uint8_t>(MarkChar(flags)), 2);
+  LineItem* line = lines_.Find(index + 1);
+  if (line == nullptr) return;
+  line->SetChar(static_cast<uint8_t>(BookmarkChar(flags)), 1);
+  line->SetChar(static_cast<uint8_t>(MarkChar(flags)), 2);
 }
 
 void ContentsView::ShowMarks(uint16_t flags, int index) {
@@ -187,10 +193,10 @@ void ShowContents(const ContentsContext& context) {
   const CommandContext& command = context.command;
   ViewState& state = command.view;
   if (state.Count() < 1) return;
-  ContentsView view(command.console, command.settings, command.file, state.Count());
-  if (!BuildList(context, view)) return;
+  ContentsView view(command.console, command.settings, command.file, state);
   const int32_t start = state.Current();
   view.SetPosition(start + 1);
+  if (!BuildFirstScreen(context, view)) return;
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();

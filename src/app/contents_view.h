@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/header_view.h"
@@ -12,6 +13,7 @@
 #include "msgbase/settings.h"
 #include "select/command_context.h"
 #include "ui/key_code.h"
+#include "ui/line_cache.h"
 #include "ui/scroll_view.h"
 #include "ui/title_bar.h"
 
@@ -33,16 +35,26 @@ class ContentsView : public ScrollView {
   static constexpr int kFirstBarColumn = 26;
   static constexpr int kSecondBarColumn = 47;
 
+  // Lines held at most, in screens: the window's and those around it.
+  static constexpr int kHeldScreens = 3;
+
   // Stands over the body band of the layout (columns 1 to W, rows
   // headerLines + 3 to H - 1, its rule line over the body's) in
-  // contentsColour, with room for capacity lines. Blanks the band and draws
-  // the rule line. file and settings must outlive the view.
-  ContentsView(Console& console, const Settings& settings, MessageFile& file, int capacity);
+  // contentsColour, one line per message of the view. Blanks the band and
+  // draws the rule line. file, settings and view must outlive the list.
+  ContentsView(Console& console, const Settings& settings, MessageFile& file,
+               const ViewState& view);
 
-  // Appends the contents line of entry, read from the file at its headerPos:
+  // The contents line of entry, read from the file at its headerPos:
   // bookmark and mark characters, then the From, To and Subj fields as they
   // stand in the file, cut to their widths (the subject to W - 47).
-  void AddMessageLine(const MessageEntry& entry);
+  std::string MessageLine(const MessageEntry& entry);
+  // One line per message of the view; each is read from the file when it is
+  // first drawn, and only those near the window are kept.
+  int32_t Count() const override { return view_.Count(); }
+  // Reads line k (1-based) now, as drawing it would.
+  void Load(int32_t k) { lines_.Get(k); }
+  size_t HeldLines() const { return lines_.Held(); }
   // Puts line k (1-based, clamped to 1..N) under the bar: at the window's
   // top unless the list would end above its last row, when the last R lines
   // are shown. Draws nothing.
@@ -51,11 +63,11 @@ class ContentsView : public ScrollView {
   // the characters stay.
   void HideBar();
   void ShowBar();
-  // Rewrites columns 1 and 2 of the stored line index (0-based) from flags
+  // Rewrites columns 1 and 2 of the held line index (0-based) from flags
   // and writes the same two characters on window row barRow.
   void ShowMarks(uint16_t flags, int index);
-  // Only the stored line: the screen is left alone. Out-of-range indexes
-  // are ignored.
+  // Only the held line: the screen is left alone. A line not held is read
+  // with its marks when it is next drawn.
   void StoreMarks(uint16_t flags, int index);
   // Reads one key; Up, Down, PgUp, PgDn, Home and End move the bar (and the
   // list when the bar is at an edge). The bar is taken off before the key
@@ -74,12 +86,15 @@ class ContentsView : public ScrollView {
   // returns whether the list scrolled.
   bool MoveBar(KeyCode key);
   void RecolourRow(uint8_t row, uint8_t rowAttr);
+  LineItem& Item(int32_t number) override { return lines_.Get(number); }
   // Reads the next field line and appends at most count of its characters
   // from fieldColumn on to the line being built.
   void AppendField(int count);
 
   MessageFile& file_;
   const Settings& settings_;
+  const ViewState& view_;
+  LineCache lines_;
   // The field line being read and the contents line being built; their
   // storage is reused from line to line.
   std::string fieldLine_;

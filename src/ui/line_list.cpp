@@ -20,7 +20,7 @@ void LineList::DrawLines(int32_t first, int32_t last, int startRow) {
   const ActiveWindow active(*this);
   int row = startRow;
   for (int32_t line = first; line <= last && row <= height; ++line, ++row) {
-    if (row >= 1) lines[static_cast<size_t>(line - 1)]->Draw(screen(), row, width);
+    if (row >= 1) Item(line).Draw(screen(), row, width);
   }
 }
 

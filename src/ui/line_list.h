@@ -30,12 +30,18 @@ class LineList : public TextWindow {
   void Empty();
   // Appends a line (cut to LineItem::kMaxLength characters).
   void AddLine(std::string_view text, uint8_t lineAttr);
-  int Count() const { return static_cast<int>(lines.size()); }
+  // The number of lines: those added, unless a list makes its own.
+  virtual int32_t Count() const { return static_cast<int32_t>(lines.size()); }
 
   // Line numbers are 1-based and wide enough for lists of any length.
   int32_t top = 1;
   int32_t bottom = 0;
   std::vector<std::unique_ptr<LineItem>> lines;
+
+ protected:
+  // The line to draw of a number from 1 to Count(): the one added, unless a
+  // list makes its own.
+  virtual LineItem& Item(int32_t number) { return *lines[static_cast<size_t>(number - 1)]; }
 };
 
 }  // namespace tamrix

@@ -110,8 +110,7 @@ struct Rig : RigKeys, HeadlessViewer {
 
   // A list of every message opened at line k, as the L command opens it.
   std::unique_ptr<ContentsView> OpenList(int k) {
-    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->view().Count());
-    for (int32_t i = 0; i < viewer->view().Count(); ++i) view->AddMessageLine(viewer->view().EntryAt(i));
+    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->view());
     view->SetPosition(k);
     view->ShowIndicator();
     view->Draw(1);
@@ -136,15 +135,18 @@ struct Rig : RigKeys, HeadlessViewer {
   int seenCurrent = -1;
 };
 
-// The window shows lines top to bottom of the list on consecutive rows,
-// blank rows below them, the bar alone on barRow and the indicator's figure.
-void ExpectListShows(const Screen& screen, const ContentsView& view, int top, int barLine) {
+// The window shows lines top to bottom of the whole list (every message's
+// line read afresh) on consecutive rows, blank rows below them, the bar
+// alone on barRow and the indicator's figure.
+void ExpectListShows(const Screen& screen, ContentsView& view, const ViewState& state, int top,
+                     int barLine) {
   const int n = view.Count();
   const int shown = std::min(n - top + 1, static_cast<int>(view.height));
   for (int r = 1; r <= view.height; ++r) {
     const int row = view.rect.top + r - 1;
     const std::string expected =
-        r <= shown ? view.lines[static_cast<size_t>(top + r - 2)]->text : std::string();
+        r <= shown ? view.MessageLine(state.EntryAt(top + r - 2))
+                   : std::string();
     EXPECT_EQ(RowBytes(screen, row), Padded(expected, screen.Columns())) << "window row " << r;
     const uint8_t attr = r == barLine - top + 1 ? view.cursorAttr : view.attr;
     for (int col = 1; col <= screen.Columns(); ++col) {
@@ -184,7 +186,8 @@ TEST_P(BarMoves, ShowsTheExpectedLinesAndBar) {
   EXPECT_EQ(view->top, c.top);
   EXPECT_EQ(view->bottom, c.bottom);
   EXPECT_EQ(view->BarLine(), c.barLine);
-  ExpectListShows(rig.screen, *view, c.top, c.barLine);
+  ExpectListShows(rig.screen, *view, rig.viewer->view(), c.top, c.barLine);
+  EXPECT_LE(view->HeldLines(), static_cast<size_t>(ContentsView::kHeldScreens * view->height));
 }
 
 using namespace pc;
@@ -216,7 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"OtherKeysLeaveTheBar", 100, 50, {kDown, 'X', kF6, kLeft}, 50, 68, 51},
         MoveCase{"SingleLine", 1, 1, {kDown, kPgDn, kEnd, kUp, kPgUp, kHome}, 1, 1, 1},
         MoveCase{"OneRowWindowDown", 3, 1, {kDown, kDown, kDown}, 3, 3, 3, 7},
-        MoveCase{"OneRowWindowPgUp", 3, 3, {kPgUp}, 2, 2, 2, 7}),
+        MoveCase{"OneRowWindowPgUp", 3, 3, {kPgUp}, 2, 2, 2, 7},
+        MoveCase{"LongListEnd", 3000, 1, {kEnd}, 2982, 3000, 3000},
+        MoveCase{"LongListPagesThenScrollsBack", 3000, 1500, {kPgDn, kPgDn, kUp}, 1537, 1555,
+                 1537},
+        MoveCase{"LongListEndThenHomeThenDown", 3000, 2000, Concat({kEnd, kHome}, Repeat(kDown, 20)),
+                 3, 21, 21}),
     testing::CaseName());
 
 TEST(ContentsView, BarMoveRewritesOnlyTheTwoRows) {
@@ -254,9 +262,13 @@ TEST_P(LineFormat, StoresAndDrawsTheColumns) {
   ASSERT_TRUE(file.Open(dump.path()));
   file.ReadLine();
   file.ReadLine();
+  MessageList messages;
   MessageEntry entry;
   entry.headerPos = file.Tell();
   entry.flags = c.flags;
+  messages.Append(entry);
+  ViewState state(messages);
+  state.ShowAll();
 
   Screen screen(c.columns, 25);
   ScriptedKeyboard keyboard;
@@ -264,10 +276,9 @@ TEST_P(LineFormat, StoresAndDrawsTheColumns) {
   console.RecordScreenRect();
   Settings settings;
   settings.fieldOffset = c.fieldOffset;
-  ContentsView view(console, settings, file, 1);
-  view.AddMessageLine(entry);
+  ContentsView view(console, settings, file, state);
   ASSERT_EQ(view.Count(), 1);
-  EXPECT_EQ(view.lines[0]->text, c.expected);
+  EXPECT_EQ(view.MessageLine(entry), c.expected);
 
   view.Reset();
   view.Draw(1);
@@ -401,6 +412,17 @@ TEST(ShowContents, MarksMadeInTheListShowInTheBrowseView) {
     EXPECT_EQ(rig.screen.At(kRuleRow, 2).ch, c.bookmarkCell) << "position " << c.position;
     EXPECT_EQ(rig.screen.At(kRuleRow, 4).ch, c.markCell) << "position " << c.position;
   }
+}
+
+// Lines far from the window are dropped and read again when they come back
+// into view, with the marks set meanwhile.
+TEST(ShowContents, LinesReadAgainKeepTheirMarks) {
+  Rig rig(3000);
+  rig.RunList(Concat(Concat({kSpace, kDown, kTab}, Repeat(kPgDn, 100)), {kHome}));
+  ASSERT_TRUE(rig.seen);
+  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow).substr(0, 12), " \x0FSender 0  ");
+  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow + 1).substr(0, 12), "\xFE Sender 1  ");
+  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow + 2).substr(0, 12), "  Sender 2  ");
 }
 
 TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {

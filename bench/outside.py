@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Times Tamrix's commands as a user gets them: the real program in a tmux
+pane, driven by keys, its CPU read from /proc/PID/task/*/schedstat before
+the last key and after the screen has settled, its wall time from the key
+to the screen that shows the result. The peers run in the same loop on the
+same file, each run interleaved with Tamrix's, so that both see the same
+machine and the same page cache.
+
+    bench/outside.py --program build/tamrix --dump FILE [--runs N]
+                     [--hit WORD] [--miss WORD] [--measures S,F,T,J,L]
+
+Prints one line per measure: the medians of Tamrix's CPU and wall time
+and of each peer's, and the ratios.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+COLUMNS, ROWS = 80, 25
+
+
+class Pane:
+    """A private tmux server running one program in an 80 x 25 pane."""
+
+    def __init__(self, command, cwd):
+        self.socket = "tamrix-bench-%d" % os.getpid()
+        self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        self.conf.write("set -g remain-on-exit on\nset -g history-limit 0\n"
+                        "set -sg escape-time 0\n")
+        self.conf.close()
+        env = dict(os.environ, LANG="C.UTF-8")
+        env.pop("TMUX", None)
+        self.tmux("new-session", "-d", "-s", "main", "-x", str(COLUMNS), "-y", str(ROWS),
+                  "-c", cwd, "exec " + command, env=env)
+        self.pid = int(self.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
+
+    def tmux(self, *args, env=None):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf.name, *args],
+                              check=True, capture_output=True, text=True, env=env).stdout
+
+    def keys(self, *keys, literal=False):
+        self.tmux("send-keys", "-t", "main", *(["-l"] if literal else []), *keys)
+
+    def text(self):
+        return self.tmux("capture-pane", "-p", "-t", "main")
+
+    def wait_until(self, shows, timeout=120.0):
+        """Seconds until the screen shows(screen); the screen then."""
+        start = time.perf_counter()
+        while True:
+            screen = self.text()
+            if shows(screen):
+                return time.perf_counter() - start, screen
+            if time.perf_counter() - start > timeout:
+                raise RuntimeError("timed out; screen:\n%s" % screen)
+            time.sleep(0.001)
+
+    def wait_for(self, *needles, timeout=120.0):
+        """Seconds until one of the needles shows; the screen then."""
+        return self.wait_until(lambda screen: any(n in screen for n in needles), timeout)
+
+    def cpu_ns(self):
+        """CPU of every live thread of the program, in nanoseconds."""
+        total = 0
+        task_dir = "/proc/%d/task" % self.pid
+        for task in os.listdir(task_dir):
+            try:
+                with open("%s/%s/schedstat" % (task_dir, task)) as f:
+                    total += int(f.read().split()[0])
+            except FileNotFoundError:
+                pass
+        return total
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        os.unlink(self.conf.name)
+
+
+def settled_cpu(pane):
+    """CPU once the program waits for a key again (it uses none while it waits)."""
+    previous = pane.cpu_ns()
+    while True:
+        time.sleep(0.02)
+        now = pane.cpu_ns()
+        if now == previous:
+            return now
+        previous = now
+
+
+def run_peer(argv):
+    """CPU and wall seconds of one peer run, from its rusage. Its output goes
+    to a file: GNU grep stops at the first match when it writes to /dev/null."""
+    start = time.perf_counter()
+    with tempfile.TemporaryFile() as out:
+        child = subprocess.Popen(argv, stdout=out, env=dict(os.environ, LC_ALL="C"))
+        _, _, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    return usage.ru_utime + usage.ru_stime, wall
+
+
+STATUS_VIEW_ALL = "View All - "
+
+
+def measure_search(pane, word):
+    pane.keys("S")
+    pane.wait_for("Search:")
+    pane.keys(word, literal=True)
+    before = settled_cpu(pane)
+    pane.keys("Enter")
+    wall, screen = pane.wait_for("View searched", "Once again")
+    cpu = settled_cpu(pane) - before
+    pane.keys("Escape")
+    pane.wait_for(STATUS_VIEW_ALL)
+    return cpu / 1e9, wall, "Once again" not in screen
+
+
+def measure_filter(pane, key):
+    before = settled_cpu(pane)
+    pane.keys(key)
+    wall, _ = pane.wait_for("View searched")
+    cpu = settled_cpu(pane) - before
+    pane.keys("Escape")
+    pane.wait_for(STATUS_VIEW_ALL)
+    return cpu / 1e9, wall, True
+
+
+def measure_list(pane):
+    before = settled_cpu(pane)
+    pane.keys("L")
+    # The list is up when its first row has the field bar in column 26.
+    wall, _ = pane.wait_until(lambda screen: screen.split("\n")[5][25:26] == "\u2502")
+    cpu = settled_cpu(pane) - before
+    pane.keys("Escape")
+    time.sleep(0.05)
+    return cpu / 1e9, wall, True
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--dump", required=True)
+    parser.add_argument("--runs", type=int, default=7)
+    parser.add_argument("--hit", default="semaphore")
+    parser.add_argument("--miss", default="qwertyzx")
+    parser.add_argument("--measures", default="S,F,T,J,L")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    dump = os.path.abspath(args.dump)
+    measures = args.measures.split(",")
+
+    pane = Pane("%s %s" % (program, dump), os.path.dirname(dump))
+    try:
+        load_wall, _ = pane.wait_for(STATUS_VIEW_ALL, timeout=600)
+        print("first screen after %.3f s wall, %.3f s CPU" %
+              (load_wall, settled_cpu(pane) / 1e9))
+        # Each measure with its peers: name -> (Tamrix run, [(peer name, argv)]).
+        table = []
+        if "S" in measures:
+            for label, word in (("S hit %s" % args.hit, args.hit),
+                                ("S none %s" % args.miss, args.miss)):
+                table.append((label, lambda w=word: measure_search(pane, w),
+                              [("grep -ci", ["grep", "-ci", word, dump]),
+                               ("grep -cFi", ["grep", "-cFi", word, dump])]))
+        headers = [("grep -c ^From:", ["grep", "-c", "^From:", dump])]
+        for key in ("F", "T", "J"):
+            if key in measures:
+                table.append((key, lambda k=key: measure_filter(pane, k), headers))
+        if "L" in measures:
+            table.append(("L first screen", lambda: measure_list(pane), headers))
+
+        for label, run, peers in table:
+            cpus, walls, found = [], [], True
+            peer_cpu = {name: [] for name, _ in peers}
+            peer_wall = {name: [] for name, _ in peers}
+            for _ in range(args.runs):
+                cpu, wall, hit = run()
+                cpus.append(cpu)
+                walls.append(wall)
+                found = found and hit
+                for name, argv in peers:
+                    c, w = run_peer(argv)
+                    peer_cpu[name].append(c)
+                    peer_wall[name].append(w)
+            line = "%-20s CPU %8.2f ms wall %8.2f ms%s" % (
+                label, median(cpus) * 1e3, median(walls) * 1e3, "" if found else " (no hit)")
+            for name, _ in peers:
+                pc, pw = median(peer_cpu[name]), median(peer_wall[name])
+                line += " | %s CPU %.2f ms (%.2fx) wall %.2f ms (%.2fx)" % (
+                    name, pc * 1e3, median(cpus) / pc, pw * 1e3, median(walls) / pw)
+            print(line, flush=True)
+    finally:
+        pane.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
