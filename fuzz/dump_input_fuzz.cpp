@@ -5,10 +5,10 @@
 
 #include "fuzz_main.h"
 #include "robustness/dump_input_check.h"
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const tamrix::robustness::ScratchDir scratch;  // one folder for the whole run
+  static const tamrix::testing::TempDir scratch;  // one folder for the whole run
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   tamrix::fuzzing::Require(tamrix::robustness::CheckDumpInput(input, scratch));
   return 0;

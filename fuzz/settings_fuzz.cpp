@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "fuzz_main.h"
-#include "robustness/scratch_dir.h"
 #include "robustness/settings_check.h"
+#include "support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const tamrix::robustness::ScratchDir scratch;  // one folder for the whole run
+  static const tamrix::testing::TempDir scratch;  // one folder for the whole run
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   tamrix::fuzzing::Require(tamrix::robustness::CheckSettings(input, scratch));
   return 0;

@@ -1,12 +1,9 @@
 #include "app/contents_view.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,9 +12,15 @@
 #include "app/headless_viewer.h"
 #include "platform/scripted_keyboard.h"
 #include "support/case_name.h"
+#include "support/screen_probe.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
+
+using testing::Padded;
+using testing::RowChars;
+using testing::TempDir;
 
 constexpr uint8_t kContents = 0x07;  // Settings defaults
 constexpr uint8_t kCursor = 0x1F;
@@ -53,45 +56,12 @@ std::string DumpText(const std::vector<Header>& headers, const std::string& extr
   return text;
 }
 
-// A file in the test's temporary directory, removed with the object.
-class TempFile {
- public:
-  explicit TempFile(const std::string& contents) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    path_ = std::filesystem::path(::testing::TempDir()) /
-            ("contents_" + std::to_string(getpid()) + "_" + name + "_" +
-             std::to_string(reinterpret_cast<uintptr_t>(this)) + ".msg");
-    std::ofstream(path_, std::ios::binary) << contents;
-  }
-  ~TempFile() { std::filesystem::remove(path_); }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Keys pressed once the list is built: the progress box's poll sees none of
 // them, so every key of a script reaches the list.
 class LateKeyboard : public ScriptedKeyboard {
  protected:
   bool KeyAvailable() override { return false; }
 };
-
-// The characters of one absolute screen row.
-std::string RowBytes(const Screen& screen, int row) {
-  std::string out;
-  for (int col = 1; col <= screen.Columns(); ++col) {
-    out += static_cast<char>(screen.At(row, col).ch);
-  }
-  return out;
-}
-
-std::string Padded(std::string text, int width) {
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
-}
 
 // The keyboard of a rig, made before the viewer that reads it.
 struct RigKeys {
@@ -102,9 +72,8 @@ struct RigKeys {
 struct Rig : RigKeys, HeadlessViewer {
   explicit Rig(int messages, int rows = 25, Keyboard* keys = nullptr)
       : HeadlessViewer(keys != nullptr ? *keys : keyboard, 80, rows,
-                       [] { return uint64_t{654321}; }),
-        dump(DumpText(NumberedHeaders(messages))) {
-    EXPECT_TRUE(Open(dump.path()));
+                       [] { return uint64_t{654321}; }) {
+    EXPECT_TRUE(Open(folder.Write("dump.msg", DumpText(NumberedHeaders(messages)))));
     EXPECT_TRUE(NewViewer(settings, "TEST.MSG").Start());
   }
 
@@ -129,7 +98,7 @@ struct Rig : RigKeys, HeadlessViewer {
     ShowContents(viewer->ListContext());
   }
 
-  TempFile dump;
+  TempDir folder;
   Settings settings;
   std::optional<Screen> seen;
   int seenCurrent = -1;
@@ -145,16 +114,15 @@ void ExpectListShows(const Screen& screen, ContentsView& view, const ViewState& 
   for (int r = 1; r <= view.height; ++r) {
     const int row = view.rect.top + r - 1;
     const std::string expected =
-        r <= shown ? view.MessageLine(state.EntryAt(top + r - 2))
-                   : std::string();
-    EXPECT_EQ(RowBytes(screen, row), Padded(expected, screen.Columns())) << "window row " << r;
+        r <= shown ? view.MessageLine(state.EntryAt(top + r - 2)) : std::string();
+    EXPECT_EQ(RowChars(screen, row), Padded(expected, screen.Columns())) << "window row " << r;
     const uint8_t attr = r == barLine - top + 1 ? view.cursorAttr : view.attr;
     for (int col = 1; col <= screen.Columns(); ++col) {
       ASSERT_EQ(screen.At(row, col).attr, attr) << "window row " << r << " column " << col;
     }
   }
   const std::string figure = std::to_string((top + shown - 1) * 100 / n) + "%";
-  EXPECT_EQ(RowBytes(screen, view.rect.top - 1).substr(73, figure.size()), figure);
+  EXPECT_EQ(RowChars(screen, view.rect.top - 1).substr(73, figure.size()), figure);
 }
 
 struct MoveCase {
@@ -257,9 +225,9 @@ class LineFormat : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(LineFormat, StoresAndDrawsTheColumns) {
   const FormatCase& c = GetParam();
   const std::string extra = c.fieldOffset > 0 ? "Area:   TEST.ECHO\r\n" : "";
-  TempFile dump(DumpText({c.header}, extra));
+  const TempDir folder;
   MessageFile file;
-  ASSERT_TRUE(file.Open(dump.path()));
+  ASSERT_TRUE(file.Open(folder.Write("dump.msg", DumpText({c.header}, extra))));
   file.ReadLine();
   file.ReadLine();
   MessageList messages;
@@ -282,7 +250,7 @@ TEST_P(LineFormat, StoresAndDrawsTheColumns) {
 
   view.Reset();
   view.Draw(1);
-  EXPECT_EQ(RowBytes(screen, kFirstRow), Padded(c.expected, c.columns));
+  EXPECT_EQ(RowChars(screen, kFirstRow), Padded(c.expected, c.columns));
   for (int col = 1; col <= c.columns; ++col) EXPECT_EQ(screen.At(kFirstRow, col).attr, kContents);
 }
 
@@ -351,8 +319,8 @@ TEST(ShowContents, LeavesWithEnterOnTheBarOrWithEscWhereItStarted) {
     rig.RunList({kDown, kDown, c.leave});
     EXPECT_EQ(rig.viewer->view().Current(), c.current);
     EXPECT_FALSE(rig.seen) << "the list read past its keys";
-    EXPECT_EQ(RowBytes(rig.screen, 2), Padded("From:   Sender 5", 80));
-    EXPECT_EQ(RowBytes(rig.screen, 25).substr(0, 29), "View All - 6 of 10 (4 left)  ");
+    EXPECT_EQ(RowChars(rig.screen, 2), Padded("From:   Sender 5", 80));
+    EXPECT_EQ(RowChars(rig.screen, 25).substr(0, 29), "View All - 6 of 10 (4 left)  ");
   }
 }
 
@@ -386,7 +354,7 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
     ASSERT_TRUE(rig.seen);
     std::vector<std::string> columns;
     for (int row = kFirstRow; row < kFirstRow + 4; ++row) {
-      columns.push_back(RowBytes(*rig.seen, row).substr(0, 2));
+      columns.push_back(RowChars(*rig.seen, row).substr(0, 2));
     }
     EXPECT_EQ(columns, c.columns);
     EXPECT_EQ(rig.seen->At(kFirstRow + c.barLine - 1, 1).attr, kCursor) << "the bar moved";
@@ -420,9 +388,9 @@ TEST(ShowContents, LinesReadAgainKeepTheirMarks) {
   Rig rig(3000);
   rig.RunList(Concat(Concat({kSpace, kDown, kTab}, Repeat(kPgDn, 100)), {kHome}));
   ASSERT_TRUE(rig.seen);
-  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow).substr(0, 12), " \x0FSender 0  ");
-  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow + 1).substr(0, 12), "\xFE Sender 1  ");
-  EXPECT_EQ(RowBytes(*rig.seen, kFirstRow + 2).substr(0, 12), "  Sender 2  ");
+  EXPECT_EQ(RowChars(*rig.seen, kFirstRow).substr(0, 12), " \x0FSender 0  ");
+  EXPECT_EQ(RowChars(*rig.seen, kFirstRow + 1).substr(0, 12), "\xFE Sender 1  ");
+  EXPECT_EQ(RowChars(*rig.seen, kFirstRow + 2).substr(0, 12), "  Sender 2  ");
 }
 
 TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
@@ -440,13 +408,13 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
     rig.RunList(c.keys);
     ASSERT_TRUE(rig.seen);
     EXPECT_EQ(rig.seenCurrent, c.current);
-    EXPECT_EQ(RowBytes(*rig.seen, kFirstRow).substr(0, 12), "  Sender 81 ") << "top 82";
-    EXPECT_EQ(RowBytes(*rig.seen, kRuleRow).substr(71, 6),
+    EXPECT_EQ(RowChars(*rig.seen, kFirstRow).substr(0, 12), "  Sender 81 ") << "top 82";
+    EXPECT_EQ(RowChars(*rig.seen, kRuleRow).substr(71, 6),
               "\x18\xC4"
               "100%");
     const int barRow = kFirstRow + c.current - 81;
     EXPECT_EQ(rig.seen->At(barRow, 40).attr, kCursor);
-    EXPECT_EQ(RowBytes(*rig.seen, 2), Padded("From:   Sender " + std::to_string(c.current), 80));
+    EXPECT_EQ(RowChars(*rig.seen, 2), Padded("From:   Sender " + std::to_string(c.current), 80));
   }
 }
 
@@ -462,10 +430,10 @@ TEST(ShowContents, EscWhileBuildingAbandonsTheList) {
   EXPECT_EQ(keys.Remaining(), 1u) << "the list read keys after the abort";
   EXPECT_EQ(rig.viewer->view().Current(), 7);
   for (int row = kFirstRow; row < kFirstRow + kRows; ++row) {
-    EXPECT_EQ(RowBytes(rig.screen, row), Blanks(80)) << "row " << row;
+    EXPECT_EQ(RowChars(rig.screen, row), Blanks(80)) << "row " << row;
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(rig.screen.At(row, col).attr, kContents);
   }
-  EXPECT_EQ(RowBytes(rig.screen, 2), RowBytes(before, 2));
+  EXPECT_EQ(RowChars(rig.screen, 2), RowChars(before, 2));
 }
 
 // The help window restores the list exactly, bar included, and its closing
@@ -499,13 +467,13 @@ TEST(ShowContents, ListsTheSelection) {
   EXPECT_EQ(rig.seenCurrent, 1);
   const int numbers[] = {2, 5, 7};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(RowBytes(seen, kFirstRow + i).substr(0, 10),
+    EXPECT_EQ(RowChars(seen, kFirstRow + i).substr(0, 10),
               "  Sender " + std::to_string(numbers[i]));
   }
-  EXPECT_EQ(RowBytes(seen, kFirstRow + 3), Blanks(80));
+  EXPECT_EQ(RowChars(seen, kFirstRow + 3), Blanks(80));
   EXPECT_EQ(seen.At(kFirstRow + 1, 1).attr, kCursor);
-  EXPECT_EQ(RowBytes(seen, 2), Padded("From:   Sender 5", 80));
-  EXPECT_EQ(RowBytes(seen, 25).substr(0, 35), "View searched - 2 of 3 (1 left)    ");
+  EXPECT_EQ(RowChars(seen, 2), Padded("From:   Sender 5", 80));
+  EXPECT_EQ(RowChars(seen, 25).substr(0, 35), "View searched - 2 of 3 (1 left)    ");
   EXPECT_EQ(rig.viewer->view().Current(), 0);
 }
 

@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/text_converter.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
+
+using testing::ReadFile;
 
 // Russian prose (UTF-8 here, converted to each page in the tests).
 const std::string kProse =
@@ -29,13 +30,6 @@ std::string From(std::string_view utf8, CodePage page) {
   TextConverter converter;
   EXPECT_TRUE(converter.Open("UTF-8", std::string(CodePageName(page))));
   return converter.ConvertWhole(utf8);
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // The standard output of a command (the dump generators).

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "msgbase/compress.h"
-#include "msgbase/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::Compress;
-using fixtures::TempDir;
+using testing::TempDir;
 
 constexpr Compression kFormats[] = {Compression::Gzip, Compression::Bzip2, Compression::Xz,
                                     Compression::Zstd, Compression::Lz4};

@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "msgbase/compress.h"
-#include "msgbase/temp_dir.h"
 #include "platform/text_converter.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::Compress;
-using fixtures::TempDir;
+using testing::TempDir;
 
 const std::string kDumpUtf8 =
     "Lead\r\n\x0C\xE2\x94\x80\xE2\x94\x80\r\nFrom:   Андрей\r\nTo:     Всем\r\nSubj:   Модем\r\n"

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/temp_dir.h"
+#include "msgbase/join_lines.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
-using fixtures::TempDir;
+using testing::TempDir;
 
 // The value of one field of a message whose header lines are given; the
 // value is returned without its trailing blanks, after its width is checked.

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "msgbase/field_value.h"
+#include "msgbase/join_lines.h"
 #include "msgbase/loader.h"
-#include "msgbase/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
-using fixtures::TempDir;
+using testing::TempDir;
 
 using Links = std::vector<std::pair<int, int>>;  // prevInThread, nextInThread
 

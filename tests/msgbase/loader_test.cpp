@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/temp_dir.h"
+#include "msgbase/join_lines.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
-using fixtures::TempDir;
+using testing::TempDir;
 
 const std::string kSep = "\x0C\xC4";
 

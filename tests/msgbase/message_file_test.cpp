@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/temp_dir.h"
 #include "support/memory_source.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
-using fixtures::TempDir;
+using testing::TempDir;
 
 struct LineCase {
   const char* name;
@@ -334,7 +334,7 @@ TEST(MessageFileTest, BufferedLinesAreTheLinesReadLineReads) {
       {"sub at a line start", "ab\r\n\x1A" "cd\r\n", 10, 1},
       {"one line", "ab\r\ncd\r\n", 1, 1},
   };
-  fixtures::TempDir dir;
+  TempDir dir;
   for (const Case& c : cases) {
     const std::string path = dir.Write("lines.msg", c.bytes);
     MessageFile buffered;

@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/temp_dir.h"
+#include "msgbase/join_lines.h"
 #include "platform/system_services.h"
 #include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
-using fixtures::TempDir;
 using testing::ScopedEnv;
+using testing::TempDir;
 
 TEST(SettingsTest, NumberLines) {
   const struct {
@@ -236,17 +237,12 @@ TEST(SettingsTest, DefaultPlacesComeFromTheEnvironment) {
 class InDirectory {
  public:
   explicit InDirectory(const std::string& path)
-      : previous_(std::filesystem::current_path()),
-        named_("TAMRIX_CTL", nullptr),
-        config_("XDG_CONFIG_HOME", path.c_str()) {
-    std::filesystem::current_path(path);
-  }
-  ~InDirectory() { std::filesystem::current_path(previous_); }
+      : named_("TAMRIX_CTL", nullptr), config_("XDG_CONFIG_HOME", path.c_str()), in_(path) {}
 
  private:
-  std::filesystem::path previous_;
   ScopedEnv named_;
   ScopedEnv config_;
+  testing::InDirectory in_;
 };
 
 TEST(SettingsTest, ReadSettingsFromTheCurrentDirectory) {

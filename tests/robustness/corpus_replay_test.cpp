@@ -9,25 +9,25 @@
 #include "robustness/dump_input_check.h"
 #include "robustness/find_check.h"
 #include "robustness/loader_check.h"
-#include "robustness/scratch_dir.h"
 #include "robustness/settings_check.h"
 #include "robustness/viewer_input.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 namespace {
 
-using Check = std::function<std::string(std::string_view, const ScratchDir&)>;
+using Check = std::function<std::string(std::string_view, const testing::TempDir&)>;
 
 void Replay(const std::string& target, const Check& check) {
   const std::filesystem::path folder =
       std::filesystem::path(TAMRIX_SOURCE_DIR) / "fuzz/corpus" / target;
   ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
-  ScratchDir scratch;
+  testing::TempDir scratch;
   int files = 0;
   for (const auto& item : std::filesystem::directory_iterator(folder)) {
     if (!item.is_regular_file()) continue;
     ++files;
-    EXPECT_EQ(check(ReadFile(item.path().string()), scratch), "") << item.path();
+    EXPECT_EQ(check(testing::ReadFile(item.path().string()), scratch), "") << item.path();
   }
   EXPECT_GT(files, 0) << "no seed in " << folder;
 }
@@ -37,13 +37,15 @@ TEST(CorpusReplay, Loader) { Replay("loader", CheckLoaderInput); }
 TEST(CorpusReplay, Settings) { Replay("settings", CheckSettings); }
 
 TEST(CorpusReplay, FindFolded) {
-  Replay("find_folded",
-         [](std::string_view input, const ScratchDir&) { return CheckFindFoldedInput(input); });
+  Replay("find_folded", [](std::string_view input, const testing::TempDir&) {
+    return CheckFindFoldedInput(input);
+  });
 }
 
 TEST(CorpusReplay, KeyDecoder) {
-  Replay("key_decoder",
-         [](std::string_view input, const ScratchDir&) { return CheckKeyDecoderInput(input); });
+  Replay("key_decoder", [](std::string_view input, const testing::TempDir&) {
+    return CheckKeyDecoderInput(input);
+  });
 }
 
 TEST(CorpusReplay, Viewer) { Replay("viewer", CheckViewerInput); }

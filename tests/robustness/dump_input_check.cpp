@@ -64,7 +64,7 @@ std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional
 
 }  // namespace
 
-std::string CheckDumpInput(std::string_view input, const ScratchDir& scratch) {
+std::string CheckDumpInput(std::string_view input, const testing::TempDir& scratch) {
   if (input.size() < 2) return "";
   const auto choice = static_cast<uint8_t>(input[0]);
   const std::optional<CodePage> named =

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 
@@ -20,6 +20,6 @@ namespace tamrix::robustness {
 // leading bytes show. The conversion of the dump into CP866 from any page
 // gives the same bytes in two pieces as whole. Returns the first failure,
 // empty when there was none.
-std::string CheckDumpInput(std::string_view input, const ScratchDir& scratch);
+std::string CheckDumpInput(std::string_view input, const testing::TempDir& scratch);
 
 }  // namespace tamrix::robustness

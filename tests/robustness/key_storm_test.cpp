@@ -8,10 +8,10 @@
 #include <random>
 
 #include "msgbase/settings.h"
-#include "robustness/scratch_dir.h"
 #include "robustness/viewer_check.h"
 #include "robustness/viewer_keys.h"
 #include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -143,7 +143,7 @@ TEST_P(KeyStorm, InvariantsHoldAtEveryKey) {
   const char* longTests = std::getenv("TAMRIX_LONG_TESTS");
   const size_t keys = longTests != nullptr && std::string_view(longTests) == "1" ? 100000 : 2000;
   const StormCase& storm = GetParam();
-  ScratchDir scratch;
+  testing::TempDir scratch;
   ViewerCase run{scratch.Write("storm.msg", storm.dump()), storm.settings, storm.columns,
                  storm.rows};
   EXPECT_EQ(CheckViewer(run, StormKeys(Seed(storm.name), keys, storm.columns, storm.rows)), "");

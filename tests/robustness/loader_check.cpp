@@ -165,7 +165,7 @@ std::string SubjectFailure(MessageList& messages, MessageFile& file, const Setti
 }  // namespace
 
 std::string CheckLoader(const Settings& settings, std::string_view dump,
-                        const ScratchDir& scratch) {
+                        const testing::TempDir& scratch) {
   const Model model = Split(dump);
   MessageFile file;
   if (!file.Open(scratch.Write("loader.msg", dump))) return "cannot open the dump";
@@ -184,7 +184,7 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
   return SubjectFailure(messages, file, settings);
 }
 
-std::string CheckLoaderInput(std::string_view input, const ScratchDir& scratch) {
+std::string CheckLoaderInput(std::string_view input, const testing::TempDir& scratch) {
   if (input.size() < 3) return {};
   Settings settings;
   settings.headerLines = static_cast<uint8_t>(input[0]);

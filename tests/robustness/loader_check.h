@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "msgbase/settings.h"
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 
@@ -19,10 +19,11 @@ namespace tamrix::robustness {
 // lines after the lead lines, each entry is the one the model scans, and
 // the subject numbers the loader took match the field values read back.
 // Returns the first failure, empty when there was none.
-std::string CheckLoader(const Settings& settings, std::string_view dump, const ScratchDir& scratch);
+std::string CheckLoader(const Settings& settings, std::string_view dump,
+                        const testing::TempDir& scratch);
 
 // Fuzz input: headerLines, leadLines, a separator length n (the byte mod
 // 17), n separator bytes, then the dump.
-std::string CheckLoaderInput(std::string_view input, const ScratchDir& scratch);
+std::string CheckLoaderInput(std::string_view input, const testing::TempDir& scratch);
 
 }  // namespace tamrix::robustness

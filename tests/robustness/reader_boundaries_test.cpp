@@ -7,8 +7,8 @@
 
 #include "msgbase/message_file.h"
 #include "robustness/loader_check.h"
-#include "robustness/scratch_dir.h"
 #include "support/case_name.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -48,7 +48,7 @@ void PrintTo(const BoundaryCase& c, std::ostream* out) { *out << c.name; }
 class ReaderBoundaries : public ::testing::TestWithParam<BoundaryCase> {};
 
 TEST_P(ReaderBoundaries, AgreeWithTheModel) {
-  ScratchDir scratch;
+  testing::TempDir scratch;
   for (uint8_t headerLines : {0, 3}) {
     Settings settings;
     settings.headerLines = headerLines;
@@ -69,7 +69,7 @@ std::string AroundEdge(int shift, std::string_view what) {
 }
 
 TEST(ReaderBoundariesAroundTheEdge, AgreeWithTheModel) {
-  ScratchDir scratch;
+  testing::TempDir scratch;
   const std::string subject = "\r\n" + kSeparator + "\r\nF\r\nT\r\nSubj:   edge\r\nd\r\nbody";
   for (int shift = -20; shift <= 3; ++shift) {
     for (const std::string& what :

@@ -16,7 +16,7 @@
 
 #include "app/headless_viewer.h"
 #include "platform/scripted_keyboard.h"
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -74,7 +74,7 @@ struct SaveRun {
 SaveRun Save(
     const std::string& folder, const std::string& name, std::string_view answer,
     const std::function<void()>& fault = [] {}, const std::function<void()>& mend = [] {}) {
-  CurrentDirectory here(folder);
+  testing::InDirectory here(folder);
   const std::string dump = Dump();
   WriteBytes("faults.msg", dump);
   RecordingKeyboard keyboard;
@@ -97,7 +97,7 @@ SaveRun Save(
   run.markedCount = viewer.view().MarkedCount();
   headless.viewer.reset();
   headless.file.Close();
-  run.dumpUnchanged = ReadFile("faults.msg") == dump;
+  run.dumpUnchanged = testing::ReadFile("faults.msg") == dump;
   return run;
 }
 
@@ -123,7 +123,7 @@ class SaveFaults : public ::testing::Test {
     if (mounted_) umount2(disk_.c_str(), MNT_DETACH);
   }
 
-  ScratchDir scratch_;
+  testing::TempDir scratch_;
   const std::string disk_ = scratch_.Path() + "/disk";
   const std::string prefix_ = std::string(50 << 10, 'P') + "\r\n";
   bool mounted_ = false;
@@ -133,7 +133,7 @@ TEST_F(SaveFaults, DiskFullPartWayThroughAnAppend) {
   if (!MountSmallDisk()) GTEST_SKIP() << "tmpfs cannot be mounted here; see FullDevice";
   WriteBytes(disk_ + "/OUT.TXT", prefix_);
   ExpectReportedAndGoneOn(Save(scratch_.Path(), "disk/OUT.TXT", "A"));
-  const std::string output = ReadFile(disk_ + "/OUT.TXT");
+  const std::string output = testing::ReadFile(disk_ + "/OUT.TXT");
   EXPECT_TRUE(output.starts_with(prefix_));
   EXPECT_GT(output.size(), prefix_.size()) << "the disk was full before the save began";
 }
@@ -150,7 +150,7 @@ TEST_F(SaveFaults, ReadOnlyTarget) {
   WriteBytes(disk_ + "/OUT.TXT", "kept\r\n");
   ASSERT_EQ(mount("tmpfs", disk_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
   ExpectReportedAndGoneOn(Save(scratch_.Path(), "disk/OUT.TXT", "A"));
-  EXPECT_EQ(ReadFile(disk_ + "/OUT.TXT"), "kept\r\n");
+  EXPECT_EQ(testing::ReadFile(disk_ + "/OUT.TXT"), "kept\r\n");
 }
 
 TEST_F(SaveFaults, FileSizeLimit) {
@@ -162,7 +162,7 @@ TEST_F(SaveFaults, FileSizeLimit) {
   ExpectReportedAndGoneOn(Save(
       scratch_.Path(), "OUT.TXT", "A", [&] { setrlimit(RLIMIT_FSIZE, &limited); },
       [&] { setrlimit(RLIMIT_FSIZE, &saved); }));
-  const std::string output = ReadFile(scratch_.Path() + "/OUT.TXT");
+  const std::string output = testing::ReadFile(scratch_.Path() + "/OUT.TXT");
   EXPECT_TRUE(output.starts_with("kept\r\n"));
   EXPECT_EQ(output.size(), size_t{16 << 10}) << "the limit did not stop the save";
 }

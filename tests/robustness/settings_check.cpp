@@ -92,7 +92,7 @@ bool Same(const Settings& a, const Settings& b) {
 
 }  // namespace
 
-std::string CheckSettings(std::string_view contents, const ScratchDir& scratch) {
+std::string CheckSettings(std::string_view contents, const testing::TempDir& scratch) {
   Settings parsed;
   ParseSettings(contents, parsed);
   const std::string& separator = parsed.separator;
@@ -106,7 +106,7 @@ std::string CheckSettings(std::string_view contents, const ScratchDir& scratch) 
   scratch.Write("TAMRIX.CTL", contents);
   Settings read;
   {
-    CurrentDirectory here(scratch.Path());
+    testing::InDirectory here(scratch.Path());
     ReadSettings(read);
   }
   if (!Same(read, parsed))

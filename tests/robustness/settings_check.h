@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 
@@ -16,6 +16,6 @@ namespace tamrix::robustness {
 // by their syntax mod 256 (else 0). ReadSettings on the same bytes as
 // TAMRIX.CTL in the scratch folder (made the current directory meanwhile)
 // gives the same settings. Returns the first failure, empty when none.
-std::string CheckSettings(std::string_view contents, const ScratchDir& scratch);
+std::string CheckSettings(std::string_view contents, const testing::TempDir& scratch);
 
 }  // namespace tamrix::robustness

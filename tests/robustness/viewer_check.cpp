@@ -8,7 +8,7 @@
 #include "app/headless_viewer.h"
 #include "app/screen_fit.h"
 #include "platform/cp866.h"
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -167,9 +167,9 @@ class Run {
         viewer_(headless_.viewer) {}
 
   std::string Play() {
-    const std::string before = ReadFile(case_.dumpPath);
+    const std::string before = testing::ReadFile(case_.dumpPath);
     const std::filesystem::path dump = std::filesystem::absolute(case_.dumpPath);
-    CurrentDirectory here(dump.parent_path().string());
+    testing::InDirectory here(dump.parent_path().string());
     if (!headless_.Open(dump.string())) return "cannot open " + dump.string();
     folder_ = dump.parent_path();
     dump_ = dump;
@@ -189,7 +189,7 @@ class Run {
     viewer_.reset();
     Note(ClearedFailure(screen_));
     headless_.file.Close();
-    if (ReadFile(case_.dumpPath) != before) Note("the message file changed");
+    if (testing::ReadFile(case_.dumpPath) != before) Note("the message file changed");
     return failure_;
   }
 

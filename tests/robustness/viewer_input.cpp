@@ -10,7 +10,7 @@
 
 namespace tamrix::robustness {
 
-std::string CheckViewerInput(std::string_view input, const ScratchDir& scratch) {
+std::string CheckViewerInput(std::string_view input, const testing::TempDir& scratch) {
   constexpr size_t kHead = 6;
   if (input.size() < kHead) return {};
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(input[i]); };

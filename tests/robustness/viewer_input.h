@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "robustness/scratch_dir.h"
+#include "support/temp_dir.h"
 
 namespace tamrix::robustness {
 
@@ -13,6 +13,6 @@ namespace tamrix::robustness {
 // (fieldOffset b % 4, fieldColumn b / 4 % 16), the dump's length (two
 // bytes, low first), the dump, then the keys (see FuzzKeys). The dump is
 // written to the scratch folder; CheckViewer runs it.
-std::string CheckViewerInput(std::string_view input, const ScratchDir& scratch);
+std::string CheckViewerInput(std::string_view input, const testing::TempDir& scratch);
 
 }  // namespace tamrix::robustness

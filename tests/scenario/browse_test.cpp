@@ -5,14 +5,10 @@
 #include "app/body_view.h"
 #include "platform/cp866.h"
 #include "scenario/viewer_run.h"
+#include "support/screen_probe.h"
 
 namespace tamrix::testing {
 namespace {
-
-std::string Pad(std::string text, size_t width = 80) {
-  text.resize(width, ' ');
-  return text;
-}
 
 std::string TwoMessages() {
   return Dump({Message("Sysop", "All", "Hello", {"First line", "> quoted", "", "last"}),
@@ -22,19 +18,19 @@ std::string TwoMessages() {
 TEST(BrowseTest, FirstScreenOfATwoMessageFile) {
   ViewerRun run(TwoMessages());
   run.Play("");
-  EXPECT_EQ(run.Row(1), Pad(" TWO.MSG         Tamrix v0.7b2") .substr(0, 72) + "123456  ");
-  EXPECT_EQ(run.Row(2), Pad("From:   Sysop"));
-  EXPECT_EQ(run.Row(3), Pad("To:     All"));
-  EXPECT_EQ(run.Row(4), Pad("Subj:   Hello"));
+  EXPECT_EQ(run.Row(1), Padded(" TWO.MSG         Tamrix v0.7b2").substr(0, 72) + "123456  ");
+  EXPECT_EQ(run.Row(2), Padded("From:   Sysop"));
+  EXPECT_EQ(run.Row(3), Padded("To:     All"));
+  EXPECT_EQ(run.Row(4), Padded("Subj:   Hello"));
   // Rule line: no bookmark, no mark, no previous, a next in the thread; 100%.
   EXPECT_EQ(run.Row(5), Cp866ToUtf8(std::string("\xC4\xC4\xC4\xC4\xC4\xC4\xC4\x10") +
                                     std::string(65, '\xC4') + "100%\xC4\xC4\xC4"));
-  EXPECT_EQ(run.Row(6), Pad("First line"));
-  EXPECT_EQ(run.Row(7), Pad("> quoted"));
-  EXPECT_EQ(run.Row(8), Pad(""));
+  EXPECT_EQ(run.Row(6), Padded("First line"));
+  EXPECT_EQ(run.Row(7), Padded("> quoted"));
+  EXPECT_EQ(run.Row(8), Padded(""));
   // The last line before the next separator is counted but not shown.
-  EXPECT_EQ(run.Row(9), Pad(""));
-  EXPECT_EQ(run.Row(25), Pad("View All - 1 of 2 (1 left)").substr(0, 72) + "F1-Help ");
+  EXPECT_EQ(run.Row(9), Padded(""));
+  EXPECT_EQ(run.Row(25), Padded("View All - 1 of 2 (1 left)").substr(0, 72) + "F1-Help ");
   EXPECT_EQ(run.Attr(1, 1), 0x1F);
   EXPECT_EQ(run.Attr(2, 1), 0x07);
   EXPECT_EQ(run.Attr(5, 10), 0x09);
@@ -158,11 +154,11 @@ TEST(BrowseTest, HeaderLinesMoveTheRuleLine) {
   run.Play("");
   EXPECT_EQ(run.Char(7, 1), 0xC4);
   EXPECT_EQ(run.Char(7, 8), 0x10);
-  EXPECT_EQ(run.Row(5), Pad("Date:   22 Dec 26"));
-  EXPECT_EQ(run.Row(6), Pad("b1"));  // the fifth header line
-  EXPECT_EQ(run.Row(8), Pad("b3"));  // b2 closes the header block
-  EXPECT_EQ(run.Row(9), Pad("b4"));
-  EXPECT_EQ(run.Row(10), Pad(""));   // b5 is counted, not shown
+  EXPECT_EQ(run.Row(5), Padded("Date:   22 Dec 26"));
+  EXPECT_EQ(run.Row(6), Padded("b1"));  // the fifth header line
+  EXPECT_EQ(run.Row(8), Padded("b3"));  // b2 closes the header block
+  EXPECT_EQ(run.Row(9), Padded("b4"));
+  EXPECT_EQ(run.Row(10), Padded(""));  // b5 is counted, not shown
 }
 
 TEST(BrowseTest, EscAndAltXEndTheRun) {
@@ -185,14 +181,14 @@ TEST(BrowseTest, EscDuringLoadingEndsTheRun) {
   EXPECT_EQ(run->viewer->view().Messages().Count(), 8);
   EXPECT_EQ(run->keyboard.ReadsPastEnd(), 0u);  // no key was read after the Esc
   run->viewer.reset();
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Pad("")) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Padded("")) << row;
 }
 
 TEST(BrowseTest, TeardownClearsTheScreenAndShowsTheCursor) {
   auto run = std::make_unique<ViewerRun>(TwoMessages());
   run->Play("Esc");
   run->viewer.reset();
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Pad("")) << row;
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Padded("")) << row;
   EXPECT_EQ(run->screen.At(1, 1).attr, 0x07);
   EXPECT_TRUE(run->screen.CursorVisible());
 }
@@ -210,12 +206,14 @@ TEST(BrowseTest, HelpWindowAndExactRestore) {
   };
   EXPECT_EQ(run.Row(4), framed('\xD5', '\xCD', '\xB8', " Help "));
   EXPECT_EQ(run.Row(5), framed('\xB3', ' ', '\xB3'));
-  EXPECT_EQ(run.Row(6), Cp866ToUtf8(Pad("\xB3 Up, Down, PgUp, PgDn, Home, End - scroll current message",
-                                        79) + "\xB3"));
-  EXPECT_EQ(run.Row(20), Cp866ToUtf8(Pad("\xB3 <Alt-X> - Exit", 79) + "\xB3"));
+  EXPECT_EQ(
+      run.Row(6),
+      Cp866ToUtf8(Padded("\xB3 Up, Down, PgUp, PgDn, Home, End - scroll current message", 79) +
+                  "\xB3"));
+  EXPECT_EQ(run.Row(20), Cp866ToUtf8(Padded("\xB3 <Alt-X> - Exit", 79) + "\xB3"));
   EXPECT_EQ(run.Row(21), framed('\xB3', ' ', '\xB3'));
   EXPECT_EQ(run.Row(22), framed('\xD4', '\xCD', '\xBE'));
-  EXPECT_EQ(run.Row(23), Pad(""));
+  EXPECT_EQ(run.Row(23), Padded(""));
 
   ViewerRun before(TwoMessages());
   before.Play("Space");
@@ -230,8 +228,10 @@ TEST(BrowseTest, HelpWindowOnFiftyRows) {
   run.Play("F1");
   EXPECT_EQ(run.Char(16, 1), 0xD5);
   EXPECT_EQ(run.Char(34, 80), 0xBE);
-  EXPECT_EQ(run.Row(18), Cp866ToUtf8(Pad("\xB3 Up, Down, PgUp, PgDn, Home, End - scroll current message",
-                                         79) + "\xB3"));
+  EXPECT_EQ(
+      run.Row(18),
+      Cp866ToUtf8(Padded("\xB3 Up, Down, PgUp, PgDn, Home, End - scroll current message", 79) +
+                  "\xB3"));
 }
 
 TEST(BrowseTest, HelpWindowFillsTheSmallestScreen) {
@@ -239,7 +239,7 @@ TEST(BrowseTest, HelpWindowFillsTheSmallestScreen) {
   run.Play("F1");
   EXPECT_EQ(run.Char(1, 1), 0xD5);
   EXPECT_EQ(run.Char(19, 48), 0xBE);
-  EXPECT_EQ(run.Row(17), Cp866ToUtf8(Pad("\xB3 <Alt-X> - Exit", 47) + "\xB3"));
+  EXPECT_EQ(run.Row(17), Cp866ToUtf8(Padded("\xB3 <Alt-X> - Exit", 47) + "\xB3"));
 }
 
 TEST(BrowseTest, CommandLettersInEitherCaseAndLayout) {
@@ -258,7 +258,7 @@ TEST(BrowseTest, ScrollingALongMessageReachesTheEnd) {
   ViewerRun run(Dump({Message("A", "B", "Long", body), Message("A", "B", "Next", {"x"})}));
   run.Play("End");
   // 100000 body lines before the separator: the last one is counted, not shown.
-  EXPECT_EQ(run.Row(24), Pad("line 99999"));
+  EXPECT_EQ(run.Row(24), Padded("line 99999"));
   EXPECT_EQ(run.Char(5, 72), 0x18);
   const std::string indicator = {static_cast<char>(run.Char(5, 74)), static_cast<char>(run.Char(5, 75)),
                                  static_cast<char>(run.Char(5, 76)), static_cast<char>(run.Char(5, 77))};

@@ -20,8 +20,6 @@
 namespace tamrix::testing {
 
 void WriteFile(const std::string& path, std::string_view bytes);
-// The whole file, or "<missing>" when it cannot be read.
-std::string ReadFile(const std::string& path);
 
 // A message: separator line, From/To/Subj values from column 9, a date
 // line, the body lines and one closing line (counted, not shown); CR LF.

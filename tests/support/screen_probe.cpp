@@ -37,4 +37,9 @@ std::vector<Cell> AllCells(const Screen& screen) {
   return out;
 }
 
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 }  // namespace tamrix::testing

@@ -1,9 +1,11 @@
 #include "support/temp_dir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace tamrix::testing {
 
@@ -23,6 +25,22 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<missing>";
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+InDirectory::InDirectory(const std::string& path) {
+  std::error_code ignored;
+  previous_ = std::filesystem::current_path(ignored).string();
+  if (chdir(path.c_str()) != 0) abort();
+}
+
+InDirectory::~InDirectory() {
+  if (!previous_.empty() && chdir(previous_.c_str()) != 0) abort();
 }
 
 }  // namespace tamrix::testing

@@ -1,5 +1,5 @@
-// A folder of its own under the temporary directory for a test's files,
-// removed with everything in it when the object goes.
+// Files of tests: a folder of its own under the temporary directory,
+// reading a file back, and working in a folder for a while.
 #pragma once
 
 #include <string>
@@ -7,6 +7,8 @@
 
 namespace tamrix::testing {
 
+// A folder for a test's files, removed with everything in it when the
+// object goes.
 class TempDir {
  public:
   // Aborts when no folder can be made: nothing can be tested without it.
@@ -23,6 +25,22 @@ class TempDir {
 
  private:
   std::string path_;
+};
+
+// The whole contents of a file, or "<missing>" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+// Makes a folder the current directory while the object lives; aborts when
+// it cannot change there or back.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::string previous_;
 };
 
 }  // namespace tamrix::testing

@@ -11,16 +11,12 @@
 namespace tamrix {
 namespace {
 
+using testing::Padded;
 using testing::RowAttrs;
 using testing::RowChars;
 using testing::VirtualConsole;
 
 constexpr uint8_t kBar = 0x30;
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // The bar's row as ShowPosition leaves it on 80 columns.
 std::string PositionRow(const std::string& text) { return Padded(text, 72) + "F1-Help "; }

@@ -10,14 +10,10 @@
 namespace tamrix {
 namespace {
 
+using testing::Padded;
 using testing::RowAttrs;
 using testing::RowChars;
 using testing::VirtualConsole;
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 TEST(TitleBarTest, ShowsTheBareFileNameThenTheBanner) {
   struct Case {

@@ -1,16 +1,11 @@
-// Fixture helpers of the message-base tests: the shared temporary folder
-// and line joining.
+// Text of the message-base tests: lines joined with a line end.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "support/temp_dir.h"
-
 namespace tamrix::fixtures {
-
-using TempDir = testing::TempDir;
 
 // The lines joined, each followed by lineEnd.
 std::string JoinLines(const std::vector<std::string>& lines, std::string_view lineEnd = "\r\n");

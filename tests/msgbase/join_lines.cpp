@@ -1,5 +1,4 @@
-#include "msgbase/temp_dir.h"
-
+#include "msgbase/join_lines.h"
 
 namespace tamrix::fixtures {
 
