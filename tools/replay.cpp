@@ -18,6 +18,7 @@
 #include "app/headless_viewer.h"
 #include "app/key_script.h"
 #include "app/screen_fit.h"
+#include "msgbase/dump_input.h"
 #include "platform/cp866.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/system_services.h"
@@ -107,8 +108,9 @@ int main(int argc, char** argv) {
   }
   tamrix::ScriptedKeyboard keyboard;
   tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemoryEverySecond());
-  if (!headless.Open(options->dump)) {
-    std::cerr << "tamrix-replay: cannot open " << options->dump << "\n";
+  tamrix::DumpInput input;
+  if (!input.Open(options->dump)) {
+    std::cerr << "tamrix-replay: cannot open " << options->dump << ": " << input.error() << "\n";
     return 2;
   }
   const Screen& screen = headless.screen;
@@ -127,11 +129,16 @@ int main(int argc, char** argv) {
   };
   // The keys are typed once the viewer is ready: the progress boxes of
   // loading and linking would read and drop keys typed ahead.
-  const tamrix::Viewer::StartHooks hooks{[&] { loadTime = lap(); },
-                                         [&] {
-                                           linkTime = lap();
-                                           for (const tamrix::PcKey key : *keys) keyboard.Push(key);
-                                         }};
+  // Loading starts with making the dump a CP866 file (decompressed,
+  // converted), as in the program.
+  std::string note;
+  const tamrix::Viewer::StartHooks hooks{
+      [&] { loadTime = lap(); },
+      [&] {
+        linkTime = lap();
+        for (const tamrix::PcKey key : *keys) keyboard.Push(key);
+      },
+      [&](const tamrix::AbortPoll& poll) { return input.PrepareInto(headless.file, poll, note); }};
   if (viewer.Start(hooks)) {
     viewer.BrowseLoop();
     keyTime = lap();
@@ -140,5 +147,6 @@ int main(int argc, char** argv) {
   std::cout << finalScreen;
   std::printf("messages %d; loading %.6f s; linking %.6f s; keys %zu in %.6f s\n",
               viewer.view().Messages().Count(), loadTime, linkTime, keys->size(), keyTime);
+  if (!note.empty()) std::cerr << "tamrix-replay: " << options->dump << ": " << note << "\n";
   return 0;
 }

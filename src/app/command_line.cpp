@@ -15,6 +15,8 @@ constexpr std::array kProgramOptions = {
                line.request = CommandLine::Request::Version;
              }
            }},
+    Option{0, "charset", "NAME", "the dump's code page: CP866, CP1251, KOI8-R or UTF-8",
+           [](CommandLine& line, std::string_view name) { line.charset = std::string(name); }},
 };
 
 // Walks the arguments once, keeping the position of the next one, so that

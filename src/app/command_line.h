@@ -13,6 +13,7 @@ struct CommandLine {
   enum class Request { Run, Help, Version };
   Request request = Request::Run;
   std::optional<std::string> fileName;  // the first file argument, if any
+  std::optional<std::string> charset;   // the code page named for the dump
 };
 
 // One option of the program: "--name" (longName) and "-x" (shortName, 0

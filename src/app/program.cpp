@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "app/screen_fit.h"
 #include "app/usage.h"
 #include "app/viewer.h"
+#include "msgbase/code_page.h"
+#include "msgbase/dump_input.h"
+#include "platform/locale_name.h"
 #include "platform/cp866.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
@@ -44,6 +48,11 @@ std::string OpenFailure(const std::string& name) {
   return name + ": " + (problem.empty() ? "cannot be opened" : problem);
 }
 
+// The name for the title bar: the locale's characters in CP866, in capitals.
+std::string TitleName(const std::string& name) {
+  return FoldString(LocaleNameToCp866(name == "-" ? "<stdin>" : name));
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -60,23 +69,42 @@ int RunProgram(int argc, char** argv) {
     return kExitSuccess;
   }
   if (!line.fileName) return Refuse("no file named", kExitUsage);
+  std::optional<CodePage> charset;
+  if (line.charset && !(charset = ParseCodePage(*line.charset))) {
+    return Refuse("unknown code page '" + *line.charset + "' (known: " +
+                      std::string(kCodePageNames) + ")",
+                  kExitUsage);
+  }
   Settings settings;
   ReadSettings(settings);
   const std::string& name = *line.fileName;
-  MessageFile file;
-  if (HasWildcard(name) || !file.Open(name)) return Refuse(OpenFailure(name), kExitFailure);
+  DumpInput input;
+  if (HasWildcard(name)) return Refuse(OpenFailure(name), kExitFailure);
+  if (!input.Open(name, charset)) return Refuse(name + ": " + input.error(), kExitFailure);
   if (!ScreenFits(settings)) return kExitFailure;
-  Screen screen(80, 25);
-  std::string reason;
-  const auto terminal = Terminal::Start(screen, reason);
-  if (!terminal) {
-    WriteConsole("tamrix: " + reason + "\n");
-    return kExitFailure;
+  std::string afterwards;  // said once the screen is back
+  int status = kExitSuccess;
+  {
+    Screen screen(80, 25);
+    std::string reason;
+    const auto terminal = Terminal::Start(screen, reason);
+    if (!terminal) {
+      WriteConsole("tamrix: " + reason + "\n");
+      return kExitFailure;
+    }
+    Console console{screen, *terminal, {}, FreeMemoryEverySecond()};
+    MessageFile file;
+    Viewer viewer(console, settings, file, TitleName(name));
+    Viewer::StartHooks hooks;
+    hooks.prepare = [&](const AbortPoll& poll) {
+      const bool ready = input.PrepareInto(file, poll, afterwards);
+      if (!afterwards.empty()) status = kExitFailure;
+      return ready;
+    };
+    if (viewer.Start(hooks)) viewer.BrowseLoop();
   }
-  Console console{screen, *terminal, {}, FreeMemoryEverySecond()};
-  Viewer viewer(console, settings, file, FoldString(name));
-  viewer.Run();
-  return kExitSuccess;
+  if (!afterwards.empty()) WriteConsole("tamrix: " + name + ": " + afterwards + "\n");
+  return status;
 }
 
 }  // namespace tamrix

@@ -52,11 +52,13 @@ Viewer::~Viewer() {
 
 bool Viewer::Start(const StartHooks& hooks) {
   titleBar_->ShowFreeMemory();
-  const bool aborted = RunPass(console, "Loading", settings.barColour, [this](const AbortPoll& poll) {
-    tamrix::LoadMessages(file, settings, messages_, poll);
+  bool prepared = true;
+  const bool aborted = RunPass(console, "Loading", settings.barColour, [&](const AbortPoll& poll) {
+    prepared = !hooks.prepare || hooks.prepare(poll);
+    if (prepared) tamrix::LoadMessages(file, settings, messages_, poll);
   });
   if (hooks.loaded) hooks.loaded();
-  if (aborted) return false;
+  if (aborted || !prepared) return false;
   view_.ShowAll();
   RunPass(console, "Linking", settings.barColour, [this](const AbortPoll& poll) {
     tamrix::LinkThreads(messages_, file, settings, poll);

@@ -15,6 +15,7 @@
 #include "msgbase/settings.h"
 #include "select/command_context.h"
 #include "select/view_state.h"
+#include "ui/abort_poll.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
 
@@ -35,10 +36,14 @@ class Viewer {
   struct StartHooks {
     std::function<void()> loaded;  // once loading ended, aborted or not
     std::function<void()> ready;   // once linked: the browse loop may begin
+    // Makes the message file ready first, under the same "Loading" box
+    // (reading a stream, decompressing, converting); false stops the start.
+    std::function<bool(const AbortPoll& poll)> prepare;
   };
   // Indexes the file under the "Loading" box, shows the full view and links
   // the threads under the "Linking" box (Esc there leaves threads unlinked).
-  // False when Esc aborted the loading: then there is nothing to browse.
+  // False when Esc aborted the loading or the preparing failed: then there
+  // is nothing to browse.
   bool Start(const StartHooks& hooks = {});
   // Starts, then browses until the user quits.
   void Run();

@@ -90,7 +90,8 @@ bool DumpInput::Decompress(const AbortPoll& poll, bool& aborted) {
   if (result.sinkFailed) return Fail(scratch.error());
   const std::string format(CompressionName(compression_));
   if (result.damaged && result.produced == 0) {
-    return Fail("not a readable " + format + " stream (" + result.error + ")");
+    return Fail("nothing could be decompressed from this " + format + " stream (" + result.error +
+                ")");
   }
   if (result.damaged) {
     damage_ = "the " + format + " stream is damaged or cut short (" + result.error +
@@ -161,6 +162,27 @@ int DumpInput::ReleaseDescriptor() {
   ownsCurrent_ = false;
   current_ = -1;
   return fd;
+}
+
+bool DumpInput::PrepareInto(MessageFile& file, const AbortPoll& poll, std::string& note) {
+  note.clear();
+  switch (Prepare(poll)) {
+    case Outcome::Aborted:
+      return false;
+    case Outcome::Failed:
+      note = error_;
+      return false;
+    case Outcome::Ready:
+      break;
+  }
+  if (!file.Adopt(ReleaseDescriptor())) {
+    note = "cannot be read";
+    return false;
+  }
+  note = damage_;
+  file.SetOrigin({device_, inode_});
+  file.SetCodePage(codePage_);
+  return true;
 }
 
 }  // namespace tamrix

@@ -8,8 +8,7 @@
 // Use:
 //   DumpInput input;
 //   if (!input.Open(name, charset)) { report input.error(); }
-//   switch (input.Prepare(poll)) { ... }      // under a "Loading" box
-//   file.Adopt(input.ReleaseDescriptor());    // the dump to view
+//   if (!input.PrepareInto(file, poll, note)) { ... }  // under a "Loading" box
 #pragma once
 
 #include <sys/types.h>
@@ -22,6 +21,7 @@
 #include "ui/abort_poll.h"
 #include "msgbase/code_page.h"
 #include "msgbase/decompressor.h"
+#include "msgbase/message_file.h"
 #include "platform/input_stream.h"
 #include "platform/scratch_file.h"
 
@@ -52,6 +52,12 @@ class DumpInput {
   // After Ready: the descriptor of the CP866 dump to view, for the caller
   // to own (the named file's own, or the temporary file's).
   int ReleaseDescriptor();
+
+  // Prepare, then file opened over the result, knowing the named file and
+  // the dump's code page. False when there is nothing to view (aborted or
+  // failed). note gets what the user must be told afterwards: why it
+  // failed, or the damage; empty when all went well or it was aborted.
+  bool PrepareInto(MessageFile& file, const AbortPoll& poll, std::string& note);
 
   // The named file's identity (a dump written over must never be this).
   dev_t Device() const { return device_; }

@@ -103,6 +103,8 @@ void MessageFile::Close() {
   bufferStart_ = 0;
   bufferLength_ = 0;
   readError_ = 0;
+  origin_.reset();
+  codePage_ = CodePage::Cp866;
   buffer_.clear();
   buffer_.shrink_to_fit();
 }

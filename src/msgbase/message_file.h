@@ -13,11 +13,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "msgbase/byte_source.h"
+#include "msgbase/code_page.h"
+#include "platform/file_identity.h"
 
 namespace tamrix {
 
@@ -82,6 +85,15 @@ class MessageFile {
   // The file's identity, to recognise it under another name.
   dev_t Device() const { return device_; }
   ino_t Inode() const { return inode_; }
+  FileIdentity Identity() const { return {device_, inode_}; }
+  // The file the user named, when what is read is a converted copy of it
+  // (the file's own identity otherwise): no more to be written than the copy.
+  FileIdentity Origin() const { return origin_ ? *origin_ : Identity(); }
+  void SetOrigin(FileIdentity origin) { origin_ = origin; }
+  // The code page the dump is written in; what is read here is CP866
+  // (converted from that page when it is another).
+  CodePage codePage() const { return codePage_; }
+  void SetCodePage(CodePage page) { codePage_ = page; }
   // Number of reads made from the disk (for tests of the buffer).
   uint64_t DiskReads() const { return diskReads_; }
 
@@ -111,6 +123,8 @@ class MessageFile {
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
   int readError_ = 0;
+  std::optional<FileIdentity> origin_;
+  CodePage codePage_ = CodePage::Cp866;
   std::string prefix_;  // the start of the line SkipLineStartingWith read
 };
 

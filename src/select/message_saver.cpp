@@ -1,5 +1,6 @@
 #include "select/message_saver.h"
 
+#include "platform/locale_name.h"
 #include "platform/system_services.h"
 #include "select/message_writer.h"
 
@@ -20,7 +21,8 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   bool marked = false;
   if (view.MarkedCount() > 0 && !bar.Ask("Write Marked/Current ? (M/c)", 'M', 'C', marked)) return;
   if (bar.PromptFileName(outputName)) return;
-  const std::string path = ExpandHome(outputName);  // the name stays as typed
+  // Typed in CP866: the system gets it in the locale's encoding.
+  const std::string path = ExpandHome(Cp866NameToLocale(outputName));  // the name stays as typed
   bool append = false;
   if (FileExists(path) &&
       !bar.Ask("File exist. Append/Overwrite ? (A/o)", 'A', 'O', append)) {
@@ -28,8 +30,8 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   }
   OutputFile output;
   const OpenMode mode = append ? OpenMode::Append : OpenMode::Overwrite;
-  if (ReportWriteError(!output.Open(path, mode, context.file.Device(), context.file.Inode()),
-                       context)) {
+  const FileIdentity dump[] = {context.file.Identity(), context.file.Origin()};
+  if (ReportWriteError(!output.Open(path, mode, dump), context)) {
     return;
   }
   if (marked) {

@@ -10,7 +10,7 @@
 namespace tamrix {
 
 // Writes the entry's totalLines lines from its startPos to output, each
-// line whole (however long) followed by CR LF. Moves the file's read
+// line whole (however long) in the file's own code page, followed by CR LF. Moves the file's read
 // position. Stops at the first failed write and returns false.
 bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,8 +17,9 @@ constexpr size_t kFlushSize = 64 * 1024;
 constexpr off_t kTailBytes = 128;
 constexpr char kEndMark = 0x1A;
 
-bool IsProtected(const struct stat& st, dev_t device, ino_t inode) {
-  return st.st_dev == device && st.st_ino == inode;
+bool IsProtected(const struct stat& st, std::span<const FileIdentity> protectedFiles) {
+  return std::find(protectedFiles.begin(), protectedFiles.end(),
+                   FileIdentity{st.st_dev, st.st_ino}) != protectedFiles.end();
 }
 
 // A text file or a device such as /dev/null; never a directory, a FIFO
@@ -59,12 +61,12 @@ OutputFile::~OutputFile() {
   if (fd_ >= 0) Close();
 }
 
-bool OutputFile::Open(const std::string& name, OpenMode mode, dev_t protectedDevice,
-                      ino_t protectedInode) {
+bool OutputFile::Open(const std::string& name, OpenMode mode,
+                      std::span<const FileIdentity> protectedFiles) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (fd_ >= 0) Close();
   pending_.clear();
-  fd_ = OpenChecked(name, mode, protectedDevice, protectedInode);
+  fd_ = OpenChecked(name, mode, protectedFiles);
   failed_ = fd_ < 0;
   return !failed_;
 }
@@ -73,18 +75,18 @@ bool OutputFile::Open(const std::string& name, OpenMode mode, dev_t protectedDev
 // for writing; the opened file is looked at again in case the name was
 // changed in between. Neither open truncates: emptying comes after the
 // checks.
-int OutputFile::OpenChecked(const std::string& name, OpenMode mode, dev_t protectedDevice,
-                            ino_t protectedInode) const {
+int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
+                            std::span<const FileIdentity> protectedFiles) const {
   struct stat st {};
   if (stat(name.c_str(), &st) == 0 &&
-      (IsProtected(st, protectedDevice, protectedInode) || !IsWritableKind(st))) {
+      (IsProtected(st, protectedFiles) || !IsWritableKind(st))) {
     return -1;
   }
   // Appending reads the file's tail; no open waits for a reader or a line.
   const int access = mode == OpenMode::Append ? O_RDWR | O_APPEND : O_WRONLY | O_CREAT;
   const int fd = open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || IsProtected(st, protectedDevice, protectedInode) ||
+  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) ||
       !IsWritableKind(st) || !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
     close(fd);
     return -1;

@@ -5,8 +5,11 @@
 
 #include <sys/types.h>
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/file_identity.h"
 
 namespace tamrix {
 
@@ -24,12 +27,13 @@ class OutputFile {
   // continued behind its end; when one of its last 128 bytes is a 0x1A it
   // is first cut at the first such byte. Overwrite: the file is created
   // (mode 0666 less the umask) or emptied. Only regular files and character
-  // devices are taken. A name that denotes the protected file (by device
-  // and inode: the message file, under any path or link) is refused before
-  // anything is opened for writing, and so is every other failure. Ignores
+  // devices are taken. A name that denotes one of the protected files (by
+  // device and inode: the message file and the file it was made from,
+  // under any path or link) is refused before anything is opened for
+  // writing, and so is every other failure. Ignores
   // SIGXFSZ, so that a file-size limit fails a write instead of ending the
   // program. Returns whether the file is open.
-  bool Open(const std::string& name, OpenMode mode, dev_t protectedDevice, ino_t protectedInode);
+  bool Open(const std::string& name, OpenMode mode, std::span<const FileIdentity> protectedFiles);
 
   // Queues bytes for writing; false once any write has failed.
   bool Write(std::string_view bytes);
@@ -42,8 +46,8 @@ class OutputFile {
 
  private:
   // Opens and checks the file; the descriptor or -1.
-  int OpenChecked(const std::string& name, OpenMode mode, dev_t protectedDevice,
-                  ino_t protectedInode) const;
+  int OpenChecked(const std::string& name, OpenMode mode,
+                  std::span<const FileIdentity> protectedFiles) const;
   // Writes the queue out; false (and failed_ set) on any error.
   bool Flush();
 

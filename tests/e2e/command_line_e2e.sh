@@ -25,6 +25,7 @@ usage=$(printf '%s\n' 'Tamrix v0.7b2' 'Usage: TAMRIX.EXE <filename>' '       fil
   'Options:' \
   '  -h, --help          show this help and exit' \
   '      --version       show the version and exit' \
+  "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
   '  --                  end of the options: the next argument is the file name')
 
 # A user other than root, for whom chmod 000 means no access.
@@ -53,7 +54,8 @@ no file|                |2||tamrix: no file named\nUSAGE
 missing file|missing.msg|1||tamrix: missing.msg: No such file or directory\nUSAGE
 directory|folder        |1||tamrix: folder: Is a directory\nUSAGE
 unreadable file|locked.msg|1||tamrix: locked.msg: Permission denied\nUSAGE
-FIFO|pipe.msg           |1||tamrix: pipe.msg: Not a regular file\nUSAGE
+FIFO|pipe.msg           |1||tamrix: not a terminal
+unknown code page|--charset=latin1 dump.msg|2||tamrix: unknown code page 'latin1' (known: CP866, CP1251, KOI8-R, UTF-8)\nUSAGE
 file mask|'*.msg'       |1||tamrix: *.msg: file masks are not supported\nUSAGE
 -h|-h                   |0|USAGE|
 --help|--help dump.msg  |0|USAGE|

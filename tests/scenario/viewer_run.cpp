@@ -53,7 +53,7 @@ void ViewerRun::PushScript(std::string_view script) {
 void ViewerRun::Play(std::string_view script) {
   // Pushed once the viewer is ready: the progress boxes read (and drop) keys
   // typed ahead.
-  if (!viewer->Start({nullptr, [&] { PushScript(script); }})) return;
+  if (!viewer->Start({nullptr, [&] { PushScript(script); }, nullptr})) return;
   keyboard.OnExhausted([this] {
     rows.clear();
     cells.clear();

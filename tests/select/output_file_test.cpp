@@ -9,8 +9,7 @@ namespace tamrix::testing {
 namespace {
 
 // No file is protected in these tests.
-constexpr dev_t kNoDevice = 0;
-constexpr ino_t kNoInode = 0;
+constexpr std::span<const FileIdentity> kNone;
 
 TEST(OutputFileTest, AppendingCutsAtTheFirstEndMarkOfTheLast128Bytes) {
   struct Case {
@@ -35,7 +34,7 @@ TEST(OutputFileTest, AppendingCutsAtTheFirstEndMarkOfTheLast128Bytes) {
     const std::string name = dir.Path("out.txt");
     WriteFile(name, c.before);
     OutputFile output;
-    ASSERT_TRUE(output.Open(name, OpenMode::Append, kNoDevice, kNoInode));
+    ASSERT_TRUE(output.Open(name, OpenMode::Append, kNone));
     EXPECT_TRUE(output.Write("new"));
     EXPECT_TRUE(output.Close());
     EXPECT_EQ(ReadFile(name), c.kept + "new");
@@ -47,7 +46,7 @@ TEST(OutputFileTest, OverwriteCreatesWithTheUmaskOrEmpties) {
   const std::string name = dir.Path("out.txt");
   const mode_t previous = umask(027);
   OutputFile output;
-  const bool opened = output.Open(name, OpenMode::Overwrite, kNoDevice, kNoInode);
+  const bool opened = output.Open(name, OpenMode::Overwrite, kNone);
   umask(previous);
   ASSERT_TRUE(opened);
   EXPECT_TRUE(output.Write("first"));
@@ -56,7 +55,7 @@ TEST(OutputFileTest, OverwriteCreatesWithTheUmaskOrEmpties) {
   ASSERT_EQ(stat(name.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-  ASSERT_TRUE(output.Open(name, OpenMode::Overwrite, kNoDevice, kNoInode));
+  ASSERT_TRUE(output.Open(name, OpenMode::Overwrite, kNone));
   EXPECT_TRUE(output.Write("second"));
   EXPECT_TRUE(output.Close());
   EXPECT_EQ(ReadFile(name), "second");
@@ -65,7 +64,7 @@ TEST(OutputFileTest, OverwriteCreatesWithTheUmaskOrEmpties) {
 TEST(OutputFileTest, AppendTakesAnExistingFileOnly) {
   TempDir dir;
   OutputFile output;
-  EXPECT_FALSE(output.Open(dir.Path("missing"), OpenMode::Append, kNoDevice, kNoInode));
+  EXPECT_FALSE(output.Open(dir.Path("missing"), OpenMode::Append, kNone));
   EXPECT_FALSE(output.Write("x"));
   EXPECT_FALSE(output.Close());
   EXPECT_EQ(ReadFile(dir.Path("missing")), "<missing>");
