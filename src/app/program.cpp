@@ -24,17 +24,6 @@ namespace {
 // Wildcards are not expanded: such a name is refused like a missing file.
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-// The terminal's size is checked before anything is drawn on it.
-bool ScreenFits(const Settings& settings) {
-  int columns = 0;
-  int rows = 0;
-  if (!TerminalSize(columns, rows)) return true;  // Start reports a missing terminal
-  const std::string reason = ScreenTooSmall(columns, rows, settings);
-  if (reason.empty()) return true;
-  WriteConsole("tamrix: " + reason + "\n");
-  return false;
-}
-
 // One line of why, then the usage text, on standard error.
 int Refuse(const std::string& reason, int status) {
   WriteConsole("tamrix: " + reason + "\n" + UsageText(ProgramOptions()));
@@ -81,13 +70,15 @@ int RunProgram(int argc, char** argv) {
   DumpInput input;
   if (HasWildcard(name)) return Refuse(OpenFailure(name), kExitFailure);
   if (!input.Open(name, charset)) return Refuse(name + ": " + input.error(), kExitFailure);
-  if (!ScreenFits(settings)) return kExitFailure;
   std::string afterwards;  // said once the screen is back
   int status = kExitSuccess;
   {
     Screen screen(80, 25);
     std::string reason;
-    const auto terminal = Terminal::Start(screen, reason);
+    // The size is checked before anything is drawn.
+    const auto terminal = Terminal::Start(screen, reason, [&settings](int columns, int rows) {
+      return ScreenTooSmall(columns, rows, settings);
+    });
     if (!terminal) {
       WriteConsole("tamrix: " + reason + "\n");
       return kExitFailure;

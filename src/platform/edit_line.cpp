@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint8_t kScanHome = 0x47, kScanLeft = 0x4B, kScanRight = 0x4D, kScanEnd = 0x4F;
 constexpr uint8_t kScanDelete = 0x53;
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27;
+constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kCtrlC = 3;
 constexpr int kLengthLimit = 255;
 
 // The text being edited and the part of it the field shows. The field has
@@ -132,8 +132,8 @@ void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int r
     const uint8_t ch = keyboard.ReadKey();
     if (ch == 0) {
       editor.Extended(keyboard.ReadKey());
-    } else if (ch == kEnter || ch == kEsc) {
-      escaped = ch == kEsc;
+    } else if (ch == kEnter || ch == kEsc || ch == kCtrlC) {
+      escaped = ch != kEnter;
       break;
     } else {
       editor.Character(ch);

@@ -20,13 +20,13 @@ struct EditLineStyle {
 // text as its initial value and the cursor behind it. A printable key typed
 // first replaces the whole text; Left, Right, Home, End, Backspace and
 // Delete edit, other extended keys are ignored, and every other character
-// (control characters too) is inserted at the cursor; the text never exceeds
+// (control characters too, but Ctrl-C) is inserted at the cursor; the text never exceeds
 // maxLen characters (at most 255; a longer initial text is cut). The field
 // takes fieldWidth cells (the cursor cell behind the text included), as far
 // as the screen's right edge; a text that does not fit scrolls so that the
 // cursor stays in view, and Home and End reach its two ends. Enter ends with
 // escaped false and the text trimmed of leading and trailing blanks; Esc
-// ends with escaped true and text as it was. The cursor is left as found.
+// and Ctrl-C end with escaped true and text as it was. The cursor is left as found.
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
               int maxLen, int fieldWidth, const EditLineStyle& style, bool& escaped,
               std::string& text);

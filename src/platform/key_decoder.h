@@ -49,8 +49,8 @@ inline constexpr int kResize = 0632;
 }  // namespace curses_key
 
 // True for every key the decoder can deliver: a character 1-255, one of the
-// extended keys of pc::, a PC Alt+letter/digit/punctuation scan code, or
-// pc::kResize.
+// extended keys of pc::, a PC Alt+letter/digit/punctuation scan code,
+// pc::kResize or a mouse key.
 bool IsPcKey(PcKey key);
 
 // The PC key for Alt with a character: Latin letters, digits and the
@@ -77,7 +77,17 @@ class KeyDecoder {
   // read: nothing means Esc; a printable character means Alt with it; '[' or
   // 'O' start an unknown CSI/SS3 sequence, swallowed through its final byte;
   // anything else means Esc, and that event is decoded next.
+  //
+  // Mouse reports, in SGR form ("ESC [ < b ; x ; y M") and in X10 form
+  // ("ESC [ M" and three characters), become pc::kWheelUp and
+  // pc::kWheelDown for the wheel and pc::kClick for a press of the left
+  // button, whatever Shift, Alt or Ctrl are held; releases, motion and the
+  // other buttons give nothing.
   PcKey Decode(InputSource& source, bool wait);
+
+  // The cell of the last pc::kClick decoded (1-based); 0 before any.
+  int ClickRow() const { return clickRow_; }
+  int ClickColumn() const { return clickColumn_; }
 
   // Decodes a recorded sequence of events, a None event standing for a pause
   // in the input; the keys in order.
@@ -87,9 +97,13 @@ class KeyDecoder {
   InputEvent Read(InputSource& source, bool wait);
   PcKey DecodeEvent(const InputEvent& event, InputSource& source);
   PcKey DecodeEscape(InputSource& source);
-  void SwallowSequence(InputSource& source, char32_t introducer);
+  PcKey DecodeSequence(InputSource& source, char32_t introducer);
+  PcKey DecodeX10Mouse(InputSource& source);
+  PcKey MouseKey(int button, int column, int row, bool pressed);
 
   std::map<int, PcKey> bindings_;
+  int clickRow_ = 0;
+  int clickColumn_ = 0;
   std::optional<InputEvent> pushedBack_;  // read ahead after an Esc, decoded next
 };
 

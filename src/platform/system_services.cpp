@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,18 +69,6 @@ std::string ProgramDirectory() {
   std::string full(path, static_cast<size_t>(n));
   const size_t slash = full.rfind('/');
   return slash == std::string::npos ? std::string{} : full.substr(0, slash + 1);
-}
-
-bool TerminalSize(int& columns, int& rows) {
-  for (int fd : {STDOUT_FILENO, STDIN_FILENO}) {
-    struct winsize size {};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-      columns = size.ws_col;
-      rows = size.ws_row;
-      return true;
-    }
-  }
-  return false;
 }
 
 bool FileExists(const std::string& name) {

@@ -30,10 +30,6 @@ void WriteOutput(std::string_view text);
 // platform does not tell it.
 std::string ProgramDirectory();
 
-// The size of the terminal on standard output (or input); false when
-// neither is a terminal.
-bool TerminalSize(int& columns, int& rows);
-
 // True when a file system object of that name exists.
 bool FileExists(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/colour_map.h"
@@ -39,22 +41,48 @@ static_assert(curses_key::kFind == KEY_FIND && curses_key::kSelect == KEY_SELECT
 
 namespace {
 
-constexpr std::array<int, 8> kFatalSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                              SIGSEGV, SIGBUS,  SIGFPE, SIGABRT};
 constexpr auto kPresentInterval = std::chrono::milliseconds(50);
 constexpr int kEscapeDelayMs = 25;  // long enough for a sequence to arrive whole
 constexpr int kMaxSize = 255;       // rectangles hold bytes
+constexpr uint8_t kCtrlZ = 26;      // a key in raw mode: the program suspends itself
 
-// What the fatal-signal handler needs to put the terminal back. A signal
-// concerns the whole process, so this is the one piece of process-wide
-// state; a single Terminal owns it while it runs.
+// Button presses and wheel notches, reported in SGR form where the terminal
+// can (xterm's modes 1000 and 1006).
+constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
+// Every signal whose default action ends the process.
+std::vector<int> FatalSignals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+                              SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS, SIGIO,
+#ifdef SIGSTKFLT
+                              SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                              SIGPWR,
+#endif
+  };
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+  return signals;
+}
+
+// What the signal handlers need. A signal concerns the whole process, so
+// this is the one piece of process-wide state; a single Terminal owns it
+// while it runs.
 struct SignalRestore {
   bool inUse = false;
   int fd = -1;
   termios saved{};
-  std::array<char, 512> bytes{};  // sgr0, cnorm, rmkx, rmcup
-  size_t length = 0;
+  // sgr0, the mouse off, cnorm, rmkx, rmcup: the terminal as it was.
+  std::array<char, 512> leave{};
+  size_t leaveLength = 0;
+  // clear: nothing of the program's screen stays in view.
+  std::array<char, 128> blank{};
+  size_t blankLength = 0;
   volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t stopRequested = 0;  // SIGTSTP came from outside
+  volatile sig_atomic_t continued = 0;      // SIGCONT: the terminal may have been used meanwhile
 };
 SignalRestore signalRestore;
 
@@ -70,25 +98,46 @@ void WriteAll(int fd, const char* data, size_t length) {
   }
 }
 
+void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
+
 // Only async-signal-safe calls: write, tcsetattr, signal, raise.
 void RestoreAndReraise(int sig) {
   if (signalRestore.armed) {
-    WriteAll(signalRestore.fd, signalRestore.bytes.data(), signalRestore.length);
+    WriteAll(signalRestore.fd, signalRestore.leave.data(), signalRestore.leaveLength);
+    WriteAll(signalRestore.fd, signalRestore.blank.data(), signalRestore.blankLength);
     tcsetattr(signalRestore.fd, TCSANOW, &signalRestore.saved);
   }
   signal(sig, SIG_DFL);
   raise(sig);  // delivered with the default action once the handler returns
 }
 
+// Stopping and continuing are left to the next key read, which the signal
+// wakes; curses is not safe to use in a handler.
+void NoteStop(int) { signalRestore.stopRequested = 1; }
+void NoteContinue(int) { signalRestore.continued = 1; }
+
 // What tigetstr returns for a name that is not a string capability.
 char* const kAbsentCapability = reinterpret_cast<char*>(static_cast<intptr_t>(-1));
 
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != kAbsentCapability && *value != '\0';
+}
+
+// Appends bytes to a fixed buffer, as far as it has room.
+template <size_t N>
+void Append(std::array<char, N>& buffer, size_t& length, std::string_view text) {
+  for (const char ch : text) {
+    if (length < N) buffer[length++] = ch;
+  }
+}
+
 // Appends a terminfo string without its padding ("$<5>"): the bytes the
 // handler writes out itself.
-void AppendCapability(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == kAbsentCapability) return;
-  const std::string_view text(value);
+template <size_t N>
+void AppendCapability(std::array<char, N>& buffer, size_t& length, const char* name) {
+  if (!HasCapability(name)) return;
+  const std::string_view text(tigetstr(name));
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
       const size_t close = text.find('>', i);
@@ -97,10 +146,14 @@ void AppendCapability(const char* name) {
         continue;
       }
     }
-    if (signalRestore.length < signalRestore.bytes.size()) {
-      signalRestore.bytes[signalRestore.length++] = text[i];
-    }
+    Append(buffer, length, text.substr(i, 1));
   }
+}
+
+// A waiting read that failed: the input is gone when the terminal hung up.
+bool InputGone(int fd) {
+  pollfd check{fd, POLLIN, 0};
+  return poll(&check, 1, 0) == 1 && (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 // Capabilities of newer terminfo entries, with codes assigned at run time.
@@ -177,6 +230,7 @@ bool EncodableInLocale(char32_t ch) {
 // Reads curses events, waiting or not, and notes when the input is gone.
 class CursesSource : public InputSource {
  public:
+  int fd = -1;  // of the terminal's input
   InputEvent Next(bool wait) override {
     if (wait != waiting_) {
       timeout(wait ? -1 : 0);
@@ -187,7 +241,8 @@ class CursesSource : public InputSource {
     const int result = get_wch(&ch);
     if (result == KEY_CODE_YES) return InputEvent::Key(static_cast<int>(ch));
     if (result == OK) return InputEvent::Char(static_cast<char32_t>(ch));
-    if (wait && errno != EINTR) lost = true;  // end of input or a failed read
+    // A signal (a stop, a resize) also ends a waiting read without a key.
+    if (wait && InputGone(fd)) lost = true;
     return {};
   }
   bool lost = false;
@@ -210,37 +265,53 @@ struct Terminal::Session {
   FILE* tty = nullptr;  // /dev/tty, when opened here
   int fd = -1;          // of output
   bool cursorShown = false;
+  bool mouse = false;        // the terminal reports the mouse and was asked to
+  bool suspendable = false;  // SIGTSTP was not ignored: a job shell can resume us
   std::array<wchar_t, 256> glyph{};
   std::array<attr_t, 256> glyphAttrs{};  // A_ALTCHARSET for line-drawing fallbacks
   std::array<attr_t, 256> styleAttrs{};  // bold, blink, reverse per PC attribute
   std::array<short, 256> stylePair{};
   std::vector<cchar_t> row;
-  std::array<struct sigaction, kFatalSignals.size()> previousActions{};
+  std::vector<std::pair<int, struct sigaction>> previousActions;
   CursesSource source;
 
   // Finds the terminal and saves its modes; false with a reason if there is none.
   bool OpenTerminal(std::string& reason);
-  // Checks TERM, guards the fatal signals and starts curses in raw mode.
+  // Refuses a TERM that curses does not know, one that cannot move the
+  // cursor or clear the screen, and a size refuseSize gives a reason for.
+  bool CheckTerminal(const char* term, const SizeCheck& refuseSize, std::string& reason);
+  // Guards the signals and starts curses in raw mode.
   bool StartCurses(const char* term, std::string& reason);
+  void PrepareRestoreBytes();
   void InstallSignalHandlers();
   void RemoveSignalHandlers();
   void SetUpColours();
   void SetUpGlyphs(bool utf8);
 };
 
+// Signals ignored at start stay ignored (nohup, a shell without job
+// control).
 void Terminal::Session::InstallSignalHandlers() {
   struct sigaction action {};
-  action.sa_handler = RestoreAndReraise;
   sigfillset(&action.sa_mask);  // no second signal in the middle of the restore
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &action, &previousActions[i]);
-  }
+  const auto install = [this, &action](int sig, void (*handler)(int)) {
+    struct sigaction previous {};
+    if (sigaction(sig, nullptr, &previous) != 0) return false;
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) return false;
+    action.sa_handler = handler;
+    sigaction(sig, &action, nullptr);
+    previousActions.emplace_back(sig, previous);
+    return true;
+  };
+  for (const int sig : FatalSignals()) install(sig, RestoreAndReraise);
+  // Without SA_RESTART: a stop or continue from outside wakes a waiting read.
+  suspendable = install(SIGTSTP, NoteStop);
+  install(SIGCONT, NoteContinue);
 }
 
 void Terminal::Session::RemoveSignalHandlers() {
-  for (size_t i = 0; i < kFatalSignals.size(); ++i) {
-    sigaction(kFatalSignals[i], &previousActions[i], nullptr);
-  }
+  for (const auto& [sig, previous] : previousActions) sigaction(sig, &previous, nullptr);
+  previousActions.clear();
 }
 
 void Terminal::Session::SetUpColours() {
@@ -300,16 +371,44 @@ bool Terminal::Session::OpenTerminal(std::string& reason) {
   return true;
 }
 
-bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
-  // newterm makes this check too, but leaks memory when it fails.
+bool Terminal::Session::CheckTerminal(const char* term, const SizeCheck& refuseSize,
+                                      std::string& reason) {
+  // newterm makes this check too, but leaks memory when it fails, and it
+  // already writes to the terminal.
   int setupError = 0;
   if (setupterm(term, fd, &setupError) != OK) {
     reason = std::string("unknown terminal type '") + term + "'";
     return false;
   }
+  if (!HasCapability("cup") || !HasCapability("clear") || tigetflag("hc") > 0) {
+    reason = std::string("terminal type '") + term + "' cannot move the cursor or clear the screen";
+  } else if (refuseSize) {
+    // The size curses will draw in: the terminal's, or LINES and COLUMNS.
+    reason = refuseSize(std::clamp(tigetnum("cols"), 1, kMaxSize),
+                        std::clamp(tigetnum("lines"), 1, kMaxSize));
+  }
   del_curterm(cur_term);
+  return reason.empty();
+}
+
+void Terminal::Session::PrepareRestoreBytes() {
+  SignalRestore& r = signalRestore;
+  r.leaveLength = 0;
+  r.blankLength = 0;
+  AppendCapability(r.leave, r.leaveLength, "sgr0");
+  if (mouse) Append(r.leave, r.leaveLength, kMouseOff);
+  for (const char* capability : {"cnorm", "rmkx", "rmcup"}) {
+    AppendCapability(r.leave, r.leaveLength, capability);
+  }
+  AppendCapability(r.blank, r.blankLength, "clear");
+}
+
+bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
   signalRestore.fd = fd;
-  signalRestore.length = 0;
+  signalRestore.leaveLength = 0;
+  signalRestore.blankLength = 0;
+  signalRestore.stopRequested = 0;
+  signalRestore.continued = 0;
   signalRestore.armed = 1;
   InstallSignalHandlers();  // before newterm, so that curses leaves these signals alone
   screen = newterm(nullptr, output, input);
@@ -326,15 +425,20 @@ bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
   nonl();  // Enter is 13
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  keyok(KEY_MOUSE, FALSE);  // mouse reports arrive as text, for the key decoder
   meta(stdscr, TRUE);
   typeahead(-1);  // finish every refresh even while keys are waiting
   curs_set(0);
   leaveok(stdscr, TRUE);
-  for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) AppendCapability(capability);
+  mouse = HasCapability("kmous");
+  PrepareRestoreBytes();
+  if (mouse) WriteAll(fd, kMouseOn);
+  source.fd = fileno(input);
   return true;
 }
 
-std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason) {
+std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason,
+                                          const SizeCheck& refuseSize) {
   if (signalRestore.inUse) {
     reason = "the terminal is already in use";
     return nullptr;
@@ -347,6 +451,7 @@ std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason) {
   auto session = std::make_unique<Session>();
   if (!session->OpenTerminal(reason)) return nullptr;
   std::setlocale(LC_ALL, "");
+  if (!session->CheckTerminal(term, refuseSize, reason)) return nullptr;
   if (!session->StartCurses(term, reason)) return nullptr;
   signalRestore.inUse = true;
   session->SetUpColours();
@@ -363,7 +468,9 @@ Terminal::Terminal(Screen& screen, std::unique_ptr<Session> session)
 }
 
 Terminal::~Terminal() {
+  if (session_->mouse) WriteAll(session_->fd, kMouseOff);
   endwin();
+  WriteAll(signalRestore.fd, signalRestore.blank.data(), signalRestore.blankLength);
   delscreen(session_->screen);
   signalRestore.armed = 0;
   session_->RemoveSignalHandlers();
@@ -412,20 +519,61 @@ void Terminal::PlaceCursor() {
 PcKey Terminal::Poll(bool wait) {
   CursesSource& source = session_->source;
   for (;;) {
+    if (signalRestore.stopRequested) Suspend();
+    if (signalRestore.continued) Resume(false);
     if (resizeKeyEnabled_ && resizeKeyOwed_) {
       resizeKeyOwed_ = false;
       return pc::kResize;
     }
-    if (inputLost_) return pc::kEsc;  // so that every window closes and the program ends
+    if (inputLost_) return LostInputKey();
     const PcKey key = decoder_.Decode(source, wait);
     if (key == pc::kResize) {
       RecordResize();
       if (wait) Present();
       continue;
     }
+    if (key == kCtrlZ) {
+      Suspend();
+      continue;
+    }
+    if (key == pc::kWheelUp || key == pc::kWheelDown || key == pc::kClick) {
+      if (!mouseKeysEnabled_) continue;
+      if (key == pc::kClick) SetClickCell(decoder_.ClickRow(), decoder_.ClickColumn());
+      return key;
+    }
     if (key != 0 || !wait) return key;
     inputLost_ = source.lost;
   }
+}
+
+// Esc and Alt-X in turn close every prompt, box and window and end the run,
+// whatever state it is in.
+PcKey Terminal::LostInputKey() { return lostReads_++ % 2 == 0 ? pc::kEsc : pc::kAltX; }
+
+void Terminal::Suspend() {
+  signalRestore.stopRequested = 0;
+  if (!session_->suspendable) return;
+  if (session_->mouse) WriteAll(session_->fd, kMouseOff);
+  endwin();
+  // Stop the whole job, as the terminal does on Ctrl-Z in cooked mode, so
+  // that a shell waiting for a wrapper around the program gets control too.
+  struct sigaction stop {};
+  struct sigaction previous {};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &previous);
+  kill(0, SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
+  Resume(true);
+}
+
+void Terminal::Resume(bool afterEndwin) {
+  signalRestore.continued = 0;
+  if (!afterEndwin) reset_prog_mode();  // stopped from outside: the modes may have been changed
+  repaintAll_ = true;
+  Present();  // after endwin, the refresh brings back the program's modes and screen
+  keypad(stdscr, FALSE);
+  keypad(stdscr, TRUE);  // curses does not send the keypad mode again itself
+  if (session_->mouse) WriteAll(session_->fd, kMouseOn);
 }
 
 void Terminal::RecordResize() {

@@ -16,15 +16,26 @@
 // after a blocking read), so a pass may ask as often as it likes.
 //
 // Keys arrive as PC codes (see KeyDecoder): typed text as CP866 bytes, Esc
-// about 25 ms after it is pressed (ESCDELAY overrides), Ctrl-C and Ctrl-Z as
-// the keys 3 and 26. Resize keys are off until SetResizeKeyEnabled(true).
+// about 25 ms after it is pressed (ESCDELAY overrides), Ctrl-C as the key 3.
+// Resize keys are off until SetResizeKeyEnabled(true), mouse keys until
+// SetMouseKeysEnabled(true); the mouse is reported where the terminal's
+// entry has a mouse key (kmous).
 //
-// At most one Terminal exists at a time: it restores the terminal on fatal
-// signals (INT, TERM, HUP, QUIT, SEGV, BUS, FPE, ABRT), which takes state of
-// the process, then ends the process with the signal's own default action.
+// Ctrl-Z, or SIGTSTP from outside, suspends the program while a key is
+// read or polled: the terminal gets back its modes and the shell its
+// screen; on continuing, the modes are set again and the screen is drawn
+// again as it was. When the terminal's input is gone for good (the terminal
+// hung up), every read gives Esc and Alt-X in turn.
+//
+// At most one Terminal exists at a time: on every signal whose default
+// action ends the process (and that was not ignored at start) it restores
+// the terminal, clears it and ends the process with the signal's own
+// default action. That takes state of the process. Every end of the
+// session leaves the terminal cleared, with mouse reporting off.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,13 +48,19 @@ namespace tamrix {
 
 class Terminal : public Keyboard {
  public:
+  // Gives a one-line reason to refuse a terminal of that many columns and
+  // rows (each cut to 255), or an empty string to accept it.
+  using SizeCheck = std::function<std::string(int columns, int rows)>;
+
   // Starts the session on the controlling terminal (standard input and
   // output, or /dev/tty when they are not a terminal) and resizes screen to
   // the terminal's size, cut to 255 x 255. On failure (no terminal, TERM
-  // unset or unknown, a Terminal already running) returns nullptr with a
-  // one-line reason and leaves the terminal untouched. screen must outlive
-  // the Terminal.
-  static std::unique_ptr<Terminal> Start(Screen& screen, std::string& reason);
+  // unset or unknown, a terminal that cannot move the cursor or clear the
+  // screen, a size refuseSize refuses, a Terminal already running) returns
+  // nullptr with a one-line reason and leaves the terminal untouched.
+  // screen must outlive the Terminal.
+  static std::unique_ptr<Terminal> Start(Screen& screen, std::string& reason,
+                                         const SizeCheck& refuseSize = {});
 
   // Ends the session: the terminal gets back its modes, screen and cursor.
   ~Terminal() override;
@@ -63,6 +80,7 @@ class Terminal : public Keyboard {
 
   void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
   bool TakeResize(int& columns, int& rows) override;
+  void SetMouseKeysEnabled(bool enabled) override { mouseKeysEnabled_ = enabled; }
 
  protected:
   PcKey NextKey() override;
@@ -75,6 +93,13 @@ class Terminal : public Keyboard {
   // The next key, or 0 when wait is false and none is pending. Resize events
   // are recorded here and come out as pc::kResize only while enabled.
   PcKey Poll(bool wait);
+  PcKey LostInputKey();
+  // Gives the terminal back to the shell and stops the job; returns when
+  // it is continued, with the terminal set up and drawn again.
+  void Suspend();
+  // Sets the terminal up again and draws the whole screen; afterEndwin
+  // when curses was ended for a suspend.
+  void Resume(bool afterEndwin);
   void RecordResize();
   void PresentRow(int row);
   void PlaceCursor();
@@ -89,7 +114,9 @@ class Terminal : public Keyboard {
   bool resizePending_ = false;  // a size not yet taken by TakeResize
   bool resizeKeyOwed_ = false;  // a resize not yet delivered as pc::kResize
   bool resizeKeyEnabled_ = false;
-  bool inputLost_ = false;  // the terminal's input failed: every read gives Esc
+  bool mouseKeysEnabled_ = false;
+  bool inputLost_ = false;  // the terminal hung up: reads give Esc and Alt-X
+  unsigned lostReads_ = 0;
   std::chrono::steady_clock::time_point lastPresent_{};
   RateLimit keyCheck_{std::chrono::milliseconds(4)};  // of non-blocking reads
 };

@@ -78,7 +78,7 @@ bool StatusBar::Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bo
     const uint8_t ch = keyboard.ReadKey();
     if (ch == 0) {
       keyboard.ReadKey();  // the scan code of an extended key: ignored
-    } else if (ch == pc::kEsc) {
+    } else if (ch == pc::kEsc || ch == pc::kCtrlC) {
       break;
     } else if (ch == pc::kEnter || ch == yesKey) {
       answer = answered = true;

@@ -30,7 +30,8 @@ class StatusBar : public TextWindow {
   // cursor cell); the row is always restored. Returns escaped.
   bool PromptFileName(std::string& fileName);
 
-  // Shows the question and reads keys: Esc gives false (answer untouched);
+  // Shows the question and reads keys: Esc or Ctrl-C gives false (answer
+  // untouched);
   // Enter or yesKey gives answer true, noKey answer false, both returning
   // true. Extended keys and any other character are ignored. The row is
   // restored afterwards.

@@ -26,6 +26,8 @@ struct Input {
     return *this;
   }
   Input& Esc() { return Char(27); }
+  // "ESC [" and the rest of a control sequence.
+  Input& Csi(std::u32string_view rest) { return Esc().Char(U'[').Text(rest); }
   Input& Key(int code) {
     events.push_back(InputEvent::Key(code));
     return *this;
@@ -40,6 +42,7 @@ Input Text(std::u32string_view text) { return Input{}.Text(text); }
 Input Char(char32_t ch) { return Input{}.Char(ch); }
 Input Esc() { return Input{}.Esc(); }
 Input Key(int code) { return Input{}.Key(code); }
+Input Csi(std::u32string_view rest) { return Input{}.Csi(rest); }
 
 struct Case {
   const char* name;
@@ -110,6 +113,50 @@ TEST(KeyDecoder, EscapeIsEscAltOrTheStartOfASequence) {
   });
 }
 
+TEST(KeyDecoder, MouseReportsBecomeWheelAndClickKeys) {
+  const PcKey up = pc::kWheelUp, down = pc::kWheelDown, click = pc::kClick;
+  ExpectDecodes({
+      {"SGR wheel", Csi(U"<64;10;5M").Csi(U"<65;1;1M"), {up, down}},
+      {"SGR wheel with Shift, Alt, Ctrl", Csi(U"<68;2;2M").Csi(U"<89;2;2M"), {up, down}},
+      {"SGR left press, release", Csi(U"<0;3;4M").Csi(U"<0;3;4m"), {click}},
+      {"SGR other buttons, motion, sideways wheel",
+       Csi(U"<1;3;4M").Csi(U"<2;3;4M").Csi(U"<32;3;4M").Csi(U"<35;5;5M").Csi(U"<66;1;1M").Text(U"a"),
+       {'a'}},
+      {"X10 wheel, press, release", Csi(U"M`!!").Csi(U"Ma!!").Csi(U"M %&").Csi(U"M#%&"),
+       {up, down, click}},
+      {"not a report: two numbers, a colon, a sign, huge, four numbers",
+       Csi(U"<64;10M").Csi(U"<6:1;1M").Csi(U"<-1;1;1M").Csi(U"<0;1;1000000M").Csi(U"<0;1;1;1M")
+           .Text(U"b"),
+       {'b'}},
+      {"SGR cut by a pause", Csi(U"<64;1").Pause().Text(U"x"), {'x'}},
+      {"X10 cut by a pause", Csi(U"M`").Pause().Text(U"x"), {'x'}},
+      {"X10 cut by a key", Csi(U"M").Key(ck::kUp), {pc::kUp}},
+  });
+}
+
+TEST(KeyDecoder, AClickGivesItsCell) {
+  struct ClickCase {
+    const char* name;
+    Input input;
+    int row;
+    int column;
+  };
+  const ClickCase cases[] = {
+      {"SGR", Csi(U"<0;12;7M"), 7, 12},
+      {"SGR with Ctrl", Csi(U"<16;255;200M"), 200, 255},
+      {"X10", Csi(U"M $%"), 5, 4},
+      {"a release keeps the press's cell", Csi(U"<0;2;3M").Csi(U"<0;9;9m"), 3, 2},
+      {"the last of two", Csi(U"<0;2;3M").Csi(U"<0;40;20M"), 20, 40},
+      {"none", Csi(U"<64;2;3M"), 0, 0},
+  };
+  for (const ClickCase& c : cases) {
+    KeyDecoder decoder;
+    decoder.DecodeAll(c.input.events);
+    EXPECT_EQ(decoder.ClickRow(), c.row) << c.name;
+    EXPECT_EQ(decoder.ClickColumn(), c.column) << c.name;
+  }
+}
+
 TEST(KeyDecoder, BindAddsCodesThatDeliverPcKeysOnly) {
   KeyDecoder decoder;
   decoder.Bind(553, pc::kCtrlLeft);
@@ -159,7 +206,8 @@ TEST(KeyDecoder, WaitsOnlyForTheFirstEventOfAKey) {
 
 TEST(IsPcKey, AcceptsCharactersAndKnownScanCodesOnly) {
   for (const PcKey key : {PcKey{1}, PcKey{'a'}, PcKey{0xFF}, pc::kHome, pc::kCtrlEnd, pc::kAltX,
-                          PcKey{0x1E00}, PcKey{0x8300}, pc::kResize}) {
+                          PcKey{0x1E00}, PcKey{0x8300}, pc::kResize, pc::kWheelUp,
+                          pc::kWheelDown, pc::kClick}) {
     EXPECT_TRUE(IsPcKey(key)) << std::hex << key;
   }
   for (const PcKey key : {PcKey{0}, PcKey{0x4701}, PcKey{0x0100}, PcKey{0x9900}, PcKey{0x1C00}}) {
@@ -172,7 +220,7 @@ TEST(IsPcKey, AcceptsCharactersAndKnownScanCodesOnly) {
 TEST(KeyDecoder, RandomInputGivesOnlyPcKeys) {
   std::mt19937 random(866);
   const auto pick = [&random](uint32_t bound) { return static_cast<uint32_t>(random() % bound); };
-  const std::u32string special = U"\x1b[O;1~Dxчø\r\n";
+  const std::u32string special = U"\x1b[O;1~Dxчø\r\n<M`";
   for (int round = 0; round < 2000; ++round) {
     Input input;
     const uint32_t length = pick(24);
