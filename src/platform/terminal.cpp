@@ -375,13 +375,16 @@ bool Terminal::Session::CheckTerminal(const char* term, const SizeCheck& refuseS
                                       std::string& reason) {
   // newterm makes this check too, but leaks memory when it fails, and it
   // already writes to the terminal.
+  const std::string unusable =
+      std::string("terminal type '") + term + "' cannot move the cursor or clear the screen";
   int setupError = 0;
   if (setupterm(term, fd, &setupError) != OK) {
-    reason = std::string("unknown terminal type '") + term + "'";
+    // 1: the entry is found but describes a hardcopy terminal.
+    reason = setupError == 1 ? unusable : std::string("unknown terminal type '") + term + "'";
     return false;
   }
-  if (!HasCapability("cup") || !HasCapability("clear") || tigetflag("hc") > 0) {
-    reason = std::string("terminal type '") + term + "' cannot move the cursor or clear the screen";
+  if (!HasCapability("cup") || !HasCapability("clear")) {
+    reason = unusable;
   } else if (refuseSize) {
     // The size curses will draw in: the terminal's, or LINES and COLUMNS.
     reason = refuseSize(std::clamp(tigetnum("cols"), 1, kMaxSize),
