@@ -1,6 +1,11 @@
 # Entry points for users and CI. Builds go to build/ (Release), build-sanitize/
 # (ASan + UBSan), build-bench/ and build-fuzz/ (clang, libFuzzer).
 JOBS ?= $(shell nproc)
+# Recipes run in bash, where a pipe fails when any of its commands fails.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+# ctest's line for each test, cut to 80 columns (run from a build directory).
+CTEST_LINES = awk -f ../tests/ctest_lines.awk
 SAMPLE ?= samples/sample.msg
 
 .PHONY: all build run test sanitize bench fuzz install uninstall clean
@@ -16,12 +21,12 @@ run: build
 	cd samples && ../build/tamrix $(notdir $(SAMPLE))
 
 test: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
 sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && TAMRIX_LONG_TESTS=1 ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && TAMRIX_LONG_TESTS=1 ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMRIX_BENCH=ON
