@@ -144,14 +144,37 @@ void MessageFile::Scan(std::string* line, size_t limit) {
     }
     position_ += stop - begin;
     if (stop == end) continue;
-    if (*stop == kEndOfFile) return;  // the file ends here; nothing is consumed
-    ++position_;
-    if (*stop == '\r' && (Buffered() || Fill(lineStart)) &&
-        buffer_[position_ - bufferStart_] == '\n') {
-      ++position_;
-    }
+    ConsumeLineEnd(lineStart);
     return;
   }
+}
+
+void MessageFile::ConsumeLineEnd(int64_t keepFrom) {
+  const char endByte = buffer_[position_ - bufferStart_];
+  if (endByte == kEndOfFile) return;  // the file ends here; nothing is consumed
+  ++position_;
+  if (endByte == '\r' && (Buffered() || Fill(keepFrom)) &&
+      buffer_[position_ - bufferStart_] == '\n') {
+    ++position_;
+  }
+}
+
+MessageFile::PieceEnd MessageFile::ReadLinePiece(std::string& piece, size_t maxBytes) {
+  piece.clear();
+  const int64_t pieceStart = position_;
+  while (piece.size() < maxBytes && (Buffered() || Fill(pieceStart))) {
+    const char* begin = buffer_.data() + (position_ - bufferStart_);
+    const size_t room = std::min(bufferLength_ - static_cast<size_t>(position_ - bufferStart_),
+                                 maxBytes - piece.size());
+    const char* stop = FindLineEnd(begin, begin + room);
+    piece.append(begin, stop);
+    position_ += stop - begin;
+    if (stop == begin + room) continue;
+    if (*stop == kEndOfFile) return PieceEnd::DataEnd;
+    ConsumeLineEnd(pieceStart);
+    return PieceEnd::LineEnd;
+  }
+  return piece.size() < maxBytes ? PieceEnd::DataEnd : PieceEnd::More;
 }
 
 std::string MessageFile::ReadLine() {

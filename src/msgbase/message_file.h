@@ -52,6 +52,16 @@ class MessageFile {
   void ReadLine(std::string& line);
   // The next line whole, however long; its line end consumed.
   void ReadWholeLine(std::string& line);
+  // How a piece of a line read by ReadLinePiece stops.
+  enum class PieceEnd {
+    More,     // maxBytes taken; the line goes on
+    LineEnd,  // the line ended here, its line end consumed
+    DataEnd,  // the data ended (the file's end, a 0x1A or a failed read)
+  };
+  // The next at most maxBytes bytes of the current line, however long it
+  // is, so that a line of any length is copied in bounded memory; repeated
+  // calls give the rest of it. Every byte comes as ReadWholeLine gives it.
+  PieceEnd ReadLinePiece(std::string& piece, size_t maxBytes);
   // Passes over the next line and its line end.
   void SkipLine();
   // Passes over the next line and returns whether the line that ReadLine
@@ -69,6 +79,9 @@ class MessageFile {
   int64_t Tell() const { return position_; }
   // Sets the read position to an offset obtained from Tell.
   void Seek(int64_t offset);
+  // Forgets the buffered bytes, so that the next read takes the file's
+  // bytes as they are now (after the file has changed).
+  void DropBuffer() { bufferLength_ = 0; }
   // True when there is no next byte (a read of it failed, or the file
   // ends) or the next byte is 0x1A.
   bool AtEnd();
@@ -103,6 +116,9 @@ class MessageFile {
   // Reads the line at position_ into line (when given), keeping at most
   // limit characters, and consumes its line end.
   void Scan(std::string* line, size_t limit);
+  // Consumes the line end byte at position_ (a CR with the LF after it;
+  // a 0x1A stays). keepFrom as for Fill.
+  void ConsumeLineEnd(int64_t keepFrom);
   // Makes position_ lie inside the buffer; false at the end of the file or
   // when the read failed (then kept in readError_). Bytes from keepFrom on
   // that are buffered already stay buffered, so a Seek back to the start of

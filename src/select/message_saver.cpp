@@ -34,6 +34,7 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   if (ReportWriteError(!output.Open(path, mode, dump), context)) {
     return;
   }
+  context.file.DropBuffer();  // what is saved is what the file holds now
   if (marked) {
     WriteMarked(view, context.file, output);
   } else {

@@ -9,9 +9,15 @@
 
 namespace tamrix {
 
+inline constexpr size_t kPieceBytes = 256 * 1024;
+
 // Writes the entry's totalLines lines from its startPos to output, each
-// line whole (however long) in the file's own code page, followed by CR LF. Moves the file's read
-// position. Stops at the first failed write and returns false.
+// line whole (however long, copied in pieces of at most kPieceBytes) in
+// the file's own code page, followed by CR LF. Moves the file's read
+// position. Stops at the first failed write and returns false. A message
+// that cannot be read back whole (the file has shrunk, a read fails) fails
+// the output too: a line that the index found ended by a line end must
+// still have one.
 bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output);
 
 // Writes every marked message of the view, in view order, stopping at the

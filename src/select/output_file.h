@@ -43,6 +43,9 @@ class OutputFile {
   bool Close();
 
   bool Failed() const { return failed_; }
+  // Fails the output for a reason of the caller's (what was to be written
+  // could not be read): nothing more is written, and Close reports it.
+  void Fail() { failed_ = true; }
 
  private:
   // Opens and checks the file; the descriptor or -1.

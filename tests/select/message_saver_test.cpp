@@ -12,7 +12,10 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "msgbase/loader.h"
+#include "select/message_writer.h"
 #include "select/select_fixture.h"
 #include "support/scoped_env.h"
 
@@ -284,6 +287,90 @@ TEST(MessageSaverTest, AFileSizeLimitIsAWriteError) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadFile(run.outputName), kThirdSaved.substr(0, limit));
+}
+
+TEST(MessageSaverTest, LinesAroundThePieceSizeKeepTheirBytes) {
+  // Lines one byte short of a piece, a piece, a byte more and several
+  // pieces, each ended by CR LF, a lone CR and a lone LF: saved whole, with
+  // CR LF.
+  std::string body;
+  std::string saved;
+  char fill = 'a';
+  for (const size_t length : {kPieceBytes - 1, kPieceBytes, kPieceBytes + 1, 3 * kPieceBytes + 7}) {
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+      const std::string line(length, fill++);
+      body += line + end;
+      saved += line + "\r\n";
+    }
+  }
+  const std::string header = kFirst.substr(0, kFirst.find("one"));
+  SelectFixture run(Dump({header + body + "\r\n", kSecond}));
+  const std::string output = run.dir.Path("OUT.TXT");
+  std::string name = output;
+  run.keyboard.Push(pc::kEnter);
+  SaveCommand(run.Context(), name);
+  EXPECT_EQ(ReadFile(output), header + saved + "\r\n");
+}
+
+TEST(MessageSaverTest, AFileThatShrankIsAWriteErrorAndSavesAgainOnceRestored) {
+  const size_t second = Dump({kFirst}).size() - 2;  // where the second message starts
+  // Cut inside the second message, in front of its last line, and before it.
+  for (const size_t cut : {second + 40, second + kSecond.size() - 2, size_t{3}}) {
+    SCOPED_TRACE(cut);
+    SaveRun run;
+    run.view.MoveTo(1);
+    const std::string dump = ReadFile(run.path);
+    ASSERT_EQ(dump.find(kSecond), second);
+    run.file.Seek(0);
+    run.file.ReadLine();  // the file's bytes buffered, as showing a message leaves them
+    ASSERT_EQ(truncate(run.path.c_str(), static_cast<off_t>(cut)), 0);
+    run.Save({pc::kEnter});
+    EXPECT_TRUE(run.ReportedError());
+    EXPECT_EQ(run.Output().find("\r\n\r\n\r\n"), std::string::npos) << "no empty lines for the text";
+    WriteFile(run.path, dump);  // the same bytes again
+    run.Save({pc::kEnter, 'O'});
+    EXPECT_EQ(run.Output(), kSecond);
+    EXPECT_EQ(run.keyboard.ReadsPastEnd(), 1u);  // only the key after the error
+  }
+}
+
+// Peak memory of this process in bytes (each test runs in a process of its own).
+uint64_t PeakMemory() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST(MessageSaverTest, AHugeLineIsSavedInBoundedMemory) {
+  // A message whose text is one line of 300 MB (zero bytes of a sparse file).
+  TempDir dir;
+  const std::string path = dir.Write("dump.msg", "Lead line\r\n" + kFirst.substr(0, kFirst.find("one")) + "X");
+  const off_t lineEnd = 300ll << 20;
+  ASSERT_EQ(truncate(path.c_str(), lineEnd), 0);
+  std::ofstream(path, std::ios::in | std::ios::out | std::ios::ate) << "\r\nlast\r\n\r\n";
+  MessageFile file;
+  ASSERT_TRUE(file.Open(path));
+  Settings settings;
+  MessageList messages;
+  LoadMessages(file, settings, messages, [] { return false; });
+  ASSERT_EQ(messages.Count(), 1);
+
+  const uint64_t before = PeakMemory();
+  OutputFile output;
+  const std::string saved = dir.Path("OUT.TXT");
+  ASSERT_TRUE(output.Open(saved, OpenMode::Overwrite, file.Device(), file.Inode()));
+  EXPECT_TRUE(WriteMessage(messages.At(0), file, output));
+  EXPECT_TRUE(output.Close());
+  EXPECT_LT(PeakMemory() - before, 16u << 20);
+
+  const std::string head = "Lead line\r\n";
+  EXPECT_EQ(std::filesystem::file_size(saved),
+            static_cast<uintmax_t>(lineEnd) - head.size() + std::string("\r\nlast\r\n").size());
+  std::ifstream in(saved, std::ios::binary);
+  in.seekg(-12, std::ios::end);
+  std::string tail(12, '\0');
+  in.read(tail.data(), 12);
+  EXPECT_EQ(tail, std::string(4, '\0') + "\r\nlast\r\n");
 }
 
 }  // namespace
