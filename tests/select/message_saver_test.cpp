@@ -358,7 +358,8 @@ TEST(MessageSaverTest, AHugeLineIsSavedInBoundedMemory) {
   const uint64_t before = PeakMemory();
   OutputFile output;
   const std::string saved = dir.Path("OUT.TXT");
-  ASSERT_TRUE(output.Open(saved, OpenMode::Overwrite, file.Device(), file.Inode()));
+  const FileIdentity dump[] = {file.Identity()};
+  ASSERT_TRUE(output.Open(saved, OpenMode::Overwrite, dump));
   EXPECT_TRUE(WriteMessage(messages.At(0), file, output));
   EXPECT_TRUE(output.Close());
   EXPECT_LT(PeakMemory() - before, 16u << 20);
