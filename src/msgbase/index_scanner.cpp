@@ -113,7 +113,7 @@ class LaneBits {
     high_ = halves[1] & kTopBits;
   }
   bool None() const { return (low_ | high_) == 0; }
-  int Count() const { return std::popcount(low_) + std::popcount(high_); }
+  int Count() const { return SetLanes(low_) + SetLanes(high_); }
   // The first set lane; there must be one.
   int First() const {
     return low_ != 0 ? std::countr_zero(low_) / 8 : 8 + std::countr_zero(high_) / 8;
@@ -121,13 +121,18 @@ class LaneBits {
   // The set lanes below lane.
   int CountBelow(int lane) const {
     const auto below = [](uint64_t bits, int lanes) {
-      return lanes >= 8 ? std::popcount(bits)
-                        : std::popcount(bits & ((uint64_t{1} << (8 * lanes)) - 1));
+      return SetLanes(lanes >= 8 ? bits : bits & ((uint64_t{1} << (8 * lanes)) - 1));
     };
     return below(low_, lane) + (lane > 8 ? below(high_, lane - 8) : 0);
   }
 
  private:
+  // The set lanes of eight (a multiply, where a bit count would need an
+  // instruction not every processor has).
+  static int SetLanes(uint64_t bits) {
+    return static_cast<int>(((bits >> 7) * 0x0101010101010101ull) >> 56);
+  }
+
   static constexpr uint64_t kTopBits = 0x8080808080808080ull;
   uint64_t low_;
   uint64_t high_;
@@ -137,7 +142,7 @@ class LaneBits {
 
 IndexScanner::IndexScanner(MessageFile& file, const Settings& settings)
     : settings_(settings),
-      reader_(file, 0, std::numeric_limits<int64_t>::max()),
+      reader_(file, 0, Offset48::kMaxOffset),
       p_(reader_.Begin()),
       separatorCanMatch_(CanMatchALine(settings.separator)),
       subjectLine_(FieldLineIndex(FieldKind::Subj, settings) <= settings.headerLines
@@ -268,7 +273,6 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
     const int64_t n = CountBodyLines();
     if (aborted_) return true;
     entry.bodyLines = Saturated(n - 2);
-    entry.totalLines = Saturated(settings_.headerLines + 1 + n);
     endReached = AtEnd();
     messages.Append(entry);
     if (subjectLine_ >= 0) {

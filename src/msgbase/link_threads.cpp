@@ -12,7 +12,7 @@ namespace {
 // The subject numbers of every message: the loader's, or read from the
 // file when it had none. Polls once per message; false on an abort.
 bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& settings,
-                     const AbortPoll& poll, std::vector<uint32_t>& numbers) {
+                     const AbortPoll& poll, BlockVector<uint32_t>& numbers) {
   const int count = messages.Count();
   numbers = messages.TakeSubjectNumbers();
   const bool taken = numbers.size() == static_cast<size_t>(count);
@@ -29,28 +29,32 @@ bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& s
   return true;
 }
 
-// For every message the number of the next later message with the same
-// subject, or -1: one step per message instead of comparing each thread
-// head with every later subject.
-std::vector<int32_t> NextWithSameSubject(const std::vector<uint32_t>& numbers) {
-  std::vector<int32_t> next(numbers.size(), -1);
-  std::vector<int32_t> lastOf;
-  for (size_t i = 0; i < numbers.size(); ++i) {
-    if (numbers[i] >= lastOf.size()) lastOf.resize(numbers[i] + 1, -1);
-    int32_t& last = lastOf[numbers[i]];
-    if (last >= 0) next[static_cast<size_t>(last)] = static_cast<int32_t>(i);
-    last = static_cast<int32_t>(i);
+// Links every message to the previous and the next message of its
+// subject, in one pass in file order.
+void LinkAll(MessageList& messages, const BlockVector<uint32_t>& numbers) {
+  std::vector<int32_t> lastOf;  // the latest message of each subject number so far
+  for (int32_t i = 0; i < messages.Count(); ++i) {
+    const uint32_t number = numbers[static_cast<size_t>(i)];
+    if (number >= lastOf.size()) lastOf.resize(number + 1, -1);
+    const int32_t last = lastOf[number];
+    if (last >= 0) {
+      messages.At(i).prevInThread = last;
+      messages.At(last).nextInThread = i;
+    }
+    lastOf[number] = i;
   }
-  return next;
 }
 
-// Links the head's later namesakes to it in file order.
-void LinkThread(MessageList& messages, const std::vector<int32_t>& next, int head) {
-  int32_t last = head;
-  for (int32_t j = next[static_cast<size_t>(head)]; j >= 0; j = next[static_cast<size_t>(j)]) {
-    messages.At(j).prevInThread = last;
-    messages.At(last).nextInThread = j;
-    last = j;
+// Takes the links off every thread whose head is first or later.
+void UnlinkThreadsFrom(MessageList& messages, int32_t first) {
+  for (int32_t head = first; head < messages.Count(); ++head) {
+    if (messages.At(head).prevInThread != -1) continue;
+    for (int32_t m = head; m != -1;) {
+      MessageEntry& entry = messages.At(m);
+      m = entry.nextInThread;
+      entry.prevInThread = -1;
+      entry.nextInThread = -1;
+    }
   }
 }
 
@@ -60,21 +64,20 @@ void LinkThreads(MessageList& messages, MessageFile& file, const Settings& setti
                  const AbortPoll& poll) {
   const int count = messages.Count();
   if (count == 0) return;
-  std::vector<uint32_t> numbers;
-  if (!CollectSubjects(messages, file, settings, poll, numbers))
-    return;  // an abort while collecting links nothing
-  const std::vector<int32_t> next = NextWithSameSubject(numbers);
-  numbers = {};
-  // Each index up to count - 2 (and 0 always) has its turn, followed by a
-  // poll; a message with no previous one heads its thread. Only the first
-  // message of a subject can have none, so the order of turns, and so the
-  // effect of an abort, is that of comparing every head with every later
-  // message.
+  BlockVector<uint32_t> numbers;
+  if (!CollectSubjects(messages, file, settings, poll, numbers)) return;  // links nothing
+  LinkAll(messages, numbers);
+  // Each index up to count - 2 (and 0 always) has its turn as a possible
+  // thread head, followed by a poll. The links are all in place already:
+  // an abort undoes the threads whose head had no turn, which leaves what
+  // comparing every head with every later message, head by head, leaves.
   int i = 0;
   do {
-    if (messages.At(i).prevInThread == -1) LinkThread(messages, next, i);
     ++i;
-    if (poll && poll()) return;
+    if (poll && poll()) {
+      UnlinkThreadsFrom(messages, i);
+      return;
+    }
   } while (i < count - 1);
 }
 

@@ -36,9 +36,9 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   }
   context.file.DropBuffer();  // what is saved is what the file holds now
   if (marked) {
-    WriteMarked(view, context.file, output);
+    WriteMarked(view, context.settings.headerLines, context.file, output);
   } else {
-    WriteMessage(view.CurrentEntry(), context.file, output);
+    WriteMessage(view.CurrentEntry(), context.settings.headerLines, context.file, output);
   }
   ReportWriteError(!output.Close(), context);
 }

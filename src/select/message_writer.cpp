@@ -30,7 +30,8 @@ bool CopyLine(MessageFile& file, OutputFile& output, bool mustEnd, TextConverter
 
 }  // namespace
 
-bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output) {
+bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& file,
+                  OutputFile& output) {
   // Lines go out in the dump's own code page.
   TextConverter toDump;
   const bool convert = file.codePage() != CodePage::Cp866 &&
@@ -44,7 +45,7 @@ bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& outp
   file.Seek(entry.startPos);
   std::string piece;
   std::string converted;
-  for (int32_t i = 0; i < entry.totalLines; ++i) {
+  for (int32_t i = 0; i < entry.TotalLines(headerLines); ++i) {
     if (!CopyLine(file, output, mustEnd, convert ? &toDump : nullptr, piece, converted)) {
       return false;
     }
@@ -52,10 +53,11 @@ bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& outp
   return true;
 }
 
-bool WriteMarked(const ViewState& view, MessageFile& file, OutputFile& output) {
+bool WriteMarked(const ViewState& view, uint8_t headerLines, MessageFile& file,
+                 OutputFile& output) {
   for (int32_t p = 0; p < view.Count() && !output.Failed(); ++p) {
     const MessageEntry& entry = view.EntryAt(p);
-    if (entry.IsMarked()) WriteMessage(entry, file, output);
+    if (entry.IsMarked()) WriteMessage(entry, headerLines, file, output);
   }
   return !output.Failed();
 }

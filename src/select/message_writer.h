@@ -11,17 +11,18 @@ namespace tamrix {
 
 inline constexpr size_t kPieceBytes = 256 * 1024;
 
-// Writes the entry's totalLines lines from its startPos to output, each
+// Writes the entry's TotalLines(headerLines) lines from its startPos to output, each
 // line whole (however long, copied in pieces of at most kPieceBytes) in
 // the file's own code page, followed by CR LF. Moves the file's read
 // position. Stops at the first failed write and returns false. A message
 // that cannot be read back whole (the file has shrunk, a read fails) fails
 // the output too: a line that the index found ended by a line end must
 // still have one.
-bool WriteMessage(const MessageEntry& entry, MessageFile& file, OutputFile& output);
+bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& file,
+                  OutputFile& output);
 
 // Writes every marked message of the view, in view order, stopping at the
 // first failed write. Returns false when a write failed.
-bool WriteMarked(const ViewState& view, MessageFile& file, OutputFile& output);
+bool WriteMarked(const ViewState& view, uint8_t headerLines, MessageFile& file, OutputFile& output);
 
 }  // namespace tamrix

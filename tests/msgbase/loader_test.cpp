@@ -56,7 +56,7 @@ struct Indexed {
     for (int i = 0; i < messages.Count(); ++i) {
       const MessageEntry& e = messages.At(i);
       entries.push_back(
-          {lineOf(e.startPos), lineOf(e.headerPos), lineOf(e.bodyPos), e.bodyLines, e.totalLines});
+          {lineOf(e.startPos), lineOf(e.headerPos), lineOf(e.bodyPos), e.bodyLines, e.TotalLines(settings.headerLines)});
     }
   }
   TempDir dir;
@@ -208,7 +208,7 @@ void ExpectSoundIndex(const MessageList& messages, int64_t size) {
     ASSERT_LE(e.headerPos, e.bodyPos);
     ASSERT_LE(e.bodyPos, size);
     ASSERT_GE(e.bodyLines, -2);
-    ASSERT_GE(e.totalLines, 4);
+    ASSERT_GE(e.TotalLines(3), 4);
     previous = e.startPos;
   }
 }
@@ -255,7 +255,7 @@ TEST(LoaderTest, HostileFilesIndexSoundly) {
     load(JoinLines(lines), messages);
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.At(0).bodyLines, 100000 - 2);
-    EXPECT_EQ(messages.At(0).totalLines, 5 + 100000 - 1);
+    EXPECT_EQ(messages.At(0).TotalLines(3), 5 + 100000 - 1);
   }
   {
     SCOPED_TRACE("20 000 separator lines");

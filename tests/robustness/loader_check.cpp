@@ -45,14 +45,19 @@ bool IsSeparatorLine(std::string_view line, std::string_view separator) {
   return Cut(line).starts_with(separator);
 }
 
+struct ModelEntry {
+  int64_t startPos, headerPos, bodyPos;
+  int32_t bodyLines, totalLines;
+};
+
 // The entries a scan of the model's lines gives, as the format defines them.
-std::vector<MessageEntry> ScanModel(const Model& model, const Settings& settings) {
+std::vector<ModelEntry> ScanModel(const Model& model, const Settings& settings) {
   const size_t n = model.lines.size();
   size_t k = std::min<size_t>(settings.leadLines, n);
-  std::vector<MessageEntry> entries;
+  std::vector<ModelEntry> entries;
   const auto advance = [&](size_t lines) { k = std::min(k + lines, n); };
   do {
-    MessageEntry entry;
+    ModelEntry entry{};
     entry.startPos = model.Offset(k);
     advance(1);
     entry.headerPos = model.Offset(k);
@@ -92,8 +97,8 @@ std::string ReaderFailure(MessageFile& file, const Model& model) {
   return {};
 }
 
-std::string EntryFailure(const MessageList& messages, const std::vector<MessageEntry>& expected,
-                         const Model& model) {
+std::string EntryFailure(const MessageList& messages, const std::vector<ModelEntry>& expected,
+                         const Model& model, const Settings& settings) {
   if (messages.Count() != static_cast<int>(expected.size())) {
     return std::to_string(messages.Count()) + " messages, the model has " +
            std::to_string(expected.size());
@@ -108,9 +113,9 @@ std::string EntryFailure(const MessageList& messages, const std::vector<MessageE
       return which + ": empty separator line";
     if (i > 0 && e.startPos <= messages.At(i - 1).startPos) return which + " is out of file order";
     if (e.flags != 0 || e.prevInThread != -1 || e.nextInThread != -1) return which + ": not fresh";
-    const MessageEntry& m = expected[static_cast<size_t>(i)];
+    const ModelEntry& m = expected[static_cast<size_t>(i)];
     if (e.startPos != m.startPos || e.headerPos != m.headerPos || e.bodyPos != m.bodyPos ||
-        e.bodyLines != m.bodyLines || e.totalLines != m.totalLines) {
+        e.bodyLines != m.bodyLines || e.TotalLines(settings.headerLines) != m.totalLines) {
       return which + " differs from the model";
     }
   }
@@ -131,9 +136,10 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
   }
   for (int i = 0; i + 1 < messages.Count(); ++i) {
     const size_t lines = index(messages.At(i + 1).startPos) - index(messages.At(i).startPos);
-    if (lines != static_cast<size_t>(messages.At(i).totalLines)) {
+    const int32_t total = messages.At(i).TotalLines(settings.headerLines);
+    if (lines != static_cast<size_t>(total)) {
       return "message " + std::to_string(i) + " covers " + std::to_string(lines) +
-             " lines, totalLines " + std::to_string(messages.At(i).totalLines);
+             " lines, totalLines " + std::to_string(total);
     }
   }
   return {};
@@ -142,7 +148,7 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
 // The loader's subject numbers agree with the field values read back:
 // equal numbers exactly for equal values.
 std::string SubjectFailure(MessageList& messages, MessageFile& file, const Settings& settings) {
-  const std::vector<uint32_t> numbers = messages.TakeSubjectNumbers();
+  const BlockVector<uint32_t> numbers = messages.TakeSubjectNumbers();
   if (FieldLineIndex(FieldKind::Subj, settings) > settings.headerLines) {
     return numbers.empty() ? "" : "subject numbers from beyond the header block";
   }
@@ -174,7 +180,7 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
   file.Seek(0);
   MessageList messages;
   if (LoadMessages(file, settings, messages, [] { return false; })) return "an abort was reported";
-  if (std::string failure = EntryFailure(messages, ScanModel(model, settings), model);
+  if (std::string failure = EntryFailure(messages, ScanModel(model, settings), model, settings);
       !failure.empty()) {
     return failure;
   }
