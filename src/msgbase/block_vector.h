@@ -23,7 +23,9 @@ class BlockVector {
   }
   // index must lie below size().
   T& operator[](size_t index) { return blocks_[index / kBlockSize][index % kBlockSize]; }
-  const T& operator[](size_t index) const { return blocks_[index / kBlockSize][index % kBlockSize]; }
+  const T& operator[](size_t index) const {
+    return blocks_[index / kBlockSize][index % kBlockSize];
+  }
   void clear() {
     blocks_ = {};
     size_ = 0;

@@ -12,9 +12,15 @@ struct Alias {
 };
 
 constexpr std::array<Alias, 9> kAliases{{
-    {"CP866", CodePage::Cp866},   {"866", CodePage::Cp866},   {"IBM866", CodePage::Cp866},
-    {"CP1251", CodePage::Cp1251}, {"1251", CodePage::Cp1251}, {"WINDOWS1251", CodePage::Cp1251},
-    {"KOI8R", CodePage::Koi8r},   {"KOI8", CodePage::Koi8r},  {"UTF8", CodePage::Utf8},
+    {"CP866", CodePage::Cp866},
+    {"866", CodePage::Cp866},
+    {"IBM866", CodePage::Cp866},
+    {"CP1251", CodePage::Cp1251},
+    {"1251", CodePage::Cp1251},
+    {"WINDOWS1251", CodePage::Cp1251},
+    {"KOI8R", CodePage::Koi8r},
+    {"KOI8", CodePage::Koi8r},
+    {"UTF8", CodePage::Utf8},
 }};
 
 std::string Squeezed(std::string_view name) {

@@ -57,7 +57,7 @@ PageTable Cp1251Table() {
 PageTable Koi8rTable() {
   // The letters of 0xC0 to 0xDF (lower case) and 0xE0 to 0xFF (upper case),
   // as alphabet indexes: ю а б ц д е ф г х и й к л м н о п я р с т у ж в ь ы з ш э щ ч ъ.
-  constexpr std::array<int8_t, 32> kOrder = {30, 0,  1,  22, 4,  5,  20, 3,  21, 8, 9,
+  constexpr std::array<int8_t, 32> kOrder = {30, 0,  1,  22, 4,  5,  20, 3,  21, 8,  9,
                                              10, 11, 12, 13, 14, 15, 31, 16, 17, 18, 19,
                                              6,  2,  28, 27, 7,  24, 29, 25, 23, 26};
   PageTable t{};
@@ -77,11 +77,11 @@ const std::array<PageTable, 3>& Tables() {
 
 // Characters that text in these languages uses, by code point.
 bool IsTextCharacter(uint32_t c) {
-  return (c >= 0xA0 && c <= 0x24F) ||   // Latin-1 and Latin Extended
-         (c >= 0x370 && c <= 0x52F) ||  // Greek and Cyrillic
+  return (c >= 0xA0 && c <= 0x24F) ||     // Latin-1 and Latin Extended
+         (c >= 0x370 && c <= 0x52F) ||    // Greek and Cyrillic
          (c >= 0x2000 && c <= 0x22FF) ||  // punctuation, currency, arrows, mathematics
          (c >= 0x2500 && c <= 0x25FF) ||  // box drawing, blocks, shapes
-         c == 0xFEFF;                    // a byte-order mark
+         c == 0xFEFF;                     // a byte-order mark
 }
 
 constexpr double kWrongWordPenalty = -1.0;  // per letter of an impossible word
@@ -123,7 +123,8 @@ void CodePageDetector::AddUtf8(uint8_t byte) {
     codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
     if (--pending_ == 0) {
       const uint32_t least = sequenceLength_ == 2 ? 0x80 : sequenceLength_ == 3 ? 0x800 : 0x10000;
-      if (codePoint_ < least || codePoint_ > 0x10FFFF || (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
+      if (codePoint_ < least || codePoint_ > 0x10FFFF ||
+          (codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF)) {
         ++invalid_;
       } else {
         ++multiByte_;
@@ -157,7 +158,8 @@ void CodePageDetector::Add(std::string_view bytes) {
       if (pending_ > 0) AddUtf8(byte);
       for (int page = 0; page < kPages; ++page) EndWord(page);
       uint64_t word = 0;
-      while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) p += 8;
+      while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+        p += 8;
       continue;
     }
     AddUtf8(byte);

@@ -47,8 +47,8 @@ class CodePageDetector {
     int uppers = 0;
     bool firstUpper = false;
     bool tripled = false;
-    int last = -1;   // letter index of the previous letter
-    int run = 0;     // how often it came in a row
+    int last = -1;  // letter index of the previous letter
+    int run = 0;    // how often it came in a row
   };
   void AddLetter(int page, int letter, bool upper);
   void EndWord(int page);
@@ -61,9 +61,9 @@ class CodePageDetector {
   int pending_ = 0;
   uint32_t codePoint_ = 0;
   int sequenceLength_ = 0;
-  uint64_t invalid_ = 0;     // malformed sequences
-  uint64_t multiByte_ = 0;   // well-formed characters above 0x7F
-  uint64_t plausible_ = 0;   // of those, ones that text uses
+  uint64_t invalid_ = 0;    // malformed sequences
+  uint64_t multiByte_ = 0;  // well-formed characters above 0x7F
+  uint64_t plausible_ = 0;  // of those, ones that text uses
 };
 
 // The page of a whole text (feeds it in one piece).

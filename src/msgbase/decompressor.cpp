@@ -20,7 +20,10 @@ struct Magic {
 constexpr std::array<Magic, 6> kMagics{{
     {std::string_view("\x1F\x8B", 2), Compression::Gzip},
     {std::string_view("BZh", 3), Compression::Bzip2},
-    {std::string_view("\xFD" "7zXZ\0", 6), Compression::Xz},
+    {std::string_view("\xFD"
+                      "7zXZ\0",
+                      6),
+     Compression::Xz},
     {std::string_view("\x28\xB5\x2F\xFD", 4), Compression::Zstd},
     {std::string_view("\x04\x22\x4D\x18", 4), Compression::Lz4},
     {std::string_view("\x02\x21\x4C\x18", 4), Compression::Lz4},  // the legacy frame
@@ -100,8 +103,7 @@ std::string_view CompressionName(Compression format) {
 }
 
 Decompression Decompress(int fd, Compression format,
-                         const std::function<bool(std::string_view)>& sink,
-                         const AbortPoll& poll) {
+                         const std::function<bool(std::string_view)>& sink, const AbortPoll& poll) {
   Decompression result;
   const std::unique_ptr<struct archive, ArchiveCloser> a(archive_read_new());
   Source source{fd};

@@ -23,11 +23,11 @@ Compression DetectCompression(std::string_view head);
 std::string_view CompressionName(Compression format);
 
 struct Decompression {
-  bool aborted = false;    // the poll asked to stop
-  bool damaged = false;    // the stream is broken or cut short (error tells how)
-  bool sinkFailed = false; // the sink refused a piece
-  uint64_t produced = 0;   // bytes handed to the sink
-  std::string error;       // libarchive's words for the damage
+  bool aborted = false;     // the poll asked to stop
+  bool damaged = false;     // the stream is broken or cut short (error tells how)
+  bool sinkFailed = false;  // the sink refused a piece
+  uint64_t produced = 0;    // bytes handed to the sink
+  std::string error;        // libarchive's words for the damage
 };
 
 // Reads the compressed stream from fd, from its current offset to its end,
@@ -35,7 +35,6 @@ struct Decompression {
 // Stops at the first damage, refused piece or abort; what was decompressed
 // before it has been handed over.
 Decompression Decompress(int fd, Compression format,
-                         const std::function<bool(std::string_view)>& sink,
-                         const AbortPoll& poll);
+                         const std::function<bool(std::string_view)>& sink, const AbortPoll& poll);
 
 }  // namespace tamrix

@@ -18,12 +18,12 @@
 #include <string>
 #include <string_view>
 
-#include "ui/abort_poll.h"
 #include "msgbase/code_page.h"
 #include "msgbase/decompressor.h"
 #include "msgbase/message_file.h"
 #include "platform/input_stream.h"
 #include "platform/scratch_file.h"
+#include "ui/abort_poll.h"
 
 namespace tamrix {
 
@@ -85,7 +85,7 @@ class DumpInput {
   std::string name_;
   InputStream stream_;
   std::optional<CodePage> charset_;
-  int current_ = -1;   // the dump as far as it is prepared (owned, or the stream's)
+  int current_ = -1;  // the dump as far as it is prepared (owned, or the stream's)
   bool ownsCurrent_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;

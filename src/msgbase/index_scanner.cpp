@@ -74,8 +74,8 @@ int64_t SumLanes(Wide counters) {
 // Line ends of whole runs of four wide blocks from p (the byte before it
 // readable) before end, up to the first run that holds a stop; p is left
 // after the last run counted.
-__attribute__((target_clones("avx2", "default"))) int64_t CountRuns(const char*& p,
-                                                                     const char* end, char first) {
+__attribute__((target_clones("avx2", "default"))) int64_t CountRuns(const char*& p, const char* end,
+                                                                    char first) {
   // Counted per lane in byte counters that are summed before they can
   // overflow.
   constexpr int kRun = 4 * kWide;

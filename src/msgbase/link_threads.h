@@ -1,10 +1,10 @@
 // Chaining the messages of each subject into a thread in file order.
 #pragma once
 
-#include "ui/abort_poll.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
+#include "ui/abort_poll.h"
 
 namespace tamrix {
 

@@ -1,10 +1,10 @@
 // Indexing the message file into MessageEntry records.
 #pragma once
 
-#include "ui/abort_poll.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
+#include "ui/abort_poll.h"
 
 namespace tamrix {
 
