@@ -360,7 +360,7 @@ TEST(MessageSaverTest, AHugeLineIsSavedInBoundedMemory) {
   const std::string saved = dir.Path("OUT.TXT");
   const FileIdentity dump[] = {file.Identity()};
   ASSERT_TRUE(output.Open(saved, OpenMode::Overwrite, dump));
-  EXPECT_TRUE(WriteMessage(messages.At(0), file, output));
+  EXPECT_TRUE(WriteMessage(messages.At(0), settings.headerLines, file, output));
   EXPECT_TRUE(output.Close());
   EXPECT_LT(PeakMemory() - before, 16u << 20);
 
