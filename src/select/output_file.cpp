@@ -86,8 +86,9 @@ int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
   const int access = mode == OpenMode::Append ? O_RDWR | O_APPEND : O_WRONLY | O_CREAT;
   const int fd = open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) ||
-      !IsWritableKind(st) || !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
+  // A terminal would take the messages' bytes as its own control sequences.
+  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) || !IsWritableKind(st) ||
+      isatty(fd) || !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
     close(fd);
     return -1;
   }

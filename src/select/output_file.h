@@ -27,7 +27,7 @@ class OutputFile {
   // continued behind its end; when one of its last 128 bytes is a 0x1A it
   // is first cut at the first such byte. Overwrite: the file is created
   // (mode 0666 less the umask) or emptied. Only regular files and character
-  // devices are taken. A name that denotes one of the protected files (by
+  // devices other than terminals are taken. A name that denotes one of the protected files (by
   // device and inode: the message file and the file it was made from,
   // under any path or link) is refused before anything is opened for
   // writing, and so is every other failure. Ignores

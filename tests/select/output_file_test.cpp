@@ -1,7 +1,11 @@
 #include "select/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "select/select_fixture.h"
 
@@ -68,6 +72,34 @@ TEST(OutputFileTest, AppendTakesAnExistingFileOnly) {
   EXPECT_FALSE(output.Write("x"));
   EXPECT_FALSE(output.Close());
   EXPECT_EQ(ReadFile(dir.Path("missing")), "<missing>");
+}
+
+// A terminal is refused at the opening, in either mode, and gets no byte:
+// it would take the messages' bytes as its own control sequences. /dev/null,
+// a character device too, is still taken.
+TEST(OutputFileTest, ATerminalIsRefusedBeforeAnythingIsWritten) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string terminal = ptsname(master);
+  const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // so that the master sees no hang-up
+  ASSERT_GE(held, 0);
+  for (const OpenMode mode : {OpenMode::Overwrite, OpenMode::Append}) {
+    OutputFile output;
+    EXPECT_FALSE(output.Open(terminal, mode, kNone));
+    EXPECT_FALSE(output.Write("\x1b]52;c;SGVsbG8=\x07"));
+    EXPECT_FALSE(output.Close());
+  }
+  pollfd pending{master, POLLIN, 0};
+  EXPECT_EQ(poll(&pending, 1, 0), 0) << "bytes reached the terminal";
+  close(held);
+  close(master);
+
+  OutputFile devNull;
+  EXPECT_TRUE(devNull.Open("/dev/null", OpenMode::Overwrite, kNone));
+  EXPECT_TRUE(devNull.Write("x"));
+  EXPECT_TRUE(devNull.Close());
 }
 
 }  // namespace
