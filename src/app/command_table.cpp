@@ -96,10 +96,7 @@ constexpr Command kCommands[] = {
      },
      nullptr},
     {"  <L> - view contents", 'L', kNoKeys, false,
-     [](Viewer& v) {
-       ShowContents(v.ListContext());
-       return After::Redraw;
-     },
+     [](Viewer& v) { return ShowContents(v.ListContext()) ? Quit(v.view()) : After::Redraw; },
      nullptr},
     {"  <Enter> - leave search mode and view current message", 0, {pc::kEnter}, false,
      [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); },
@@ -112,6 +109,12 @@ constexpr Command kCommands[] = {
      }},
     {"  <Alt-X> - Exit", 0, {pc::kAltX}, false,
      [](Viewer& v) { return Quit(v.view()); }, nullptr},
+    // Ctrl-C quits from the contents list too.
+    {"", 0, {pc::kCtrlC}, false, [](Viewer& v) { return Quit(v.view()); },
+     [](ContentsList& l) {
+       l.Quit();
+       return true;
+     }},
     {"", 0, {pc::kF1}, false,
      [](Viewer& v) {
        v.ShowHelp();

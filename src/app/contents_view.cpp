@@ -119,10 +119,30 @@ void ContentsView::ShowMarks(uint16_t flags, int index) {
   screen().WriteChars(std::string_view(cells, sizeof cells), barRow, 1);
 }
 
+// A click on the bar opens its message; one on another line of the list
+// moves the bar there.
+KeyCode ContentsView::Click(int screenRow, int screenColumn) {
+  const int row = screenRow - rect.top + 1;
+  const bool inside = screenColumn >= rect.left && screenColumn <= rect.right && row >= 1 &&
+                      row <= height && top + row - 1 <= Count();
+  if (!inside) return pc::kClick;
+  if (row == barRow) return pc::kEnter;
+  barRow = static_cast<uint8_t>(row);
+  return pc::kClick;
+}
+
 bool ContentsView::MoveBar(KeyCode key) {
   const int32_t rows = height;
   const int32_t n = Count();
   switch (key) {
+    case pc::kWheelUp:
+    case pc::kWheelDown: {
+      bool scrolled = false;
+      for (int line = 0; line < kWheelLines; ++line) {
+        scrolled = MoveBar(key == pc::kWheelUp ? pc::kUp : pc::kDown) || scrolled;
+      }
+      return scrolled;
+    }
     case pc::kUp:
       if (barRow <= 1) return LineUp();
       --barRow;
@@ -151,7 +171,11 @@ bool ContentsView::MoveBar(KeyCode key) {
 }
 
 KeyCode ContentsView::ReadListKey() {
-  const KeyCode key = ReadKeyCode(console.keyboard);
+  Keyboard& keyboard = console.keyboard;
+  keyboard.SetMouseKeysEnabled(true);
+  KeyCode key = ReadKeyCode(keyboard);
+  keyboard.SetMouseKeysEnabled(false);
+  if (key == pc::kClick) key = Click(keyboard.ClickRow(), keyboard.ClickColumn());
   HideBar();
   const bool scrolled = MoveBar(key);
   ShowBar();
@@ -189,14 +213,14 @@ void ContentsList::ShowHelp() {
   tamrix::ShowHelp(context_.command.console, context_.command.settings.helpColour);
 }
 
-void ShowContents(const ContentsContext& context) {
+bool ShowContents(const ContentsContext& context) {
   const CommandContext& command = context.command;
   ViewState& state = command.view;
-  if (state.Count() < 1) return;
+  if (state.Count() < 1) return false;
   ContentsView view(command.console, command.settings, command.file, state);
   const int32_t start = state.Current();
   view.SetPosition(start + 1);
-  if (!BuildFirstScreen(context, view)) return;
+  if (!BuildFirstScreen(context, view)) return false;
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();
@@ -209,6 +233,7 @@ void ShowContents(const ContentsContext& context) {
     const Command* listCommand = CommandFor(key);
     left = listCommand != nullptr && listCommand->list != nullptr && listCommand->list(list);
   }
+  return list.QuitAsked();
 }
 
 }  // namespace tamrix

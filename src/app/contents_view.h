@@ -70,8 +70,10 @@ class ContentsView : public ScrollView {
   // with its marks when it is next drawn.
   void StoreMarks(uint16_t flags, int index);
   // Reads one key; Up, Down, PgUp, PgDn, Home and End move the bar (and the
-  // list when the bar is at an edge). The bar is taken off before the key
-  // and put back after it. Returns the key's KeyCode, movement keys too.
+  // list when the bar is at an edge), and so does the mouse wheel, as
+  // kWheelLines times Up or Down. A click on a line moves the bar there; a
+  // click on the bar gives Enter. The bar is taken off before the key and
+  // put back after it. Returns the key's KeyCode, movement keys too.
   KeyCode ReadListKey();
 
   // The 1-based line number under the bar.
@@ -85,6 +87,9 @@ class ContentsView : public ScrollView {
   // Moves the bar for the six movement keys (any other key leaves it);
   // returns whether the list scrolled.
   bool MoveBar(KeyCode key);
+  // The key a click on a screen cell stands for: Enter on the bar, pc::kClick
+  // elsewhere (the bar put on the clicked line, if it is one).
+  KeyCode Click(int screenRow, int screenColumn);
   void RecolourRow(uint8_t row, uint8_t rowAttr);
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
   // Reads the next field line and appends at most count of its characters
@@ -119,19 +124,24 @@ class ContentsList {
   // Esc: the position the list was opened at becomes current again.
   void ReturnToStart();
   void ShowHelp();
+  // Ctrl-C: the program is to end once the list is left.
+  void Quit() { quit_ = true; }
+  bool QuitAsked() const { return quit_; }
 
  private:
   const ContentsContext& context_;
   ViewState& state_;
   ContentsView& view_;
   const int32_t start_;
+  bool quit_ = false;
 };
 
 // The L command: builds the list of the current view under the "Building"
 // box (Esc there abandons it, current unchanged), then lets the user move
 // the bar, mark, set and jump to the bookmark and open the help until Enter
-// (current stays on the message under the bar) or Esc (current back where
-// the list was opened). The caller redraws the message afterwards.
-void ShowContents(const ContentsContext& context);
+// (current stays on the message under the bar), Esc (current back where
+// the list was opened) or Ctrl-C. Returns true when Ctrl-C asked to quit
+// the program. The caller redraws the message afterwards.
+bool ShowContents(const ContentsContext& context);
 
 }  // namespace tamrix

@@ -9,7 +9,7 @@
 namespace tamrix {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PcKey>, 24> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, PcKey>, 27> kNamedKeys = {{
     {"Right", pc::kRight},     {"Left", pc::kLeft},         {"Up", pc::kUp},
     {"Down", pc::kDown},       {"PgUp", pc::kPgUp},         {"PgDn", pc::kPgDn},
     {"Home", pc::kHome},       {"End", pc::kEnd},           {"C-Left", pc::kCtrlLeft},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 24> kNamedKeys = {{
     {"Esc", pc::kEsc},         {"Space", pc::kSpace},       {"BSpace", pc::kBackspace},
     {"Del", pc::kDelete},      {"F1", pc::kF1},             {"F6", pc::kF6},
     {"F7", pc::kF7},           {"M-x", pc::kAltX},          {"M-X", pc::kAltX},
+    {"C-c", pc::kCtrlC},       {"WheelUp", pc::kWheelUp},   {"WheelDown", pc::kWheelDown},
 }};
 
 std::optional<PcKey> NamedKey(std::string_view name) {

@@ -93,7 +93,9 @@ void Viewer::BrowseLoop() {
     // Only here may a change of the terminal's size lay the screen out
     // again; prompts, boxes and the help keep the old layout until they close.
     console.keyboard.SetResizeKeyEnabled(true);
+    console.keyboard.SetMouseKeysEnabled(true);
     const KeyCode key = bodyView_->GetKey();
+    console.keyboard.SetMouseKeysEnabled(false);
     console.keyboard.SetResizeKeyEnabled(false);
     after = Command(key);
   }

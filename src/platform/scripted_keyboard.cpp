@@ -13,6 +13,11 @@ void ScriptedKeyboard::PushResize(int columns, int rows) {
   sizes_.emplace_back(columns, rows);
 }
 
+void ScriptedKeyboard::PushClick(int row, int column) {
+  keys_.push_back(pc::kClick);
+  clicks_.emplace_back(row, column);
+}
+
 bool ScriptedKeyboard::TakeResize(int& columns, int& rows) {
   if (!resizePending_) return false;
   columns = pendingSize_.first;
@@ -30,6 +35,12 @@ PcKey ScriptedKeyboard::NextKey() {
     }
     const PcKey key = keys_.front();
     keys_.pop_front();
+    if (key == pc::kClick && !clicks_.empty()) {
+      SetClickCell(clicks_.front().first, clicks_.front().second);
+      clicks_.pop_front();
+    }
+    const bool mouse = key == pc::kClick || key == pc::kWheelUp || key == pc::kWheelDown;
+    if (mouse && !mouseKeysEnabled_) continue;
     if (key != pc::kResize || sizes_.empty()) return key;
     pendingSize_ = sizes_.front();
     sizes_.pop_front();

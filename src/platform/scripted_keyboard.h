@@ -3,7 +3,8 @@
 // then answers Esc and Alt-X in turn, which closes every prompt and window
 // and finally ends the browse loop, whatever state it is in. Resizes behave as the terminal's: while
 // resize keys are disabled a resize stays pending and the keys after it
-// are delivered; once enabled, the pending resize comes first.
+// are delivered; once enabled, the pending resize comes first. So do mouse
+// keys: while they are disabled they are dropped.
 #pragma once
 
 #include <deque>
@@ -24,6 +25,9 @@ class ScriptedKeyboard : public Keyboard {
   void Push(PcKey key) { keys_.push_back(key); }
   // A change of the screen's size at this point of the script.
   void PushResize(int columns, int rows);
+  // A press of the left mouse button on a screen cell (1-based).
+  void PushClick(int row, int column);
+  void SetMouseKeysEnabled(bool enabled) override { mouseKeysEnabled_ = enabled; }
   void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
   bool TakeResize(int& columns, int& rows) override;
   // Each byte of a CP866 string as a character key.
@@ -41,6 +45,8 @@ class ScriptedKeyboard : public Keyboard {
  private:
   std::deque<PcKey> keys_;
   std::deque<std::pair<int, int>> sizes_;  // one per kResize in keys_
+  std::deque<std::pair<int, int>> clicks_;  // row and column, one per kClick in keys_
+  bool mouseKeysEnabled_ = false;
   std::pair<int, int> pendingSize_{0, 0};  // the last resize reached, not yet taken
   bool resizePending_ = false;
   bool resizeKeyOwed_ = false;  // reached but not yet delivered as pc::kResize

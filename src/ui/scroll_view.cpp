@@ -128,6 +128,12 @@ KeyCode ScrollView::GetKey() {
       case pc::kPgDn:
         moved = PageDown();
         break;
+      case pc::kWheelUp:
+      case pc::kWheelDown:
+        for (int line = 0; line < kWheelLines; ++line) {
+          moved = (key == pc::kWheelUp ? LineUp() : LineDown()) || moved;
+        }
+        break;
       default:
         return key;
     }

@@ -11,6 +11,9 @@ namespace tamrix {
 
 class ScrollView : public LineList {
  public:
+  // Lines one notch of the mouse wheel scrolls.
+  static constexpr int kWheelLines = 3;
+
   // Blanks the window as a LineList does, then draws the rule line (right
   // cells of 0xC4 in ruleAttr on row top-1 from column 1); the view's own
   // rectangle is current afterwards.
@@ -28,8 +31,9 @@ class ScrollView : public LineList {
   bool PageDown();
   bool GoHome();
   bool GoEnd();
-  // Reads keys, handling Home, Up, PgUp, End, Down and PgDn itself (with
-  // the indicator redrawn after a move), and returns the first other key.
+  // Reads keys, handling Home, Up, PgUp, End, Down and PgDn itself, and the
+  // mouse wheel as kWheelLines times Up or Down (with the indicator redrawn
+  // after a move), and returns the first other key.
   KeyCode GetKey();
 
   ScreenRect ruleRect;

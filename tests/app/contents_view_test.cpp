@@ -192,7 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"LongListPagesThenScrollsBack", 3000, 1500, {kPgDn, kPgDn, kUp}, 1537, 1555,
                  1537},
         MoveCase{"LongListEndThenHomeThenDown", 3000, 2000, Concat({kEnd, kHome}, Repeat(kDown, 20)),
-                 3, 21, 21}),
+                 3, 21, 21},
+        MoveCase{"WheelDownMovesTheBarThreeLines", 100, 1, {kWheelDown}, 1, 19, 4},
+        MoveCase{"WheelDownAtTheLastRowsScrolls", 100, 1, Concat(Repeat(kDown, 17), {kWheelDown}),
+                 3, 21, 21},
+        MoveCase{"WheelUpOnTheFirstRowScrolls", 100, 50, {kWheelUp}, 47, 65, 47},
+        MoveCase{"WheelStopsAtTheEnds", 10, 9, {kWheelDown, kWheelUp, kWheelUp, kWheelUp}, 1, 10,
+                 1}),
     testing::CaseName());
 
 TEST(ContentsView, BarMoveRewritesOnlyTheTwoRows) {
@@ -305,6 +311,55 @@ INSTANTIATE_TEST_SUITE_P(
                    "  A" + Blanks(22) + kBar + "B" + Blanks(19) + kBar + "C",
                    1}),
     testing::CaseName());
+
+// A click on a list line moves the bar there, a click on the bar stands for
+// Enter, and a click anywhere else does nothing. The list of 100 lines is
+// opened at line 50 (rows 6-24 show lines 50-68, the bar on row 6); the
+// short one of 10 lines fills rows 6-15.
+TEST(ContentsView, ClicksMoveTheBarOrOpen) {
+  struct Case {
+    const char* name;
+    int messages;
+    int row, column;
+    KeyCode key;
+    int barLine;
+  };
+  const Case cases[] = {
+      {"a line", 100, 10, 5, kClick, 54},
+      {"the last row", 100, 24, 80, kClick, 68},
+      {"the bar", 100, 6, 40, kEnter, 50},
+      {"the rule line", 100, 5, 5, kClick, 50},
+      {"the header", 100, 2, 5, kClick, 50},
+      {"the status bar", 100, 25, 5, kClick, 50},
+      {"below a short list", 10, 16, 5, kClick, 1},
+      {"the last line of a short list", 10, 15, 5, kClick, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(c.messages);
+    auto view = rig.OpenList(c.messages == 100 ? 50 : 1);
+    rig.keyboard.PushClick(c.row, c.column);
+    EXPECT_EQ(view->ReadListKey(), c.key);
+    EXPECT_EQ(view->BarLine(), c.barLine);
+    ExpectListShows(rig.screen, *view, rig.viewer->view(), c.messages == 100 ? 50 : 1, c.barLine);
+  }
+}
+
+// Two clicks on a line open its message; Ctrl-C leaves the list asking the
+// program to end.
+TEST(ShowContents, ASecondClickOpensAndCtrlCQuits) {
+  Rig rig(10);
+  rig.keyboard.PushClick(9, 3);
+  rig.keyboard.PushClick(9, 3);
+  EXPECT_FALSE(ShowContents(rig.viewer->ListContext()));
+  EXPECT_EQ(rig.viewer->view().Current(), 3);
+  EXPECT_FALSE(rig.keyboard.ReadsPastEnd());
+
+  rig.keyboard.Push(kDown);
+  rig.keyboard.Push(kCtrlC);
+  EXPECT_TRUE(ShowContents(rig.viewer->ListContext()));
+  EXPECT_FALSE(rig.keyboard.ReadsPastEnd());
+}
 
 // The header band and the status bar describe the message under the bar;
 // Enter keeps it, Esc returns to where the list was opened.

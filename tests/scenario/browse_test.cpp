@@ -162,7 +162,7 @@ TEST(BrowseTest, HeaderLinesMoveTheRuleLine) {
 }
 
 TEST(BrowseTest, EscAndAltXEndTheRun) {
-  for (const char* keys : {"Esc", "M-x", "Right M-x"}) {
+  for (const char* keys : {"Esc", "M-x", "Right M-x", "C-c", "Right C-c"}) {
     ViewerRun run(TwoMessages());
     run.Play(keys);
     // The loop ended on the script's own key: nothing was read past its end.
@@ -264,6 +264,37 @@ TEST(BrowseTest, ScrollingALongMessageReachesTheEnd) {
                                  static_cast<char>(run.Char(5, 76)), static_cast<char>(run.Char(5, 77))};
   EXPECT_EQ(indicator, "100%");
   EXPECT_EQ(run.Char(5, 78), 0xC4);
+}
+
+// Each pair gives the same screen: a notch of the wheel scrolls the text
+// three lines (indicator included); Ctrl-C ends a prompt or a question as
+// Esc does; the wheel does nothing outside the browse loop's text (the help
+// window stays open).
+TEST(BrowseTest, WheelAndCtrlCDoWhatTheirKeysDo) {
+  std::vector<std::string> body;
+  for (int i = 1; i <= 60; ++i) body.push_back("line " + std::to_string(i));
+  const std::string dump = Dump({Message("A", "B", "Long", body), Message("A", "B", "Next", {"x"})});
+  struct Case {
+    const char* keys;
+    const char* same;
+  };
+  const Case cases[] = {
+      {"WheelDown", "Down*3"},
+      {"WheelDown*3 WheelUp", "Down*6"},
+      {"End WheelDown", "End"},
+      {"WheelUp", ""},
+      {"S \"line\" C-c", "S \"line\" Esc"},
+      {"Space W C-c", "Space W Esc"},
+      {"F1 WheelDown WheelUp", "F1"},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run(dump);
+    run.Play(c.keys);
+    ViewerRun same(dump);
+    same.Play(c.same);
+    EXPECT_EQ(run.rows, same.rows) << c.keys;
+    EXPECT_EQ(run.cells, same.cells) << c.keys;
+  }
 }
 
 TEST(BrowseTest, RandomBytesDumpBrowses) {
