@@ -13,7 +13,7 @@ SAMPLE ?= samples/sample.msg
 all: build
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -24,12 +24,12 @@ test: build
 	cd build && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && TAMRIX_LONG_TESTS=1 ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMRIX_BENCH=ON
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMRIX_BENCH=ON -DTAMRIX_WERROR=ON
 	cmake --build build-bench -j $(JOBS)
 	bench/run.sh build-bench
 
@@ -40,7 +40,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = loader settings find_folded key_decoder viewer dump_input
 
 fuzz:
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_FUZZ=ON -DTAMRIX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	mkdir -p build-fuzz/crashes
 	for target in $(FUZZ_TARGETS); do \
@@ -50,17 +50,22 @@ fuzz:
 	    build-fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
-# The program and its manual page, under $(DESTDIR)$(PREFIX). TAMRIX_BINARY
+# The program, its manual page and the example control file, under
+# $(DESTDIR)$(PREFIX), where cmake --install puts them too. TAMRIX_BINARY
 # names another build of the program to install (make -o build skips the build).
 PREFIX ?= /usr/local
 TAMRIX_BINARY ?= build/tamrix
+DOCDIR = $(DESTDIR)$(PREFIX)/share/doc/tamrix
 
 install: build
 	install -D -m 755 $(TAMRIX_BINARY) $(DESTDIR)$(PREFIX)/bin/tamrix
 	install -D -m 644 tamrix.1 $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1
+	install -D -m 644 samples/TAMRIX.CTL $(DOCDIR)/TAMRIX.CTL
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tamrix $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1
+	rm -f $(DESTDIR)$(PREFIX)/bin/tamrix $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1 \
+	  $(DOCDIR)/TAMRIX.CTL
+	if [ -d $(DOCDIR) ]; then rmdir --ignore-fail-on-non-empty $(DOCDIR); fi
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz
