@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "msgbase/loader.h"
+#include "support/screen_probe.h"
 
 namespace tamrix::testing {
 
@@ -62,9 +63,7 @@ std::vector<Cell> SelectFixture::Cells() const {
 }
 
 std::string SelectFixture::PositionBar(std::string_view text) const {
-  std::string row(text);
-  row.resize(72, ' ');
-  return row + "F1-Help ";
+  return Padded(std::string(text), 72) + "F1-Help ";
 }
 
 void SelectFixture::Mark(const std::vector<int>& numbers) {

@@ -13,6 +13,7 @@ namespace tamrix {
 namespace {
 
 using testing::AllCells;
+using testing::Padded;
 using testing::RowAttrs;
 using testing::RowChars;
 using testing::RowGlyphs;
@@ -53,11 +54,7 @@ struct ViewFixture : VirtualConsole {
   RecordingView view;
 };
 
-std::string Line(int n) {
-  std::string text = "line " + std::to_string(n);
-  text.resize(12, ' ');
-  return text;
-}
+std::string Line(int n) { return Padded("line " + std::to_string(n), 12); }
 
 TEST(ScrollViewTest, ConstructionDrawsTheRuleLineAboveTheView) {
   VirtualConsole v;
