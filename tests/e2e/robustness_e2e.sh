@@ -94,4 +94,22 @@ for term in tmux-256color linux; do
   expect_eq "$(raw_findings "$work/raw.out")" "" "hostile, $term: control sequences in the raw output"
 done
 
+# A save to the terminal itself is refused as a write error: nothing of the
+# file reaches the terminal raw.
+rm -f "$work/raw.out"
+tmx_start "cd $work && script -q -e -c 'env TERM=tmux-256color $tamrix hostile.msg' raw.out; echo EXIT=\$?; sleep 60"
+tmx_wait "Tamrix v0.7b2" || fail "save to /dev/tty: the viewer did not start"
+tmx_keys W
+tmx_wait "Write to file:" 3 || fail "save to /dev/tty: no prompt: $(tmx_row 25)"
+tmx_keys -l /dev/tty
+tmx_keys Enter
+tmx_wait "Append/Overwrite" 3 || fail "save to /dev/tty: no question: $(tmx_row 25)"
+tmx_keys O
+tmx_wait "File write error" 3 || fail "save to /dev/tty: no write error: $(tmx_row 25)"
+tmx_keys Enter
+sleep 0.2
+tmx_keys M-x
+tmx_wait "EXIT=" || fail "save to /dev/tty: the viewer did not end: $(tmx_text | head -3)"
+expect_eq "$(raw_findings "$work/raw.out")" "" "save to /dev/tty: control sequences in the raw output"
+
 tmx_finish

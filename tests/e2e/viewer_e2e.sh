@@ -118,6 +118,33 @@ step "back from too small" ""
 tmx_keys M-x
 tmx_wait "EXIT=0" || fail "the viewer did not end after resizing"
 
+# The mouse, as a terminal reports it once asked (SGR form, each press
+# followed by its release): the wheel scrolls the text three lines a notch
+# and moves the list's bar; a click moves the bar, a click on the bar opens
+# the message. Ctrl-C ends a prompt as Esc does, and the program from the
+# browse loop and from the list; mouse reporting is off again afterwards.
+click() { printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$2" "$1" "$2" "$1"; }  # ROW COLUMN
+readonly wheel_down=$'\e[<65;40;12M' wheel_up=$'\e[<64;40;12M'
+start_viewer e2e.msg
+expect_eq "$(tmx_info '#{mouse_any_flag} #{mouse_sgr_flag}')" "1 1" "mouse reporting while browsing"
+script=""
+step "the long message" "Right" Right
+step "a notch down" "Down*3" -l "$wheel_down"
+step "two notches down, one up" "Down*3" -l "$wheel_down$wheel_down$wheel_up"
+step "Ctrl-C in the Write prompt" "W Esc" W C-c
+step "the list" "L" L
+step "a notch down in the list" "Down*3" -l "$wheel_down"
+step "a click on the first line" "Home" -l "$(click 6 20)"
+step "a click on the bar" "Enter" -l "$(click 6 20)"
+tmx_keys C-c
+tmx_wait "EXIT=0" || fail "Ctrl-C did not end the viewer: $(tmx_row 25)"
+expect_eq "$(tmx_info '#{mouse_any_flag}')" "0" "mouse reporting after the exit"
+start_viewer e2e.msg
+tmx_keys L
+tmx_wait "View All - 1 of 4" 3
+tmx_keys C-c
+tmx_wait "EXIT=0" || fail "Ctrl-C did not end the viewer from the list: $(tmx_row 25)"
+
 # A search typed in small Cyrillic letters finds and highlights capitals
 # (matchColour 0x8F: bright white, blinking); Esc leaves the selection.
 start_viewer e2e.msg
