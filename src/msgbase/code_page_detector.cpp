@@ -93,6 +93,8 @@ constexpr double kDecisiveLead = 1500.0;
 // Well-formed UTF-8 text characters past which a broken one later on is
 // damage, not a sign of another page.
 constexpr uint64_t kDecisiveUtf8 = 20000;
+// Malformed UTF-8 past which the bytes are taken for a single-byte page.
+constexpr uint64_t kDecisiveInvalid = 64;
 
 }  // namespace
 
@@ -175,6 +177,13 @@ void CodePageDetector::Add(std::string_view bytes) {
   seen_ += bytes.size();
 }
 
+// A stray byte in a UTF-8 dump (one in ten characters at most) does not
+// make it another page; CP866 text spells hardly any well-formed character
+// of the kinds text uses, and many malformed ones.
+bool CodePageDetector::LooksLikeUtf8() const {
+  return plausible_ > 0 && invalid_ * 10 <= plausible_ && plausible_ * 10 >= multiByte_ * 9;
+}
+
 double CodePageDetector::Score(CodePage page) const {
   const int index = page == CodePage::Cp1251 ? 1 : page == CodePage::Koi8r ? 2 : 0;
   double score = scores_[index];
@@ -185,15 +194,15 @@ double CodePageDetector::Score(CodePage page) const {
 
 bool CodePageDetector::Decided() const {
   if (seen_ >= kMaxSample) return true;
-  if (invalid_ == 0 && plausible_ >= kDecisiveUtf8) return true;
-  const bool notUtf8 = invalid_ > 0;
+  if (LooksLikeUtf8() && plausible_ >= kDecisiveUtf8) return true;
+  const bool notUtf8 = invalid_ > kDecisiveInvalid && !LooksLikeUtf8();
   const double cp866 = Score(CodePage::Cp866);
   const double other = std::max(Score(CodePage::Cp1251), Score(CodePage::Koi8r));
   return notUtf8 && std::abs(cp866 - other) >= kDecisiveLead;
 }
 
 CodePage CodePageDetector::Result() const {
-  if (invalid_ == 0 && multiByte_ > 0 && plausible_ * 10 >= multiByte_ * 9) return CodePage::Utf8;
+  if (LooksLikeUtf8()) return CodePage::Utf8;
   const double cp866 = Score(CodePage::Cp866);
   CodePage best = CodePage::Cp866;
   double bestScore = cp866;

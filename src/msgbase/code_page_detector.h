@@ -1,6 +1,7 @@
 // Tells a dump's code page from its bytes, fed in pieces from the start.
 //
-// UTF-8: every byte above 0x7F belongs to a well-formed UTF-8 character,
+// UTF-8: the bytes above 0x7F form well-formed UTF-8 characters (at most
+// one malformed sequence to ten good ones: a stray byte in a UTF-8 dump),
 // and nearly all of those characters are ones that text uses (Latin,
 // Cyrillic, punctuation, box drawing), not ones that other bytes happen to
 // spell (a CP866 letter and two box characters can make a CJK ideograph).
@@ -53,6 +54,7 @@ class CodePageDetector {
   void AddLetter(int page, int letter, bool upper);
   void EndWord(int page);
   void AddUtf8(uint8_t byte);
+  bool LooksLikeUtf8() const;
 
   std::array<Word, kPages> words_{};
   std::array<double, kPages> scores_{};

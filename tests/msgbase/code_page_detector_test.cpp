@@ -50,6 +50,11 @@ TEST(CodePageDetectorTest, RealTextInEachPage) {
     EXPECT_EQ(DetectCodePage(From(kProse, page)), page);
     EXPECT_EQ(DetectCodePage(From("Subject: test\r\n" + kProse + "-- \r\nIvan\r\n", page)), page);
   }
+  // A stray byte in UTF-8 text leaves it UTF-8; many make it no UTF-8.
+  EXPECT_EQ(DetectCodePage(kProse + "\xFF" + kProse), CodePage::Utf8);
+  std::string broken = kProse;
+  for (size_t i = 0; i < broken.size(); i += 9) broken[i] = '\xFF';
+  EXPECT_NE(DetectCodePage(broken), CodePage::Utf8);
   // One short line is enough for UTF-8, and too little to leave CP866 for.
   EXPECT_EQ(DetectCodePage(kShort), CodePage::Utf8);
   EXPECT_EQ(DetectCodePage(From(kShort, CodePage::Cp866)), CodePage::Cp866);
