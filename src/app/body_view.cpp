@@ -1,5 +1,8 @@
 #include "app/body_view.h"
 
+#include <algorithm>
+#include <string>
+
 namespace tamrix {
 
 bool IsQuoted(std::string_view line) {
@@ -7,7 +10,8 @@ bool IsQuoted(std::string_view line) {
   const size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos) return false;
   const size_t end = line.find(' ', start);
-  const std::string_view word = line.substr(start, end == std::string_view::npos ? end : end - start);
+  const std::string_view word =
+      line.substr(start, end == std::string_view::npos ? end : end - start);
   return word.back() == '>';
 }
 
@@ -16,16 +20,48 @@ BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomR
     : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 20),
       quoteAttr(colours.quote),
       matchAttr(colours.match),
-      view_(view) {}
+      view_(view),
+      // Three screens: the one shown and a page above and below it.
+      lines_(3u * static_cast<size_t>(height), [this](int32_t n) { return ReadBodyLine(n); }) {}
 
 void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
-  file.Seek(position);
-  for (int32_t i = 0; i < lineCount; ++i) {
-    const std::string line = file.ReadLine();
-    AddLine(line, IsQuoted(line) ? quoteAttr : attr);
-  }
+  const int32_t count = std::max(lineCount, 0);
+  // The anchors of the body shown last are kept for showing it again.
+  const bool same = file_ == &file && bodyPos_ == position && lineCount_ == count;
+  file_ = &file;
+  bodyPos_ = position;
+  lineCount_ = count;
+  if (!same) PlaceAnchors();
+  lines_ =
+      LineCache(3u * static_cast<size_t>(height), [this](int32_t n) { return ReadBodyLine(n); });
+  nextLine_ = 0;
   Clear();
   Reset();
+}
+
+void BodyView::PlaceAnchors() {
+  anchors_.assign(1, bodyPos_);
+  if (lineCount_ <= kAnchorLines) return;
+  file_->Seek(bodyPos_);
+  for (int32_t line = kAnchorLines + 1; line <= lineCount_; line += kAnchorLines) {
+    if (file_->SkipLines(kAnchorLines) < kAnchorLines) break;  // the file ended early
+    anchors_.push_back(file_->Tell());
+  }
+}
+
+std::unique_ptr<LineItem> BodyView::ReadBodyLine(int32_t number) {
+  if (number == nextLine_) {
+    file_->Seek(nextOffset_);
+  } else {
+    const size_t anchor =
+        std::min(static_cast<size_t>((number - 1) / kAnchorLines), anchors_.size() - 1);
+    file_->Seek(anchors_[anchor]);
+    file_->SkipLines(number - 1 - static_cast<int64_t>(anchor) * kAnchorLines);
+  }
+  const std::string line = file_->ReadLine();
+  nextLine_ = number + 1;
+  nextOffset_ = file_->Tell();
+  return std::make_unique<LineItem>(line, IsQuoted(line) ? quoteAttr : attr);
 }
 
 void BodyView::DrawLines(int32_t first, int32_t last, int startRow) {

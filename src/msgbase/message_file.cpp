@@ -230,6 +230,21 @@ ReadResult MessageFile::ReadAt(int64_t offset, char* into, size_t size) {
   return read;
 }
 
+int64_t MessageFile::SkipLines(int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    int32_t lines = 0;
+    ReadBufferedLines(static_cast<int32_t>(std::min<int64_t>(count - done, INT32_MAX)), lines);
+    if (lines == 0) {  // the next line reaches the buffer's end
+      if (AtEnd()) break;
+      SkipLine();
+      lines = 1;
+    }
+    done += lines;
+  }
+  return done;
+}
+
 void MessageFile::Seek(int64_t offset) { position_ = std::max<int64_t>(offset, 0); }
 
 bool MessageFile::AtEnd() {

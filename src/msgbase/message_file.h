@@ -75,6 +75,9 @@ class MessageFile {
   // whole, not cut to kMaxLine. None (an empty view) at the end of the file
   // or when the next line reaches the buffer's end: ReadLine reads that one.
   std::string_view ReadBufferedLines(int32_t maxLines, int32_t& lines);
+  // Passes over the next count lines (fewer when the data ends first),
+  // whole runs of buffered lines at a time; the number passed over.
+  int64_t SkipLines(int64_t count);
   // Offset of the next byte ReadLine would read.
   int64_t Tell() const { return position_; }
   // Sets the read position to an offset obtained from Tell.
