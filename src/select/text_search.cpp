@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "select/body_search.h"
+#include "select/parallel_search.h"
+#include "select/range_search.h"
 #include "ui/pass_runner.h"
 
 namespace tamrix {
@@ -14,16 +16,28 @@ constexpr uint8_t kYesKey = 'Y';
 constexpr uint8_t kNoKey = 'N';
 
 // One pass over every message; the number of hits, or 0 after Esc in the
-// box (aborted then set).
+// box (aborted then set). A pattern that may match a line end is searched
+// line by line, any other in whole buffers (on several threads for a large
+// file).
 int ScanAll(const CommandContext& context, bool& aborted) {
   ViewState& view = context.view;
   MessageList& messages = view.Messages();
-  const BodySearch search(view.SearchPattern(), *view.HeldSkipTable());
+  const std::string& pattern = view.SearchPattern();
+  const SkipTable& skipTable = *view.HeldSkipTable();
   int hits = 0;
-  aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
-                        messages.Count(), [&](int m) {
-                          if (search.Scan(messages.At(m), context.file)) ++hits;
-                        });
+  if (RangeSearch::Suits(pattern)) {
+    aborted = RunPass(context.console, "Searching", context.settings.barColour,
+                      [&](const AbortPoll& poll) {
+                        hits = SearchMessages(messages, context.file, pattern, skipTable, poll,
+                                              SearchThreads(messages));
+                      });
+  } else {
+    const BodySearch search(pattern, skipTable);
+    aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
+                          messages.Count(), [&](int m) {
+                            if (search.Scan(messages.At(m), context.file)) ++hits;
+                          });
+  }
   return aborted ? 0 : hits;
 }
 

@@ -127,30 +127,6 @@ class RandomDump {
   std::vector<std::string> lines_;
 };
 
-bool HoldsFolded(std::string_view text, std::string_view pattern) {
-  for (size_t p = 0; !pattern.empty() && p + pattern.size() <= text.size(); ++p) {
-    size_t k = 0;
-    while (k < pattern.size() &&
-           FoldCase(static_cast<uint8_t>(text[p + k])) == static_cast<uint8_t>(pattern[k])) {
-      ++k;
-    }
-    if (k == pattern.size()) return true;
-  }
-  return false;
-}
-
-// The body's lines read one by one and searched naively.
-bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern) {
-  if (entry.bodyLines < 1) return false;
-  file.Seek(entry.bodyPos);
-  std::string line;
-  for (int32_t i = 0; i < entry.bodyLines && !file.AtEnd(); ++i) {
-    file.ReadLine(line);
-    if (HoldsFolded(line, pattern)) return true;
-  }
-  return false;
-}
-
 std::string Hex(std::string_view bytes) {
   std::string text;
   for (const char c : bytes) {

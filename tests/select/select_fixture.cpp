@@ -7,9 +7,21 @@
 #include <fstream>
 
 #include "msgbase/loader.h"
+#include "support/naive_find.h"
 #include "support/screen_probe.h"
 
 namespace tamrix::testing {
+
+bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern) {
+  if (entry.bodyLines < 1) return false;
+  file.Seek(entry.bodyPos);
+  std::string line;
+  for (int32_t i = 0; i < entry.bodyLines && !file.AtEnd(); ++i) {
+    file.ReadLine(line);
+    if (NaiveFind(line, pattern) >= 0) return true;
+  }
+  return false;
+}
 
 void WriteFile(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -29,6 +29,10 @@ std::string Message(std::string_view from, std::string_view to, std::string_view
 // all its body lines.
 std::string Dump(const std::vector<std::string>& messages);
 
+// Whether the entry's shown body lines, read one by one as ReadLine cuts
+// them, hold the folded pattern: the search by its definition.
+bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern);
+
 struct SelectFixture {
   // Writes the dump as "dump.msg" in its own folder, loads it and shows
   // the full view's position text on the status bar.
