@@ -1,7 +1,8 @@
 #include "app/body_view.h"
 
 #include <algorithm>
-#include <string>
+
+#include "ui/pass_runner.h"
 
 namespace tamrix {
 
@@ -17,51 +18,53 @@ bool IsQuoted(std::string_view line) {
 
 BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomRow,
                    const Colours& colours, const ViewState& view)
-    : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 20),
+    : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 0),
       quoteAttr(colours.quote),
       matchAttr(colours.match),
       view_(view),
-      // Three screens: the one shown and a page above and below it.
-      lines_(3u * static_cast<size_t>(height), [this](int32_t n) { return ReadBodyLine(n); }) {}
+      lines_(static_cast<size_t>(kHeldScreens) * height,
+             [this](int32_t number) { return ReadItem(number); }) {}
 
 void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
-  const int32_t count = std::max(lineCount, 0);
-  // The anchors of the body shown last are kept for showing it again.
-  const bool same = file_ == &file && bodyPos_ == position && lineCount_ == count;
+  if (file_ != &file) tables_.clear();
   file_ = &file;
-  bodyPos_ = position;
-  lineCount_ = count;
-  if (!same) PlaceAnchors();
-  lines_ =
-      LineCache(3u * static_cast<size_t>(height), [this](int32_t n) { return ReadBodyLine(n); });
-  nextLine_ = 0;
+  count_ = std::max(lineCount, 0);
+  table_ = &TableFor(position, count_);
+  nextLine_ = 1;
+  nextOffset_ = position;
+  lines_.Clear();
   Clear();
   Reset();
 }
 
-void BodyView::PlaceAnchors() {
-  anchors_.assign(1, bodyPos_);
-  if (lineCount_ <= kAnchorLines) return;
-  file_->Seek(bodyPos_);
-  for (int32_t line = kAnchorLines + 1; line <= lineCount_; line += kAnchorLines) {
-    if (file_->SkipLines(kAnchorLines) < kAnchorLines) break;  // the file ended early
-    anchors_.push_back(file_->Tell());
-  }
+LineTable& BodyView::TableFor(int64_t position, int32_t count) {
+  const auto kept = std::find_if(tables_.begin(), tables_.end(), [&](const auto& table) {
+    return table->Start() == position && table->Count() == count;
+  });
+  std::unique_ptr<LineTable> table =
+      kept != tables_.end() ? std::move(*kept) : std::make_unique<LineTable>(position, count);
+  if (kept != tables_.end()) tables_.erase(kept);
+  tables_.push_front(std::move(table));
+  if (tables_.size() > kKeptTables) tables_.pop_back();
+  return *tables_.front();
 }
 
-std::unique_ptr<LineItem> BodyView::ReadBodyLine(int32_t number) {
+void BodyView::MapLines(uint8_t boxAttr) {
+  if (table_ == nullptr || table_->Complete()) return;
+  RunPassIfLong(console, "Reading", boxAttr, kQuietMapping,
+                [this](const AbortPoll& poll) { return table_->Reach(*file_, count_, poll); });
+}
+
+std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
   if (number == nextLine_) {
     file_->Seek(nextOffset_);
   } else {
-    const size_t anchor =
-        std::min(static_cast<size_t>((number - 1) / kAnchorLines), anchors_.size() - 1);
-    file_->Seek(anchors_[anchor]);
-    file_->SkipLines(number - 1 - static_cast<int64_t>(anchor) * kAnchorLines);
+    table_->SeekTo(*file_, number);
   }
-  const std::string line = file_->ReadLine();
+  file_->ReadLine(text_);
   nextLine_ = number + 1;
   nextOffset_ = file_->Tell();
-  return std::make_unique<LineItem>(line, IsQuoted(line) ? quoteAttr : attr);
+  return std::make_unique<LineItem>(text_, IsQuoted(text_) ? quoteAttr : attr);
 }
 
 void BodyView::DrawLines(int32_t first, int32_t last, int startRow) {

@@ -1,13 +1,18 @@
 // The body band: the message's body lines, quoted lines in their own
 // colour, search matches highlighted in a search selection, and the mark,
-// bookmark and thread indicators on the rule line above it.
+// bookmark and thread indicators on the rule line above it. Lines are read
+// from the file as they are drawn, and only those near the window are kept,
+// so that a body of any length costs what the window shows.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
 
+#include "msgbase/line_table.h"
 #include "msgbase/message_file.h"
 #include "select/view_state.h"
 #include "ui/line_cache.h"
@@ -27,20 +32,26 @@ class BodyView : public ScrollView {
   BodyView(Console& console, uint8_t top, uint8_t right, uint8_t bottom, const Colours& colours,
            const ViewState& view);
 
-  // Shows the body of lineCount lines (none below 1) from position (a
-  // bodyPos), each line coloured by the quote rule, from its first line,
-  // and clears the window. Lines are read from the file when they are
-  // drawn, and only those near the window are kept; a body of more than
-  // kAnchorLines lines is read through once, the first time it is shown,
-  // for the offset of every kAnchorLines-th line, so that any line is
-  // reached by passing over fewer than that many. file must outlive the
-  // view's use of the body.
-  void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
-  int32_t Count() const override { return lineCount_; }
-  // Lines held in memory now (for tests of the bound).
-  size_t HeldLines() const { return lines_.Held(); }
+  // Lines held at most, in screens: the window's and those around it.
+  static constexpr int kHeldScreens = 3;
+  // Bodies whose line tables are kept, so that going back to one of them
+  // does not map its lines again.
+  static constexpr size_t kKeptTables = 4;
+  // How long mapping a body's lines may take before a box shows it.
+  static constexpr std::chrono::milliseconds kQuietMapping{100};
 
-  static constexpr int32_t kAnchorLines = 4096;
+  // Shows lineCount lines (none below 1) from position (a bodyPos) of
+  // file, which must outlive the view: top and bottom reset, the window
+  // cleared. Each line is read when it is first drawn and coloured by the
+  // quote rule.
+  void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
+  // Finds where the lines of the body start, so that a move anywhere in it
+  // reads only the lines it shows: quietly at first, and under a "Reading"
+  // box in boxAttr (Esc there stops it) once it takes long. After Esc a
+  // move that needs lines further on finds them as it goes.
+  void MapLines(uint8_t boxAttr);
+  int32_t Count() const override { return count_; }
+  size_t HeldLines() const { return lines_.Held(); }
   // The lines, then in a search selection their matches.
   void DrawLines(int32_t first, int32_t last, int startRow) override;
   void ShowMarkIndicators(uint16_t flags);
@@ -55,21 +66,23 @@ class BodyView : public ScrollView {
   void HighlightMatches(int32_t first, int32_t last, int startRow);
   void WriteRuleCell(int column, uint8_t ch);
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
-  // Reads line number (1-based) of the body.
-  std::unique_ptr<LineItem> ReadBodyLine(int32_t number);
-  // The offsets of lines 1, kAnchorLines + 1, 2 kAnchorLines + 1 ... of the
-  // body at bodyPos_.
-  void PlaceAnchors();
+  // Reads body line number (1-based) from the file.
+  std::unique_ptr<LineItem> ReadItem(int32_t number);
+  // The table of the body of count lines at position: a kept one, or a
+  // new one, which then is kept in place of the one used longest ago.
+  LineTable& TableFor(int64_t position, int32_t count);
 
   const ViewState& view_;
   MessageFile* file_ = nullptr;
-  int64_t bodyPos_ = -1;
-  int32_t lineCount_ = 0;
-  std::vector<int64_t> anchors_;
-  LineCache lines_;
-  // Where the line after the last one read starts, to read on from there.
+  int32_t count_ = 0;
+  LineTable* table_ = nullptr;                      // of the body shown
+  std::deque<std::unique_ptr<LineTable>> tables_;  // the latest first
+  // Where the line after the last one read starts: the next line down is
+  // read from there without a look at the table.
   int32_t nextLine_ = 0;
   int64_t nextOffset_ = 0;
+  LineCache lines_;
+  std::string text_;  // the line being read; its storage is reused
 };
 
 }  // namespace tamrix

@@ -77,13 +77,13 @@ void Viewer::RedrawMessage() {
   Context().ShowPosition();
   headerView_->Empty();
   headerView_->LoadHeader(file, entry.headerPos);
-  bodyView_->Empty();
   bodyView_->LoadBody(file, entry.bodyPos, entry.bodyLines);
   headerView_->Draw(1);
   bodyView_->ShowIndicator();
   bodyView_->ShowMarkIndicators(entry.flags);
   bodyView_->ShowThreadIndicators(entry.prevInThread != -1, entry.nextInThread != -1);
   bodyView_->Draw(1);
+  bodyView_->MapLines(settings.barColour);
 }
 
 void Viewer::BrowseLoop() {

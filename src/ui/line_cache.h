@@ -28,6 +28,8 @@ class LineCache {
   // The held line of that number, or nullptr.
   LineItem* Find(int32_t number);
   size_t Held() const { return lines_.size(); }
+  // Drops every held line.
+  void Clear() { lines_.clear(); }
 
  private:
   std::deque<std::unique_ptr<LineItem>> lines_;

@@ -21,4 +21,13 @@ bool RunPassOver(Console& console, std::string_view caption, uint8_t attr, int c
   });
 }
 
+bool RunPassIfLong(Console& console, std::string_view caption, uint8_t attr,
+                   std::chrono::milliseconds quietFor,
+                   const std::function<bool(const AbortPoll& poll)>& pass) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + quietFor;
+  if (pass([deadline] { return Clock::now() >= deadline; })) return false;
+  return RunPass(console, caption, attr, [&pass](const AbortPoll& poll) { pass(poll); });
+}
+
 }  // namespace tamrix

@@ -3,6 +3,7 @@
 // while the pass runs, and Esc there stops it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -21,5 +22,13 @@ bool RunPass(Console& console, std::string_view caption, uint8_t attr,
 // Returns whether Esc stopped it (then after the step that saw it).
 bool RunPassOver(Console& console, std::string_view caption, uint8_t attr, int count,
                  const std::function<void(int index)>& step);
+
+// For a pass that may be short: runs pass (which returns whether it
+// finished) without a box at first, and when it has not finished once
+// quietFor has passed, runs it again under a box showing caption; it then
+// carries on where it stopped. Returns whether Esc stopped it.
+bool RunPassIfLong(Console& console, std::string_view caption, uint8_t attr,
+                   std::chrono::milliseconds quietFor,
+                   const std::function<bool(const AbortPoll& poll)>& pass);
 
 }  // namespace tamrix

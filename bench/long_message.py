@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Times Tamrix on one message of very many lines as a user gets it: the
+real program in a tmux pane (see outside.py), wall time from the start or
+the key to the screen that shows the result, CPU from schedstat, and the
+peak memory (VmHWM) of the process, against `wc -l` on the same file in the
+same run.
+
+    bench/long_message.py --program build/tamrix [--dump FILE] [--lines N]
+                          [--runs N]
+
+Without --dump the message is written by gen_long_message.py into a
+temporary folder (N lines, 10 million by default, about 580 MB). Prints the
+time to the first screen, to the end of the pass that maps the message's
+lines, End, PgUp, Home, a search for the last line's word and saving the
+message, and the peak memory once all of them ran.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from outside import Pane, median, run_peer, settled_cpu  # noqa: E402
+
+WORD = "needlework"
+
+
+def first_line_shown(screen):
+    """The number that begins the first body row (row 6 of 25), or None."""
+    row = screen.split("\n")[5].lstrip("> ")
+    head = row.split(":", 1)[0]
+    return int(head) if head.isdigit() else None
+
+
+def peak_kib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return -1
+
+
+def timed_key(pane, key, shows):
+    before = settled_cpu(pane)
+    pane.keys(key)
+    wall, _ = pane.wait_until(shows)
+    return (settled_cpu(pane) - before) / 1e9, wall
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--dump")
+    parser.add_argument("--lines", type=int, default=10_000_000)
+    parser.add_argument("--runs", type=int, default=3)
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    work = tempfile.mkdtemp(prefix="tamrix-long-")
+    dump = args.dump and os.path.abspath(args.dump)
+    if not dump:
+        dump = os.path.join(work, "long.msg")
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                     "gen_long_message.py"),
+                        "--lines", str(args.lines), "--out", dump], check=True)
+    lines = args.lines - 2  # the body count the index gives the last message
+    rows = 19
+    results = {}
+    peaks = []
+    for _ in range(args.runs):
+        started = time.perf_counter()
+        pane = Pane("%s %s" % (program, dump), work)
+        try:
+            wall, _ = pane.wait_until(lambda s: "View All - " in s and first_line_shown(s) == 1,
+                                      timeout=600)
+            results.setdefault("first screen", []).append((None, time.perf_counter() - started))
+            # The pass that maps the lines ends when the CPU settles (which
+            # settled_cpu sees 20 ms late).
+            cpu = settled_cpu(pane)
+            results.setdefault("lines mapped", []).append(
+                (cpu / 1e9, time.perf_counter() - started - 0.02))
+            moves = [("End", "End", lines - rows + 1), ("PgUp", "PPage", lines - 2 * rows + 1),
+                     ("Home", "Home", 1)]
+            for name, key, first in moves:
+                results.setdefault(name, []).append(
+                    timed_key(pane, key, lambda s, f=first: first_line_shown(s) == f))
+            pane.keys("S")
+            pane.wait_for("Search:")
+            pane.keys(WORD, literal=True)
+            results.setdefault("search", []).append(
+                timed_key(pane, "Enter", lambda s: "View searched" in s or "Once again" in s))
+            pane.keys("Escape")
+            pane.wait_for("View All - ")
+            out = os.path.join(work, "OUT.TXT")
+            if os.path.exists(out):
+                os.unlink(out)
+            pane.keys("W")
+            pane.wait_for("OUT.TXT")
+            results.setdefault("save", []).append(
+                timed_key(pane, "Enter", lambda s: "View All - " in s))
+            peaks.append(peak_kib(pane.pid))
+        finally:
+            pane.close()
+        results.setdefault("wc -l", []).append(run_peer(["wc", "-l", dump]))
+    wc_cpu = median([c for c, _ in results["wc -l"]])
+    wc_wall = median([w for _, w in results["wc -l"]])
+    print("%d lines shown, %d bytes; wc -l CPU %.1f ms wall %.1f ms" %
+          (lines, os.path.getsize(dump), wc_cpu * 1e3, wc_wall * 1e3))
+    for name, values in results.items():
+        if name == "wc -l":
+            continue
+        walls = [w for _, w in values]
+        cpus = [c for c, _ in values if c is not None]
+        line = "%-14s wall %9.1f ms (%.2fx wc -l)" % (name, median(walls) * 1e3,
+                                                     median(walls) / wc_wall)
+        if cpus:
+            line += "  CPU %9.1f ms (%.2fx)" % (median(cpus) * 1e3, median(cpus) / wc_cpu)
+        print(line)
+    print("peak memory (VmHWM) %.1f MB" % (median(peaks) / 1024))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
