@@ -1,23 +1,18 @@
 #include "msgbase/chunk_reader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace tamrix {
 
-void ChunkReader::Free::operator()(char* p) const { std::free(p); }
-
 ChunkReader::ChunkReader(MessageFile& file, int64_t from, int64_t to)
     : file_(file),
-      buffer_(static_cast<char*>(std::aligned_alloc(kKeep, kKeep + kChunk))),
+      buffer_(kKeep + kChunk),
       to_(to),
       nextOffset_(from),
       chunkOffset_(from),
       begin_(nullptr),
       end_(nullptr) {
-  if (!buffer_) throw std::bad_alloc();
   begin_ = end_ = chunk();
 }
 

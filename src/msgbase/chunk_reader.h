@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "msgbase/message_file.h"
+#include "platform/page_buffer.h"
 
 namespace tamrix {
 
@@ -16,7 +16,7 @@ class ChunkReader {
  public:
   static constexpr size_t kChunk = 128 * 1024;
   // At most this many bytes of a chunk's tail are kept before the next one.
-  static constexpr size_t kKeep = 4096;
+  static constexpr size_t kKeep = kPageBytes;
 
   // Reads from offset from (a multiple of kKeep) up to offset to, or to
   // the end of the file or a read that fails; nothing is read yet.
@@ -38,13 +38,10 @@ class ChunkReader {
   bool Refill(const char* keep);
 
  private:
-  char* chunk() const { return buffer_.get() + kKeep; }
+  char* chunk() const { return buffer_.data() + kKeep; }
 
-  struct Free {
-    void operator()(char* p) const;
-  };
   MessageFile& file_;
-  std::unique_ptr<char[], Free> buffer_;  // kKeep bytes, then the chunk
+  PageBuffer buffer_;  // kKeep bytes, then the chunk
   int64_t to_;
   int64_t nextOffset_;   // file offset of the next chunk
   int64_t chunkOffset_;  // file offset of chunk()

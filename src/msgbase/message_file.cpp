@@ -92,7 +92,7 @@ bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
 void MessageFile::Open(std::unique_ptr<ByteSource> source) {
   Close();
   source_ = std::move(source);
-  buffer_.resize(kBufferSize);
+  buffer_ = PageBuffer(kBufferSize);
 }
 
 void MessageFile::Close() {
@@ -105,8 +105,7 @@ void MessageFile::Close() {
   readError_ = 0;
   origin_.reset();
   codePage_ = CodePage::Cp866;
-  buffer_.clear();
-  buffer_.shrink_to_fit();
+  buffer_ = PageBuffer();
 }
 
 bool MessageFile::Fill(int64_t keepFrom) {
@@ -114,22 +113,35 @@ bool MessageFile::Fill(int64_t keepFrom) {
   if (source_ == nullptr) return false;
   const int64_t bufferEnd = bufferStart_ + static_cast<int64_t>(bufferLength_);
   // A sequential refill keeps the tail from keepFrom when it is at most
-  // half the buffer; any other move starts the buffer afresh.
+  // half the buffer; any other move starts the buffer afresh. Either way
+  // the buffer starts at a page boundary of the file, so that the read
+  // lands at the same place within a page as it lies in the file.
+  const auto pageStart = [](int64_t offset) {
+    return offset / static_cast<int64_t>(kPageBytes) * static_cast<int64_t>(kPageBytes);
+  };
   size_t kept = 0;
   if (position_ == bufferEnd && keepFrom >= bufferStart_ && keepFrom <= position_ &&
       position_ - keepFrom <= static_cast<int64_t>(buffer_.size() / 2)) {
-    kept = static_cast<size_t>(position_ - keepFrom);
-    std::memmove(buffer_.data(), buffer_.data() + (keepFrom - bufferStart_), kept);
-    bufferStart_ = keepFrom;
+    const int64_t from = std::max(pageStart(keepFrom), bufferStart_);
+    kept = static_cast<size_t>(position_ - from);
+    std::memmove(buffer_.data(), buffer_.data() + (from - bufferStart_), kept);
+    bufferStart_ = from;
   } else {
-    bufferStart_ = position_;
+    bufferStart_ = pageStart(position_);
   }
   bufferLength_ = kept;
-  ++diskReads_;
-  const ReadResult read = source_->ReadAt(position_, buffer_.data() + kept, buffer_.size() - kept);
-  if (read.error != 0 && readError_ == 0) readError_ = read.error;
-  bufferLength_ = kept + read.bytes;
-  return read.bytes != 0;
+  // Reads on until position_ lies in the buffer: a source may give fewer
+  // bytes than asked for.
+  while (!Buffered()) {
+    ++diskReads_;
+    const ReadResult read =
+        source_->ReadAt(bufferStart_ + static_cast<int64_t>(bufferLength_),
+                        buffer_.data() + bufferLength_, buffer_.size() - bufferLength_);
+    if (read.error != 0 && readError_ == 0) readError_ = read.error;
+    if (read.bytes == 0) return false;
+    bufferLength_ += read.bytes;
+  }
+  return true;
 }
 
 void MessageFile::Scan(std::string* line, size_t limit) {
@@ -150,11 +162,11 @@ void MessageFile::Scan(std::string* line, size_t limit) {
 }
 
 void MessageFile::ConsumeLineEnd(int64_t keepFrom) {
-  const char endByte = buffer_[position_ - bufferStart_];
+  const char endByte = buffer_[static_cast<size_t>(position_ - bufferStart_)];
   if (endByte == kEndOfFile) return;  // the file ends here; nothing is consumed
   ++position_;
   if (endByte == '\r' && (Buffered() || Fill(keepFrom)) &&
-      buffer_[position_ - bufferStart_] == '\n') {
+      buffer_[static_cast<size_t>(position_ - bufferStart_)] == '\n') {
     ++position_;
   }
 }
@@ -248,7 +260,8 @@ int64_t MessageFile::SkipLines(int64_t count) {
 void MessageFile::Seek(int64_t offset) { position_ = std::max<int64_t>(offset, 0); }
 
 bool MessageFile::AtEnd() {
-  return !(Buffered() || Fill(position_)) || buffer_[position_ - bufferStart_] == kEndOfFile;
+  return !(Buffered() || Fill(position_)) ||
+         buffer_[static_cast<size_t>(position_ - bufferStart_)] == kEndOfFile;
 }
 
 }  // namespace tamrix

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "msgbase/byte_source.h"
+#include "platform/page_buffer.h"
 #include "msgbase/code_page.h"
 #include "platform/file_identity.h"
 
@@ -138,7 +139,7 @@ class MessageFile {
   ino_t inode_ = 0;
   int64_t position_ = 0;
   int64_t bufferStart_ = 0;  // file offset of buffer_[0]
-  std::vector<char> buffer_;
+  PageBuffer buffer_;  // filled from offsets with the same place within a page
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
   int readError_ = 0;
