@@ -30,13 +30,6 @@ int Refuse(const std::string& reason, int status) {
   return status;
 }
 
-// Why the message file did not open.
-std::string OpenFailure(const std::string& name) {
-  if (HasWildcard(name)) return name + ": file masks are not supported";
-  const std::string problem = RegularFileProblem(name);
-  return name + ": " + (problem.empty() ? "cannot be opened" : problem);
-}
-
 // The name for the title bar: the locale's characters in CP866, in capitals.
 std::string TitleName(const std::string& name) {
   return FoldString(LocaleNameToCp866(name == "-" ? "<stdin>" : name));
@@ -68,7 +61,7 @@ int RunProgram(int argc, char** argv) {
   ReadSettings(settings);
   const std::string& name = *line.fileName;
   DumpInput input;
-  if (HasWildcard(name)) return Refuse(OpenFailure(name), kExitFailure);
+  if (HasWildcard(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
   if (!input.Open(name, charset)) return Refuse(name + ": " + input.error(), kExitFailure);
   std::string afterwards;  // said once the screen is back
   int status = kExitSuccess;

@@ -117,7 +117,7 @@ ControlFilePlaces DefaultControlFilePlaces() {
 }
 
 bool FindControlFile(const ControlFilePlaces& places, std::string& path) {
-  if (!places.namedFile.empty() && RegularFileProblem(places.namedFile).empty()) {
+  if (!places.namedFile.empty() && IsRegularFile(places.namedFile)) {
     path = places.namedFile;
     return true;
   }

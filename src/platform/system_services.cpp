@@ -101,12 +101,12 @@ std::string ConfigDirectory() {
   return home.empty() ? std::string{} : home + "/.config";
 }
 
-namespace {
-
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+namespace {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
@@ -153,17 +153,6 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& conten
   }
   close(fd);
   return ok;
-}
-
-std::string RegularFileProblem(const std::string& name) {
-  struct stat st {};
-  if (stat(name.c_str(), &st) != 0) return std::strerror(errno);
-  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "Not a regular file";
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  close(fd);
-  return {};
 }
 
 }  // namespace tamrix

@@ -58,9 +58,7 @@ std::string FindRegularFileAnyCase(const std::string& directory, std::string_vie
 // on a FIFO.
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& contents);
 
-// Why name cannot be opened for reading as a regular file, in the system's
-// words ("No such file or directory", "Is a directory", "Permission
-// denied", "Not a regular file"); empty when it can. Never waits on a FIFO.
-std::string RegularFileProblem(const std::string& name);
+// True when path names a regular file (a link to one included).
+bool IsRegularFile(const std::string& path);
 
 }  // namespace tamrix
