@@ -30,4 +30,9 @@ for program in "$build"/bench/*_bench; do
   echo "== $(basename "$program")"
   "$program" || status=1
 done
+if [ -x "$build/tamrix-replay" ]; then
+  echo "== open_cost.py"
+  cp "$TAMRIX_BENCH_DUMP" "$build/bench/open_cost.msg"
+  python3 "$root/bench/open_cost.py" --replay "$build/tamrix-replay" --dump "$build/bench/open_cost.msg" || status=1
+fi
 exit $status

@@ -32,12 +32,13 @@ struct Options {
   int rows = 25;
   std::string keys;
   bool attrs = false;
+  std::optional<tamrix::CodePage> charset;  // detected when not named
   std::string dump;
 };
 
 int Usage() {
   std::cerr << "usage: tamrix-replay [--size COLSxROWS] [--keys FILE | --keys-text \"...\"] "
-               "[--attrs] DUMP\n";
+               "[--attrs] [--charset NAME] DUMP\n";
   return 2;
 }
 
@@ -56,6 +57,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.keys = text.str();
     } else if (arg == "--keys-text" && hasValue) {
       options.keys = argv[++i];
+    } else if (arg == "--charset" && hasValue) {
+      options.charset = tamrix::ParseCodePage(argv[++i]);
+      if (!options.charset) return std::nullopt;
     } else if (arg == "--attrs") {
       options.attrs = true;
     } else if (options.dump.empty() && arg.rfind("--", 0) != 0) {
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
   tamrix::ScriptedKeyboard keyboard;
   tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemoryEverySecond());
   tamrix::DumpInput input;
-  if (!input.Open(options->dump)) {
+  if (!input.Open(options->dump, options->charset)) {
     std::cerr << "tamrix-replay: cannot open " << options->dump << ": " << input.error() << "\n";
     return 2;
   }

@@ -13,6 +13,7 @@ namespace tamrix {
 namespace {
 
 constexpr size_t kPiece = 256 * 1024;
+constexpr size_t kDetectionPiece = 16 * 1024;
 constexpr int kWaitMs = 10;  // how long one wait for a stream's data lasts
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -45,8 +46,8 @@ void DumpInput::UseScratch(ScratchFile& scratch) {
   lseek(current_, 0, SEEK_SET);
 }
 
-bool DumpInput::ReadPieces(const std::function<bool(std::string_view)>& piece) {
-  std::vector<char> buffer(kPiece);
+bool DumpInput::ReadPieces(const std::function<bool(std::string_view)>& piece, size_t size) {
+  std::vector<char> buffer(size);
   if (lseek(current_, 0, SEEK_SET) < 0) return Fail(std::strerror(errno));
   for (;;) {
     const ssize_t n = read(current_, buffer.data(), buffer.size());
@@ -103,10 +104,13 @@ bool DumpInput::Decompress(const AbortPoll& poll, bool& aborted) {
 
 CodePage DumpInput::Detect() {
   CodePageDetector detector;
-  ReadPieces([&](std::string_view piece) {
-    detector.Add(piece);
-    return !detector.Decided();
-  });
+  // Small pieces: the detection of a CP866 dump stops after a few of them.
+  ReadPieces(
+      [&](std::string_view piece) {
+        detector.Add(piece);
+        return !detector.Decided();
+      },
+      kDetectionPiece);
   return detector.Result();
 }
 

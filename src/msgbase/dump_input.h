@@ -78,8 +78,9 @@ class DumpInput {
   bool Convert(const AbortPoll& poll, bool& aborted);
   // Takes the scratch file as the current dump, read from its start.
   void UseScratch(ScratchFile& scratch);
-  // Reads the current dump from its start in pieces; false on a read error.
-  bool ReadPieces(const std::function<bool(std::string_view)>& piece);
+  // Reads the current dump from its start in pieces of size bytes, until
+  // piece returns false; false on a read error.
+  bool ReadPieces(const std::function<bool(std::string_view)>& piece, size_t size = 256 * 1024);
   bool Fail(const std::string& what);
 
   std::string name_;

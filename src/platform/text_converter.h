@@ -2,10 +2,16 @@
 // any size (a character cut by the end of a piece is finished by the next).
 // A character that the target set lacks, and a byte that is no character of
 // the source set, each become one replacement character.
+//
+// Into CP866, CP1251 or KOI8-R, from one of them or UTF-8, iconv is asked
+// once, at Open, for the form of every character, and the text is then
+// converted by table: the same result at many times iconv's speed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tamrix {
 
@@ -20,9 +26,12 @@ class TextConverter {
   TextConverter(const TextConverter&) = delete;
   TextConverter& operator=(const TextConverter&) = delete;
 
+  enum class Method { Fastest, IconvOnly };
+
   // Sets up a conversion between two iconv names ("UTF-8", "CP866", ...);
-  // false when iconv has no such conversion.
-  bool Open(const std::string& from, const std::string& to);
+  // false when iconv has no such conversion. IconvOnly leaves out the
+  // tables (to check them against iconv).
+  bool Open(const std::string& from, const std::string& to, Method method = Method::Fastest);
   bool IsOpen() const;
 
   // Appends the conversion of bytes to out. A character left incomplete at
@@ -37,10 +46,19 @@ class TextConverter {
   // Converts as much of input as iconv takes, appending to out; returns
   // false at a byte it cannot take (input then points at it).
   bool Step(std::string_view& input, std::string& out);
+  void ConvertByIconv(std::string_view bytes, std::string& out, bool last);
+  // Builds the tables when both sets allow it.
+  void BuildTables(const std::string& from, const std::string& to);
+  void ConvertSingleByte(std::string_view bytes, std::string& out) const;
+  void ConvertUtf8(std::string_view bytes, std::string& out, bool last);
 
   void* handle_ = nullptr;  // the iconv_t, or null
   std::string carry_;       // the start of a character cut by the last piece
   bool sourceIsUtf8_ = false;  // an unconvertible character may span bytes
+  // By table: a single-byte source's bytes, or UTF-8 code points below
+  // 0x10000, to target bytes (-1: none).
+  enum class Tables { None, SingleByte, Utf8 } tables_ = Tables::None;
+  std::vector<int16_t> table_;
 };
 
 }  // namespace tamrix

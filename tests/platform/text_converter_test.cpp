@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,38 @@ TEST(TextConverterTest, EveryCp866ByteHasAUtf8Form) {
   ASSERT_TRUE(there.Open("CP866", "UTF-8"));
   ASSERT_TRUE(back.Open("UTF-8", "CP866"));
   EXPECT_EQ(back.ConvertWhole(there.ConvertWhole(all)), all);
+}
+
+// The tables give what iconv gives, on text with damage of every kind.
+TEST(TextConverterTest, TablesAgreeWithIconv) {
+  std::mt19937 random(11);
+  const std::string pieces[] = {"Привет", "—", "€", "\xF0\x9F\x98\x80", "\xE0\x80\x80", "\xED\xA0\x80",
+                                "\xC0\x80", "\xFF", "\x80", "\xD0", "\xE2\x82", "a", "\r\n", "\x1A",
+                                "\xC4\xB3", "Ёё", "\xF4\x90\x80\x80"};
+  std::string text;
+  for (int i = 0; i < 20000; ++i) {
+    if (random() % 4 == 0) {
+      text += static_cast<char>(random());
+    } else {
+      text += pieces[random() % std::size(pieces)];
+    }
+  }
+  const std::vector<std::pair<std::string, std::string>> conversions = {
+      {"UTF-8", "CP866"}, {"CP1251", "CP866"}, {"KOI8-R", "CP866"},
+      {"CP866", "CP1251"}, {"CP866", "KOI8-R"}, {"CP866", "UTF-8"}};
+  for (const auto& [from, to] : conversions) {
+    SCOPED_TRACE(from + " to " + to);
+    TextConverter fast;
+    TextConverter plain;
+    ASSERT_TRUE(fast.Open(from, to));
+    ASSERT_TRUE(plain.Open(from, to, TextConverter::Method::IconvOnly));
+    const std::string expected = plain.ConvertWhole(text);
+    EXPECT_TRUE(fast.ConvertWhole(text) == expected);
+    std::string out;
+    for (size_t at = 0; at < text.size(); at += 4093) fast.Convert(text.substr(at, 4093), out);
+    fast.Convert({}, out, true);
+    EXPECT_TRUE(out == expected);
+  }
 }
 
 TEST(TextConverterTest, UnknownSetIsRefused) {

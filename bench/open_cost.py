@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""What opening a dump costs when it must be decompressed or converted,
+against the standard tools on the same file in the same run, and what the
+code-page detection adds to a regular CP866 file.
+
+    bench/open_cost.py --replay build/tamrix-replay --dump FILE [--runs N]
+
+The dump (CP866) is written gzip-compressed and in UTF-8 beside itself.
+Each measure is the CPU time (user + system, from the children's resource
+usage) of one whole process, the median of N runs; the runs of Tamrix and
+of its peer alternate, so that both see the same machine and page cache.
+Tamrix runs as tamrix-replay with no keys: it prepares the dump, indexes
+it, links the threads and ends.
+"""
+
+import argparse
+import os
+import resource
+import statistics
+import subprocess
+
+
+def cpu(command):
+    """CPU seconds of one run of a shell command (all its processes)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(command, shell=True, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def compare(label, ours, peer, runs):
+    mine, theirs = [], []
+    for _ in range(runs):
+        mine.append(cpu(ours))
+        theirs.append(cpu(peer))
+    a, b = statistics.median(mine), statistics.median(theirs)
+    print("%-34s tamrix %7.1f ms   %-38s %7.1f ms   ratio %.2f"
+          % (label, a * 1000, peer.split(" ")[0] + " ...", b * 1000, a / b))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--dump", required=True)
+    parser.add_argument("--runs", type=int, default=11)
+    args = parser.parse_args()
+    dump = os.path.abspath(args.dump)
+    replay = os.path.abspath(args.replay) + " --keys-text ''"
+    gz, utf8 = dump + ".gz", dump + ".utf8"
+    subprocess.run("gzip -c '%s' >'%s'" % (dump, gz), shell=True, check=True)
+    subprocess.run("iconv -f cp866 -t utf-8 '%s' >'%s'" % (dump, utf8), shell=True, check=True)
+    print("dump %s: %d bytes; gzip %d bytes; UTF-8 %d bytes"
+          % (dump, os.path.getsize(dump), os.path.getsize(gz), os.path.getsize(utf8)))
+    compare("gzip dump", "%s '%s'" % (replay, gz), "zcat '%s' | wc -l" % gz, args.runs)
+    compare("UTF-8 dump", "%s '%s'" % (replay, utf8),
+            "iconv -f utf-8 -t cp866 '%s' | wc -l" % utf8, args.runs)
+    compare("CP866 dump, detected vs named", "%s '%s'" % (replay, dump),
+            "%s --charset cp866 '%s'" % (replay, dump), args.runs)
+
+
+main()
