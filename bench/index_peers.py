@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Indexing as a user gets it, against wc -l and cat on the same file in the
+same run (each run of every tool interleaved with the others, so that all
+see the same machine and the same page cache):
+
+  - the first screen: the real program in a tmux pane, its CPU read from
+    /proc/PID/schedstat once the screen shows "View All" and it waits for a
+    key (so it includes the terminal's own start);
+  - loading and linking: tamrix-replay with no keys, whose whole CPU, wall
+    time and peak memory come from its rusage.
+
+    bench/index_peers.py --program build/tamrix --replay build/tamrix-replay
+                         --dump FILE [--runs N] [--no-screen]
+
+Prints the medians and the ratios to wc -l.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from outside import STATUS_VIEW_ALL, Pane, median, run_peer, settled_cpu
+
+
+def first_screen(program, dump):
+    pane = Pane("%s %s" % (program, dump), os.path.dirname(dump))
+    try:
+        wall, _ = pane.wait_for(STATUS_VIEW_ALL, timeout=600)
+        return settled_cpu(pane) / 1e9, wall
+    finally:
+        pane.close()
+
+
+def replay(replay_program, dump, extra):
+    """CPU, wall seconds and peak KB of one headless load and link. The peak
+    comes from GNU time: the rusage of a child forked from this interpreter
+    counts the interpreter's pages too."""
+    start = time.perf_counter()
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as peak:
+        child = subprocess.Popen(["/usr/bin/time", "-f", "%M", replay_program, "--size", "80x25",
+                                  "--keys-text", "M-x", *extra, dump], stdout=out, stderr=peak)
+        _, _, usage = os.wait4(child.pid, 0)
+        peak.seek(0)
+        kb = int(peak.read().split()[-1])
+    return usage.ru_utime + usage.ru_stime, time.perf_counter() - start, kb
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--replay", required=True)
+    parser.add_argument("--dump", required=True)
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--no-screen", action="store_true", help="skip the tmux measure")
+    parser.add_argument("--replay-option", action="append", default=[],
+                        help="an option for tamrix-replay (repeatable), e.g. --index-threads=1")
+    args = parser.parse_args()
+    dump = os.path.abspath(args.dump)
+    program = os.path.abspath(args.program)
+    replay_program = os.path.abspath(args.replay)
+    peers = {"wc -l": ["wc", "-l", dump], "cat": ["cat", dump]}
+    with open(dump, "rb") as f:  # into the page cache
+        while f.read(1 << 24):
+            pass
+
+    results = {name: ([], []) for name in ["screen", "load+link", *peers]}
+    peak = []
+    for _ in range(args.runs):
+        if not args.no_screen:
+            cpu, wall = first_screen(program, dump)
+            results["screen"][0].append(cpu)
+            results["screen"][1].append(wall)
+        cpu, wall, kb = replay(replay_program, dump, args.replay_option)
+        results["load+link"][0].append(cpu)
+        results["load+link"][1].append(wall)
+        peak.append(kb)
+        for name, argv in peers.items():
+            cpu, wall = run_peer(argv)
+            results[name][0].append(cpu)
+            results[name][1].append(wall)
+
+    size = os.path.getsize(dump)
+    print("%s: %.1f MB, %d runs" % (os.path.basename(dump), size / 1e6, args.runs))
+    wc_cpu, wc_wall = (median(v) for v in results["wc -l"])
+    for name, (cpus, walls) in results.items():
+        if not cpus:
+            continue
+        cpu, wall = median(cpus), median(walls)
+        print("%-10s CPU %9.2f ms (%.2f x wc -l)  wall %9.2f ms (%.2f x wc -l)" %
+              (name, cpu * 1e3, cpu / wc_cpu, wall * 1e3, wall / wc_wall))
+    print("peak memory of load+link: %.1f MB" % (median(peak) / 1024))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
