@@ -66,6 +66,13 @@ unknown option|dump.msg --bogus|2||tamrix: unknown option '--bogus'\nUSAGE
 option with a value|--help=1|2||tamrix: option '--help' takes no value\nUSAGE
 CASES
 
+# Every option the usage lists has an entry (a tagged paragraph) in the
+# manual page.
+entries=$(awk '/^\.TP/ { getline; print }' "$here/../../tamrix.1")
+for option in $("$tamrix" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "${option//-/\\-}" <<<"$entries" || fail "the manual page has no entry for $option"
+done
+
 # In a terminal: a pane too small for the screen, and TERM unset.
 in_pane() {  # LABEL ENV-ARGS STATUS STDERR
   tmx_start "cd $work && env -u TAMRIX_CTL $2 $tamrix dump.msg 2>err.txt; echo EXIT=\$? >status.txt; sleep 60"
