@@ -29,16 +29,17 @@ bool CanMatchALine(const std::string& separator) {
 }
 
 // The counting loop works on 32 bytes at a time, in AVX2 registers where
-// the processor has them. Its helpers are internal and inlined, so the
-// note that passing such vectors changes the calling convention does not
-// concern them.
+// the processor has them. Its helpers are internal and always inlined (at
+// -O0 too: a call from the AVX2 clone to a helper built without AVX2 would
+// pass the vectors in another convention), so the note that passing such
+// vectors changes the calling convention does not concern them.
 #pragma GCC diagnostic ignored "-Wpsabi"
 using Wide = uint8_t __attribute__((vector_size(32)));
 using WideLanes = int8_t __attribute__((vector_size(32)));
 using WideQuarters = uint64_t __attribute__((vector_size(32)));
 constexpr int kWide = static_cast<int>(sizeof(Wide));
 
-Wide LoadWide(const char* bytes) {
+[[gnu::always_inline]] inline Wide LoadWide(const char* bytes) {
   Wide wide;
   std::memcpy(&wide, bytes, sizeof wide);
   return wide;
@@ -47,20 +48,20 @@ Wide LoadWide(const char* bytes) {
 // The lanes of bytes (before holding the byte before each) that end a
 // line: a CR, or an LF that does not follow a CR.
 template <typename Bytes>
-auto LineEnds(Bytes bytes, Bytes before) {
+[[gnu::always_inline]] inline auto LineEnds(Bytes bytes, Bytes before) {
   return (bytes == '\r') | ((bytes == '\n') & ~(before == '\r'));
 }
 
 // The lanes where a count of line ends must stop: a 0x1A, or first at a
 // line start.
 template <typename Bytes>
-auto Stops(Bytes bytes, Bytes before, char first) {
+[[gnu::always_inline]] inline auto Stops(Bytes bytes, Bytes before, char first) {
   return (bytes == kEndOfFileMark) |
          ((bytes == static_cast<uint8_t>(first)) & ((before == '\r') | (before == '\n')));
 }
 
 // The sum of the byte counters.
-int64_t SumLanes(Wide counters) {
+[[gnu::always_inline]] inline int64_t SumLanes(Wide counters) {
   constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
   const WideQuarters quarters = reinterpret_cast<WideQuarters>(counters);
   int64_t sum = 0;
