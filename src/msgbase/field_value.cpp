@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "msgbase/subject_numbers.h"
 #include "platform/cp866.h"
 
 namespace tamrix {
@@ -15,6 +16,11 @@ void TrimLeadingControls(std::string& text) {
 }
 
 }  // namespace
+
+uint32_t FieldKey(std::string_view value) {
+  const uint64_t hash = HashValue(value);
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 int FieldWidth(FieldKind kind) { return kind == FieldKind::Subj ? 50 : 25; }
 

@@ -2,7 +2,9 @@
 // sender, recipient or subject.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
@@ -26,6 +28,11 @@ void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
 
 // How many lines after headerPos the field line of kind lies.
 int FieldLineIndex(FieldKind kind, const Settings& settings);
+
+// The key of a field value, which the loader keeps for the filters: equal
+// values have equal keys (different ones almost never do, so a filter
+// compares the texts only where the keys are equal).
+uint32_t FieldKey(std::string_view value);
 
 // Turns a field line (as ReadLine returns it) into its field value in place.
 void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& line);

@@ -139,6 +139,12 @@ class LaneBits {
   uint64_t high_;
 };
 
+// The place of a field line in the header block, or -1 beyond it.
+int HeaderBlockLine(FieldKind kind, const Settings& settings) {
+  const int line = FieldLineIndex(kind, settings);
+  return line <= settings.headerLines ? line : -1;
+}
+
 }  // namespace
 
 IndexScanner::IndexScanner(MessageFile& file, const Settings& settings)
@@ -146,9 +152,9 @@ IndexScanner::IndexScanner(MessageFile& file, const Settings& settings)
       reader_(file, 0, Offset48::kMaxOffset),
       p_(reader_.Begin()),
       separatorCanMatch_(CanMatchALine(settings.separator)),
-      subjectLine_(FieldLineIndex(FieldKind::Subj, settings) <= settings.headerLines
-                       ? FieldLineIndex(FieldKind::Subj, settings)
-                       : -1) {}
+      subjectLine_(HeaderBlockLine(FieldKind::Subj, settings)),
+      fromLine_(HeaderBlockLine(FieldKind::From, settings)),
+      toLine_(HeaderBlockLine(FieldKind::To, settings)) {}
 
 bool IndexScanner::Refill() {
   const int64_t position = Tell();
@@ -260,6 +266,13 @@ int64_t IndexScanner::CountBodyLines() {
   }
 }
 
+std::string* IndexScanner::HeaderLineText(int k) {
+  if (k == subjectLine_) return &line_;
+  if (k == fromLine_) return &fromText_;
+  if (k == toLine_) return &toText_;
+  return nullptr;
+}
+
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
   poll_ = &poll;
   for (int k = 0; k < settings_.leadLines; ++k) SkipLine(nullptr);
@@ -269,7 +282,7 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
     entry.startPos = Tell();
     SkipLine(nullptr);
     entry.headerPos = Tell();
-    for (int k = 0; k <= settings_.headerLines; ++k) SkipLine(k == subjectLine_ ? &line_ : nullptr);
+    for (int k = 0; k <= settings_.headerLines; ++k) SkipLine(HeaderLineText(k));
     entry.bodyPos = Tell();
     const int64_t n = CountBodyLines();
     if (aborted_) return true;
@@ -279,6 +292,11 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
     if (subjectLine_ >= 0) {
       NormaliseField(FieldKind::Subj, settings_.fieldColumn, line_);
       messages.AppendSubjectNumber(subjects_.NumberOf(line_));
+    }
+    if (fromLine_ >= 0 && toLine_ >= 0) {
+      NormaliseField(FieldKind::From, settings_.fieldColumn, fromText_);
+      NormaliseField(FieldKind::To, settings_.fieldColumn, toText_);
+      messages.AppendFieldKeys(FieldKey(fromText_), FieldKey(toText_));
     }
     if (poll && poll()) return true;
   }

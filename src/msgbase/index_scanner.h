@@ -24,7 +24,8 @@ class IndexScanner {
   // Skips the lead lines and appends one entry per message (at least one)
   // with the entries the line-by-line definition of the format gives, and
   // each message's subject number when its Subj line lies in its header
-  // block. Polls after each message and after each chunk read, so that a
+  // block, and the keys of its From and To values when both lines lie
+  // there. Polls after each message and after each chunk read, so that a
   // message of any size can be aborted; returns whether a poll reported
   // an abort (the entries of the messages scanned whole stay).
   bool Scan(MessageList& messages, const AbortPoll& poll);
@@ -36,6 +37,9 @@ class IndexScanner {
   // Passes over the next line and its line end; when line is given it
   // receives the line's first MessageFile::kMaxLine characters.
   void SkipLine(std::string* line);
+  // Where header line k of a message (0 for the line after the separator)
+  // is kept while it is read; nullptr for a line no later pass needs.
+  std::string* HeaderLineText(int k);
   // True at the end of the data: no next byte, or a 0x1A.
   bool AtEnd();
   // The lines from the read position (a body's first line) up to and
@@ -61,7 +65,12 @@ class IndexScanner {
   bool separatorCanMatch_;
   // The Subj line's place in the header block, or -1 when it lies beyond.
   int subjectLine_;
+  // The From and To lines' places, or -1 when one lies beyond the block.
+  int fromLine_;
+  int toLine_;
   std::string line_;
+  std::string fromText_;
+  std::string toText_;
   SubjectNumbers subjects_;
 };
 

@@ -79,6 +79,7 @@ void LinkThreads(MessageList& messages, MessageFile& file, const Settings& setti
       return;
     }
   } while (i < count - 1);
+  messages.SetThreadsLinked();
 }
 
 }  // namespace tamrix

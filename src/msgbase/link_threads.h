@@ -16,7 +16,7 @@ namespace tamrix {
 // be -1 on entry, as the loader leaves them; an empty list is left alone.
 // Uses the subject numbers the loader took (and releases them); reads
 // each subject from the file only when it has none. Time linear in the
-// number of messages.
+// number of messages. Once every thread is linked, the list says so.
 void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
                  const AbortPoll& poll);
 

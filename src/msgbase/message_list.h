@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "msgbase/block_vector.h"
+#include "msgbase/field_value.h"
 #include "msgbase/message_entry.h"
 
 namespace tamrix {
@@ -24,9 +25,28 @@ class MessageList {
   void AppendSubjectNumber(uint32_t number) { subjectNumbers_.push_back(number); }
   BlockVector<uint32_t> TakeSubjectNumbers() { return std::exchange(subjectNumbers_, {}); }
 
+  // The keys (FieldKey) of each message's From and To values, when the
+  // loader could take them from the headers it read.
+  void AppendFieldKeys(uint32_t from, uint32_t to) {
+    fromKeys_.push_back(from);
+    toKeys_.push_back(to);
+  }
+  bool HasFieldKeys() const { return Count() > 0 && fromKeys_.size() == entries_.size(); }
+  // kind is From or To; index must lie in 0 to Count() - 1 and the keys be held.
+  uint32_t FieldKeyOf(FieldKind kind, int index) const {
+    return (kind == FieldKind::From ? fromKeys_ : toKeys_)[static_cast<size_t>(index)];
+  }
+
+  // Whether every thread is linked: linking ran to its end.
+  bool ThreadsLinked() const { return threadsLinked_; }
+  void SetThreadsLinked() { threadsLinked_ = true; }
+
  private:
   BlockVector<MessageEntry> entries_;
   BlockVector<uint32_t> subjectNumbers_;
+  BlockVector<uint32_t> fromKeys_;
+  BlockVector<uint32_t> toKeys_;
+  bool threadsLinked_ = false;
 };
 
 }  // namespace tamrix

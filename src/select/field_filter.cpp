@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "select/field_match.h"
+#include "select/field_selector.h"
 #include "ui/pass_runner.h"
 
 namespace tamrix {
@@ -11,14 +11,15 @@ bool FilterCommand(FieldKind kind, const CommandContext& context) {
   ViewState& view = context.view;
   MessageList& messages = view.Messages();
   if (!view.InFullView() || messages.Count() == 0) return false;
-  const std::string pattern = FieldValue(kind, view.CurrentEntry(), context.file, context.settings);
-  const SkipTable& skipTable = view.HoldSkipTable(pattern);
+  FieldSelector selector(kind, messages, view.Current(), context.file, context.settings);
+  view.HoldSkipTable(selector.Value());
   int hits = 0;
   int newCurrent = 0;
   const bool aborted = RunPassOver(
       context.console, "Searching", context.settings.barColour, messages.Count(), [&](int i) {
-        const bool hit =
-            FieldMatches(kind, pattern, messages.At(i), context.file, context.settings, skipTable);
+        MessageEntry& entry = messages.At(i);
+        const bool hit = selector.Matches(i);
+        entry.flags = static_cast<uint16_t>((entry.flags & ~kHitGroup) | (hit ? kHitFlag : 0));
         if (i == view.Current()) newCurrent = hits;
         if (hit) ++hits;
       });

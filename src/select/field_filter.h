@@ -1,6 +1,6 @@
 // The same-field filter commands: the full view narrowed, after a pass
 // under a progress box, to the messages with the same sender, recipient or
-// subject as the message on screen. FieldMatches makes the comparison.
+// subject as the message on screen. FieldSelector makes the comparison.
 #pragma once
 
 #include "msgbase/field_value.h"

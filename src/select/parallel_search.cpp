@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "msgbase/shared_source.h"
 #include "select/range_search.h"
 
 namespace tamrix {
@@ -16,19 +17,6 @@ namespace {
 
 constexpr int kMaxThreads = 16;
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
-
-// The bytes of another MessageFile, read through it: each thread gets a
-// file of its own (its own buffer and read position) over the same data.
-class SharedSource : public ByteSource {
- public:
-  explicit SharedSource(MessageFile& file) : file_(file) {}
-  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
-    return file_.ReadAt(offset, buffer, size);
-  }
-
- private:
-  MessageFile& file_;
-};
 
 // The first message of each of count runs of about equal bytes, and the
 // message count at the end.

@@ -1,0 +1,58 @@
+#include "select/field_selector.h"
+
+#include <memory>
+
+#include "msgbase/shared_source.h"
+#include "select/field_match.h"
+
+namespace tamrix {
+namespace {
+
+// The messages of the thread that holds message `of`, in file order.
+std::vector<int> ThreadOf(const MessageList& messages, int of) {
+  int head = of;
+  while (messages.At(head).prevInThread >= 0) head = messages.At(head).prevInThread;
+  std::vector<int> thread;
+  for (int m = head; m >= 0; m = messages.At(m).nextInThread) thread.push_back(m);
+  return thread;
+}
+
+}  // namespace
+
+FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of,
+                             MessageFile& file, const Settings& settings)
+    : kind_(kind),
+      messages_(messages),
+      file_(file),
+      settings_(settings),
+      value_(FieldValue(kind, messages.At(of), file, settings)),
+      basis_(kind == FieldKind::Subj ? (messages.ThreadsLinked() ? Basis::Thread : Basis::Headers)
+                                     : (messages.HasFieldKeys() ? Basis::Keys : Basis::Headers)) {
+  if (basis_ == Basis::Keys) {
+    key_ = messages.FieldKeyOf(kind, of);
+    checks_.Open(std::make_unique<SharedSource>(file));
+  } else if (basis_ == Basis::Thread) {
+    thread_ = ThreadOf(messages, of);
+  } else {
+    skipTable_ = BuildSkipTable(value_);
+  }
+}
+
+bool FieldSelector::Matches(int index) {
+  switch (basis_) {
+    case Basis::Keys:
+      if (messages_.FieldKeyOf(kind_, index) != key_) return false;
+      FieldValue(kind_, messages_.At(index), checks_, settings_, text_);
+      return text_ == value_;
+    case Basis::Thread:
+      while (nextInThread_ < thread_.size() && thread_[nextInThread_] < index) ++nextInThread_;
+      return nextInThread_ < thread_.size() && thread_[nextInThread_] == index;
+    case Basis::Headers:
+    default: {
+      MessageEntry entry = messages_.At(index);
+      return FieldMatches(kind_, value_, entry, file_, settings_, skipTable_);
+    }
+  }
+}
+
+}  // namespace tamrix

@@ -1,0 +1,53 @@
+// Which messages share a header field's value with one message, decided
+// without reading every header again where the index allows: From and To
+// by the keys the loader took (the texts compared only where the keys are
+// equal, so a shared key never selects a message), the subject by the
+// thread links once every thread is linked. Otherwise every message's
+// field is read and compared (FieldMatches). The same messages either way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "msgbase/field_value.h"
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+#include "msgbase/settings.h"
+#include "select/find_folded.h"
+
+namespace tamrix {
+
+class FieldSelector {
+ public:
+  // Compares with message `of`; file, settings and messages must outlive
+  // the selector.
+  FieldSelector(FieldKind kind, const MessageList& messages, int of, MessageFile& file,
+                const Settings& settings);
+
+  // The field value of message `of`.
+  const std::string& Value() const { return value_; }
+  // Whether message index has the same value. Indexes must come in
+  // ascending order. Moves the read position of file.
+  bool Matches(int index);
+
+ private:
+  enum class Basis { Keys, Thread, Headers };
+  // A small buffer: the texts checked lie far apart.
+  static constexpr size_t kCheckBuffer = 4096;
+
+  FieldKind kind_;
+  const MessageList& messages_;
+  MessageFile& file_;
+  const Settings& settings_;
+  std::string value_;
+  Basis basis_;
+  uint32_t key_ = 0;
+  MessageFile checks_{kCheckBuffer};  // over file's bytes
+  std::string text_;
+  std::vector<int> thread_;  // the thread's messages in file order
+  size_t nextInThread_ = 0;
+  SkipTable skipTable_{};
+};
+
+}  // namespace tamrix

@@ -1,0 +1,93 @@
+#include "select/field_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "msgbase/link_threads.h"
+#include "msgbase/loader.h"
+#include "select/select_fixture.h"
+
+namespace tamrix::testing {
+namespace {
+
+// Senders, recipients and subjects that are equal only as field values:
+// case, leading blanks, "Re:" prefixes, the Cyrillic EN and Latin H, the
+// 25- and 50-character cuts, empty fields.
+std::string Varied() {
+  const std::string longSubject = "A subject that is longer than fifty characters, by far";
+  return Dump({
+      Message("Sysop", "All", "Re: Re: Meeting", {"0"}),
+      Message("SYSOP", "Ivan", "Meeting", {"1"}),
+      Message("  sysop", "Olga", "x", {"2"}),
+      Message("Ivan", "ivan", "RE: meeting", {"3"}),
+      Message("\x8D\xA8\xAA", "\xAD\xA8\xAA", "re:meeting", {"4"}),  // Cyrillic "Ник"
+      Message("Hik", "HIK", longSubject + " one", {"5"}),
+      Message("Alexander Alexandrovich Pushkin", "", longSubject + " two", {"6"}),
+      Message("Alexander Alexandrovich PuXXXX", "", "", {"7"}),
+      Message("Alexander Alexandrovich", "", "x", {"8"}),
+  });
+}
+
+// The messages whose field value equals message of's, read from the file.
+std::vector<int> ByDefinition(FieldKind kind, SelectFixture& run, int of) {
+  const std::string value = FieldValue(kind, run.messages.At(of), run.file, run.settings);
+  std::vector<int> selected;
+  for (int m = 0; m < run.messages.Count(); ++m) {
+    if (FieldValue(kind, run.messages.At(m), run.file, run.settings) == value) selected.push_back(m);
+  }
+  return selected;
+}
+
+std::vector<int> Selected(FieldKind kind, const MessageList& messages, int of, SelectFixture& run) {
+  FieldSelector selector(kind, messages, of, run.file, run.settings);
+  std::vector<int> selected;
+  for (int m = 0; m < messages.Count(); ++m) {
+    if (selector.Matches(m)) selected.push_back(m);
+  }
+  return selected;
+}
+
+// The same selections from the keys and links, from the headers alone (no
+// keys, threads not all linked), and from keys that all collide.
+TEST(FieldSelectorTest, KeysLinksAndHeadersSelectTheSameMessages) {
+  SelectFixture run(Varied());
+  ASSERT_TRUE(run.messages.HasFieldKeys());
+  LinkThreads(run.messages, run.file, run.settings, [] { return false; });
+  ASSERT_TRUE(run.messages.ThreadsLinked());
+  MessageList bare;
+  MessageList colliding;
+  for (int m = 0; m < run.messages.Count(); ++m) {
+    bare.Append(run.messages.At(m));
+    colliding.Append(run.messages.At(m));
+    colliding.AppendFieldKeys(42, 42);
+  }
+  for (const FieldKind kind : {FieldKind::From, FieldKind::To, FieldKind::Subj}) {
+    for (int of = 0; of < run.messages.Count(); ++of) {
+      SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << " of " << of);
+      const std::vector<int> expected = ByDefinition(kind, run, of);
+      EXPECT_EQ(Selected(kind, run.messages, of, run), expected);
+      EXPECT_EQ(Selected(kind, bare, of, run), expected);
+      EXPECT_EQ(Selected(kind, colliding, of, run), expected);
+    }
+  }
+}
+
+// Keys are taken while the From and To lines lie in the header block;
+// beyond it the headers decide, with the same selection.
+TEST(FieldSelectorTest, FieldsBeyondTheHeaderBlockAreReadFromTheFile) {
+  for (const uint8_t headerLines : {1, 0}) {  // To is the block's last line, then outside it
+    SelectFixture run(Varied());
+    run.settings.headerLines = headerLines;
+    run.messages = MessageList();
+    LoadMessages(run.file, run.settings, run.messages, [] { return false; });
+    EXPECT_EQ(run.messages.HasFieldKeys(), headerLines == 1);
+    for (const FieldKind kind : {FieldKind::From, FieldKind::To}) {
+      EXPECT_EQ(Selected(kind, run.messages, 0, run), ByDefinition(kind, run, 0));
+      EXPECT_EQ(Selected(kind, run.messages, 4, run), ByDefinition(kind, run, 4));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrix::testing
