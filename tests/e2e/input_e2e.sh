@@ -68,6 +68,32 @@ for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
   quit "$tool through a pipe"
 done
 
+# Neither the compressed file named nor the decompressed copy that is
+# shown can be written to (the copy's one name is under /proc/PID/fd).
+cp "$work/packed.msg" "$work/packed.before"
+start "$work" packed.msg
+viewer_pid=$(pgrep -P "$(tmx_info '#{pane_pid}')" -x tamrix)
+image=$(for fd in /proc/"$viewer_pid"/fd/*; do
+  case "$(readlink "$fd")" in /memfd:tamrix-image*) echo "$fd" ;; esac
+done)
+[ -n "$image" ] || fail "no memory file among the viewer's descriptors"
+for target in packed.msg "$image"; do
+  tmx_keys W
+  tmx_wait "Write to file:" || fail "no save prompt for $target"
+  tmx_keys -l "$target"
+  tmx_keys Enter
+  tmx_wait "Append/Overwrite" || fail "$target: not taken for an existing file"
+  tmx_keys O
+  tmx_wait "File write error" || fail "saving over $target: no write error"
+  tmx_keys Space
+  sleep 0.2
+done
+tmx_keys Right
+sleep 0.3
+expect_eq "$(screen | sed 1d)" "$plain" "the shown copy after the refused saves"
+quit "saving over the dump"
+cmp -s "$work/packed.msg" "$work/packed.before" || fail "the compressed file was written to"
+
 # The same messages in every code page: the same screens, the same hits for
 # a Cyrillic pattern (typed in UTF-8), and the saved message in its own page.
 for page in cp866 cp1251 koi8_r utf_8; do

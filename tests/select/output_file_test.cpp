@@ -77,6 +77,31 @@ TEST(OutputFileTest, AppendTakesAnExistingFileOnly) {
 // A terminal is refused at the opening, in either mode, and gets no byte:
 // it would take the messages' bytes as its own control sequences. /dev/null,
 // a character device too, is still taken.
+// Every protected file is refused, under its name or a link, and left as it
+// was: the dump shown (a temporary copy) and the file it was made from.
+TEST(OutputFileTest, EveryProtectedFileIsRefused) {
+  TempDir dir;
+  const std::string named = dir.Write("dump.msg.gz", "compressed");
+  const std::string copy = dir.Write("copy", "converted");
+  ASSERT_EQ(symlink(named.c_str(), dir.Path("link").c_str()), 0);
+  struct stat a {};
+  struct stat b {};
+  ASSERT_EQ(stat(named.c_str(), &a), 0);
+  ASSERT_EQ(stat(copy.c_str(), &b), 0);
+  const FileIdentity dump[] = {{b.st_dev, b.st_ino}, {a.st_dev, a.st_ino}};
+  for (const std::string& name : {named, copy, dir.Path("link")}) {
+    for (const OpenMode mode : {OpenMode::Overwrite, OpenMode::Append}) {
+      OutputFile output;
+      EXPECT_FALSE(output.Open(name, mode, dump)) << name;
+    }
+  }
+  EXPECT_EQ(ReadFile(named), "compressed");
+  EXPECT_EQ(ReadFile(copy), "converted");
+  OutputFile other;
+  EXPECT_TRUE(other.Open(dir.Path("out.txt"), OpenMode::Overwrite, dump));
+  EXPECT_TRUE(other.Close());
+}
+
 TEST(OutputFileTest, ATerminalIsRefusedBeforeAnythingIsWritten) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
