@@ -29,39 +29,34 @@ bool CanMatchALine(const std::string& separator) {
 }
 
 // The counting loop works on 32 bytes at a time, in AVX2 registers where
-// the processor has them. Its helpers are internal and always inlined (at
-// -O0 too: a call from the AVX2 clone to a helper built without AVX2 would
-// pass the vectors in another convention), so the note that passing such
-// vectors changes the calling convention does not concern them.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// the processor has them. A 32-byte vector passed or returned by value
+// travels in other registers with AVX than without, so between the AVX2
+// clone and its helpers (built for the default target) vectors only ever
+// pass by reference, whether or not the helpers are inlined.
 using Wide = uint8_t __attribute__((vector_size(32)));
 using WideLanes = int8_t __attribute__((vector_size(32)));
 using WideQuarters = uint64_t __attribute__((vector_size(32)));
 constexpr int kWide = static_cast<int>(sizeof(Wide));
 
-[[gnu::always_inline]] inline Wide LoadWide(const char* bytes) {
-  Wide wide;
-  std::memcpy(&wide, bytes, sizeof wide);
-  return wide;
-}
+void LoadWide(const char* bytes, Wide& wide) { std::memcpy(&wide, bytes, sizeof wide); }
 
-// The lanes of bytes (before holding the byte before each) that end a
+// Sets the lanes of bytes (before holding the byte before each) that end a
 // line: a CR, or an LF that does not follow a CR.
-template <typename Bytes>
-[[gnu::always_inline]] inline auto LineEnds(Bytes bytes, Bytes before) {
-  return (bytes == '\r') | ((bytes == '\n') & ~(before == '\r'));
+template <typename Bytes, typename Mask>
+void LineEnds(const Bytes& bytes, const Bytes& before, Mask& lanes) {
+  lanes = (bytes == '\r') | ((bytes == '\n') & ~(before == '\r'));
 }
 
-// The lanes where a count of line ends must stop: a 0x1A, or first at a
+// Sets the lanes where a count of line ends must stop: a 0x1A, or first at a
 // line start.
-template <typename Bytes>
-[[gnu::always_inline]] inline auto Stops(Bytes bytes, Bytes before, char first) {
-  return (bytes == kEndOfFileMark) |
-         ((bytes == static_cast<uint8_t>(first)) & ((before == '\r') | (before == '\n')));
+template <typename Bytes, typename Mask>
+void Stops(const Bytes& bytes, const Bytes& before, char first, Mask& lanes) {
+  lanes = (bytes == kEndOfFileMark) |
+          ((bytes == static_cast<uint8_t>(first)) & ((before == '\r') | (before == '\n')));
 }
 
 // The sum of the byte counters.
-[[gnu::always_inline]] inline int64_t SumLanes(Wide counters) {
+int64_t SumLanes(const Wide& counters) {
   constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
   const WideQuarters quarters = reinterpret_cast<WideQuarters>(counters);
   int64_t sum = 0;
@@ -88,10 +83,15 @@ __attribute__((target_clones("avx2", "default"))) int64_t CountRuns(const char*&
     WideLanes stops{};
     WideLanes lineEnds{};
     for (int k = 0; k < kRun; k += kWide) {
-      const Wide bytes = LoadWide(p + k);
-      const Wide before = LoadWide(p + k - 1);
-      stops |= Stops(bytes, before, first);
-      lineEnds += LineEnds(bytes, before);
+      Wide bytes;
+      Wide before;
+      LoadWide(p + k, bytes);
+      LoadWide(p + k - 1, before);
+      WideLanes lanes;
+      Stops(bytes, before, first, lanes);
+      stops |= lanes;
+      LineEnds(bytes, before, lanes);
+      lineEnds += lanes;
     }
     const WideQuarters any = reinterpret_cast<WideQuarters>(stops);
     if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
@@ -231,8 +231,11 @@ int64_t IndexScanner::CountBodyLines() {
     while (reader_.End() - p_ >= kBlock) {
       const Block bytes = LoadBlock(p_);
       const Block before = LoadBlock(p_ - 1);
-      const LaneBits stops(Stops(bytes, before, first));
-      const LaneBits lineEnds(LineEnds(bytes, before));
+      Lanes lanes;
+      Stops(bytes, before, first, lanes);
+      const LaneBits stops(lanes);
+      LineEnds(bytes, before, lanes);
+      const LaneBits lineEnds(lanes);
       if (stops.None()) {
         ends += lineEnds.Count();
         p_ += kBlock;
