@@ -98,13 +98,6 @@ void TextConverter::ConvertSingleByte(std::string_view bytes, std::string& out) 
 // As the iconv path does it: a well-formed character without a form, or a
 // malformed sequence's first byte, becomes one replacement.
 void TextConverter::ConvertUtf8(std::string_view bytes, std::string& out, bool last) {
-  std::string joined;
-  if (!carry_.empty()) {
-    joined = carry_;
-    joined.append(bytes);
-    carry_.clear();
-    bytes = joined;
-  }
   const size_t start = out.size();
   out.resize(start + bytes.size());
   char* target = out.data() + start;
@@ -164,6 +157,13 @@ bool TextConverter::Step(std::string_view& input, std::string& out) {
 
 void TextConverter::Convert(std::string_view bytes, std::string& out, bool last) {
   if (handle_ == nullptr) return;
+  std::string joined;  // a character cut by the last piece, finished by this one
+  if (!carry_.empty()) {
+    joined = carry_;
+    joined.append(bytes);
+    carry_.clear();
+    bytes = joined;
+  }
   switch (tables_) {
     case Tables::SingleByte:
       ConvertSingleByte(bytes, out);
@@ -178,13 +178,6 @@ void TextConverter::Convert(std::string_view bytes, std::string& out, bool last)
 }
 
 void TextConverter::ConvertByIconv(std::string_view bytes, std::string& out, bool last) {
-  std::string joined;
-  if (!carry_.empty()) {
-    joined = carry_;
-    joined.append(bytes);
-    carry_.clear();
-    bytes = joined;
-  }
   while (!bytes.empty() && !Step(bytes, out)) {
     if (errno == EINVAL && !last) {  // a character cut by the end of the piece
       carry_.assign(bytes);

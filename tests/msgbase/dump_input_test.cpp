@@ -30,18 +30,6 @@ std::string In(CodePage page) {
   return converter.ConvertWhole(kDumpUtf8);
 }
 
-std::string Contents(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  off_t offset = 0;
-  ssize_t n = 0;
-  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
-    bytes.append(buffer, static_cast<size_t>(n));
-    offset += n;
-  }
-  return bytes;
-}
-
 struct Prepared {
   DumpInput::Outcome outcome;
   std::string bytes;  // the CP866 dump to view
@@ -68,7 +56,7 @@ Prepared Prepare(const std::string& name, std::optional<CodePage> charset = std:
   p.error = input.error();
   if (p.outcome == DumpInput::Outcome::Ready) {
     const int fd = input.ReleaseDescriptor();
-    p.bytes = Contents(fd);
+    p.bytes = testing::ReadDescriptor(fd);
     close(fd);
   }
   return p;

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -12,43 +11,9 @@
 namespace tamrix {
 namespace {
 
-std::string Contents(int fd) {
-  std::string bytes;
-  char buffer[4096];
-  off_t offset = 0;
-  ssize_t n = 0;
-  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
-    bytes.append(buffer, static_cast<size_t>(n));
-    offset += n;
-  }
-  return bytes;
-}
-
-// Sets TMPDIR for one test.
-class TmpDirSetting {
- public:
-  explicit TmpDirSetting(const std::string& dir) {
-    const char* old = std::getenv("TMPDIR");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~TmpDirSetting() {
-    if (had_) {
-      setenv("TMPDIR", old_.c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
-
 TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
   testing::TempDir dir;
-  const TmpDirSetting setting(dir.Path());
+  const testing::EnvironmentSetting setting("TMPDIR", dir.Path().c_str());
   ScratchFile file;
   ASSERT_TRUE(file.Create(10));
   EXPECT_FALSE(file.OnDisk());
@@ -59,7 +24,7 @@ TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
   EXPECT_TRUE(file.OnDisk());
   ASSERT_TRUE(file.Append("d"));
   EXPECT_EQ(file.Size(), 14u);
-  EXPECT_EQ(Contents(file.Descriptor()), "0123456789abcd");
+  EXPECT_EQ(testing::ReadDescriptor(file.Descriptor()), "0123456789abcd");
   struct stat st {};
   ASSERT_EQ(fstat(file.Descriptor(), &st), 0);
   EXPECT_EQ(st.st_nlink, 0u);  // no name leads to it
@@ -67,7 +32,7 @@ TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
 }
 
 TEST(ScratchFileTest, AMoveThatCannotBeMadeFailsAndStaysFailed) {
-  const TmpDirSetting setting("/nonexistent-tamrix-dir");
+  const testing::EnvironmentSetting setting("TMPDIR", "/nonexistent-tamrix-dir");
   ScratchFile file;
   ASSERT_TRUE(file.Create(4));
   ASSERT_TRUE(file.Append("abcd"));

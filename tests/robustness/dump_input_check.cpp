@@ -15,18 +15,6 @@ namespace {
 constexpr std::array<CodePage, 4> kPages = {CodePage::Cp866, CodePage::Cp1251, CodePage::Koi8r,
                                             CodePage::Utf8};
 
-std::string Contents(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  off_t offset = 0;
-  ssize_t n = 0;
-  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
-    bytes.append(buffer, static_cast<size_t>(n));
-    offset += n;
-  }
-  return bytes;
-}
-
 std::string CheckPieces(std::string_view dump, size_t cut) {
   for (const CodePage page : kPages) {
     TextConverter whole;
@@ -47,7 +35,7 @@ std::string CheckPieces(std::string_view dump, size_t cut) {
 
 std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional<CodePage> named) {
   const int fd = input.ReleaseDescriptor();
-  const std::string viewed = Contents(fd);
+  const std::string viewed = testing::ReadDescriptor(fd);
   close(fd);
   if (input.compression() != DetectCompression(dump)) return "compression not the one shown";
   if (input.compression() != Compression::None) return "";

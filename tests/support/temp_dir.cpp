@@ -33,6 +33,37 @@ std::string ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string ReadDescriptor(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  off_t offset = 0;
+  ssize_t n = 0;
+  while ((n = pread(fd, buffer, sizeof buffer, offset)) > 0) {
+    bytes.append(buffer, static_cast<size_t>(n));
+    offset += n;
+  }
+  return bytes;
+}
+
+EnvironmentSetting::EnvironmentSetting(const char* name, const char* value) : name_(name) {
+  const char* old = std::getenv(name);
+  had_ = old != nullptr;
+  if (had_) old_ = old;
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+EnvironmentSetting::~EnvironmentSetting() {
+  if (had_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
 InDirectory::InDirectory(const std::string& path) {
   std::error_code ignored;
   previous_ = std::filesystem::current_path(ignored).string();
