@@ -45,5 +45,49 @@ TEST(PassRunner, ThePollStaysTrueOnceEscWasSeen) {
                                       true, true}));
 }
 
+TEST(PassRunner, APassThatFinishesQuietlyShowsNoBoxAndLeavesTheKeys) {
+  VirtualConsole v;
+  v.keyboard.Push(pc::kEsc);
+  const auto before = AllCells(v.screen);
+  int runs = 0;
+  const bool aborted = RunPassIfLong(v.console, "Reading", 0x1F, std::chrono::seconds(60),
+                                     [&](const AbortPoll& poll) {
+                                       ++runs;
+                                       for (int i = 0; i < 20; ++i) {
+                                         if (poll()) return false;
+                                       }
+                                       EXPECT_EQ(AllCells(v.screen), before);
+                                       return true;
+                                     });
+  EXPECT_FALSE(aborted);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(v.keyboard.Exhausted()) << "the Esc is left for the next reader";
+}
+
+TEST(PassRunner, ALongPassCarriesOnUnderTheBoxWhereEscStopsIt) {
+  for (const bool esc : {false, true}) {
+    SCOPED_TRACE(esc ? "Esc" : "no key");
+    VirtualConsole v;
+    if (esc) v.keyboard.Push(pc::kEsc);
+    const auto before = AllCells(v.screen);
+    int steps = 0;
+    std::vector<bool> boxShown;
+    // No quiet time: the first poll ends the quiet run after one step.
+    const bool aborted = RunPassIfLong(v.console, "Reading", 0x1F, std::chrono::milliseconds(0),
+                                       [&](const AbortPoll& poll) {
+                                         boxShown.push_back(AllCells(v.screen) != before);
+                                         while (steps < 20) {
+                                           ++steps;
+                                           if (steps < 20 && poll()) return false;
+                                         }
+                                         return true;
+                                       });
+    EXPECT_EQ(aborted, esc);
+    EXPECT_EQ(boxShown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(steps, esc ? 9 : 20) << "Esc is seen at the box's eighth poll";
+    EXPECT_EQ(AllCells(v.screen), before) << "the box is gone";
+  }
+}
+
 }  // namespace
 }  // namespace tamrix
