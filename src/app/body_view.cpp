@@ -21,6 +21,7 @@ BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomR
     : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 0),
       quoteAttr(colours.quote),
       matchAttr(colours.match),
+      boxAttr(colours.box),
       view_(view),
       lines_(static_cast<size_t>(kHeldScreens) * height,
              [this](int32_t number) { return ReadItem(number); }) {}
@@ -49,10 +50,17 @@ LineTable& BodyView::TableFor(int64_t position, int32_t count) {
   return *tables_.front();
 }
 
-void BodyView::MapLines(uint8_t boxAttr) {
-  if (table_ == nullptr || table_->Complete()) return;
-  RunPassIfLong(console, "Reading", boxAttr, kQuietMapping,
-                [this](const AbortPoll& poll) { return table_->Reach(*file_, count_, poll); });
+void BodyView::MapLines() {
+  if (table_ == nullptr) return;
+  Keyboard& keyboard = console.keyboard;
+  table_->Reach(*file_, count_, [&keyboard] { return keyboard.KeyWaiting(); });
+}
+
+bool BodyView::Reach(int32_t number) {
+  if (table_ == nullptr) return true;
+  return !RunPassIfLong(console, "Reading", boxAttr, reachQuietly, [&](const AbortPoll& poll) {
+    return table_->Reach(*file_, number, poll);
+  });
 }
 
 std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
@@ -61,6 +69,7 @@ std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
   } else {
     table_->SeekTo(*file_, number);
   }
+  table_->Note(number, file_->Tell());
   file_->ReadLine(text_);
   nextLine_ = number + 1;
   nextOffset_ = file_->Tell();

@@ -27,7 +27,7 @@ bool IsQuoted(std::string_view line);
 class BodyView : public ScrollView {
  public:
   struct Colours {
-    uint8_t body, rule, quote, match;
+    uint8_t body, rule, quote, match, box;  // box: of the "Reading" box
   };
   BodyView(Console& console, uint8_t top, uint8_t right, uint8_t bottom, const Colours& colours,
            const ViewState& view);
@@ -37,21 +37,26 @@ class BodyView : public ScrollView {
   // Bodies whose line tables are kept, so that going back to one of them
   // does not map its lines again.
   static constexpr size_t kKeptTables = 4;
-  // How long mapping a body's lines may take before a box shows it.
-  static constexpr std::chrono::milliseconds kQuietMapping{100};
+  // How long finding lines for a move may take before a box shows it.
+  static constexpr std::chrono::milliseconds kQuietReach{100};
 
   // Shows lineCount lines (none below 1) from position (a bodyPos) of
   // file, which must outlive the view: top and bottom reset, the window
   // cleared. Each line is read when it is first drawn and coloured by the
   // quote rule.
   void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
-  // Finds where the lines of the body start, so that a move anywhere in it
-  // reads only the lines it shows: quietly at first, and under a "Reading"
-  // box in boxAttr (Esc there stops it) once it takes long. After Esc a
-  // move that needs lines further on finds them as it goes.
-  void MapLines(uint8_t boxAttr);
+  // Finds where the lines of the body start, so that End and any move
+  // after it read only the lines they show, until a key is waiting (which
+  // is left for the caller). What is left is found when a move needs it.
+  void MapLines();
+  // Finds where the lines up to number start, when a move down needs them:
+  // quietly at first, and once that has taken reachQuietly under a
+  // "Reading" box, where Esc stops it; false then.
+  bool Reach(int32_t number) override;
   int32_t Count() const override { return count_; }
   size_t HeldLines() const { return lines_.Held(); }
+  // Whether where every line starts is known.
+  bool LinesMapped() const { return table_ == nullptr || table_->Complete(); }
   // The lines, then in a search selection their matches.
   void DrawLines(int32_t first, int32_t last, int startRow) override;
   void ShowMarkIndicators(uint16_t flags);
@@ -59,6 +64,8 @@ class BodyView : public ScrollView {
 
   uint8_t quoteAttr;
   uint8_t matchAttr;
+  uint8_t boxAttr;
+  std::chrono::milliseconds reachQuietly = kQuietReach;
 
  private:
   // Colours every occurrence of the search pattern in the rows of lines

@@ -30,7 +30,7 @@ void Viewer::BuildLayout() {
   headerView_ = std::make_unique<HeaderView>(console, 1, 2, w, static_cast<uint8_t>(hl + 1),
                                              settings.headerColour);
   const BodyView::Colours colours{settings.bodyColour, settings.ruleColour, settings.quoteColour,
-                                  settings.matchColour};
+                                  settings.matchColour, settings.barColour};
   bodyView_ = std::make_unique<BodyView>(console, static_cast<uint8_t>(hl + 3), w,
                                          static_cast<uint8_t>(h - 1), colours, view_);
 }
@@ -83,7 +83,7 @@ void Viewer::RedrawMessage() {
   bodyView_->ShowMarkIndicators(entry.flags);
   bodyView_->ShowThreadIndicators(entry.prevInThread != -1, entry.nextInThread != -1);
   bodyView_->Draw(1);
-  bodyView_->MapLines(settings.barColour);
+  bodyView_->MapLines();
 }
 
 void Viewer::BrowseLoop() {

@@ -18,6 +18,12 @@ bool LineTable::Reach(MessageFile& file, int32_t line, const AbortPoll& poll) {
   return true;
 }
 
+void LineTable::Note(int32_t line, int64_t offset) {
+  if (line <= count_ && (line - 1) % spacing_ == 0 && (line - 1) / spacing_ == Found()) {
+    marks_.push_back(offset);
+  }
+}
+
 void LineTable::SeekTo(MessageFile& file, int32_t line) {
   line = std::clamp(line, 1, std::max(count_, 1));
   Reach(file, line);

@@ -28,6 +28,9 @@ class LineTable {
   bool Reach(MessageFile& file, int32_t line, const AbortPoll& poll = nullptr);
   // Whether every mark of the run is found.
   bool Complete() const { return Found() >= MarksOf(count_); }
+  // Takes the start of a line read in turn: when it is the next mark to
+  // find, it is found without a pass.
+  void Note(int32_t line, int64_t offset);
   // Sets the file's read position to the start of line (1 to the count),
   // finding the marks before it first when needed. The lines are those
   // that ReadLine reads one after another from the start.

@@ -61,7 +61,7 @@ bool ScrollView::LineUp() {
 }
 
 bool ScrollView::LineDown() {
-  if (bottom >= Count()) return false;
+  if (bottom >= Count() || !Reach(top + 1)) return false;
   ++top;
   ++bottom;
   screen().ScrollUp(rect, 1);
@@ -80,7 +80,7 @@ bool ScrollView::PageUp() {
 }
 
 bool ScrollView::PageDown() {
-  if (bottom >= Count()) return false;
+  if (bottom >= Count() || !Reach(top + std::min<int32_t>(height, Count() - bottom))) return false;
   for (int i = 0; i < height && bottom < Count(); ++i) {
     ++top;
     ++bottom;
@@ -98,7 +98,7 @@ bool ScrollView::GoHome() {
 }
 
 bool ScrollView::GoEnd() {
-  if (bottom >= Count()) return false;
+  if (bottom >= Count() || !Reach(std::max(1, Count() - height + 1))) return false;
   top = std::max(1, Count() - height + 1);
   bottom = Count();
   Draw(1);

@@ -24,7 +24,9 @@ class ScrollView : public LineList {
   // An empty list shows 100% and no arrows.
   void ShowIndicator();
   // Each does nothing when it cannot move, and returns whether it moved.
-  // A one-line move scrolls the window and draws the one new row.
+  // A one-line move scrolls the window and draws the one new row. A move
+  // down first asks Reach for its new top line, and does not move when it
+  // cannot be reached.
   bool LineUp();
   bool LineDown();
   bool PageUp();
@@ -35,6 +37,10 @@ class ScrollView : public LineList {
   // mouse wheel as kWheelLines times Up or Down (with the indicator redrawn
   // after a move), and returns the first other key.
   KeyCode GetKey();
+  // Whether the lines from number on can be drawn now. A list that reads
+  // its lines as they are drawn may first have to find where they are,
+  // which can take long and which the user can stop.
+  virtual bool Reach(int32_t /*number*/) { return true; }
 
   ScreenRect ruleRect;
   uint8_t ruleAttr;

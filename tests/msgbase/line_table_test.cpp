@@ -108,6 +108,23 @@ TEST(LineTableTest, AStoppedPassCarriesOnWhereItStopped) {
   }
 }
 
+TEST(LineTableTest, LinesReadInTurnGiveTheMarks) {
+  const std::string bytes = MixedLines(30, 5);
+  const std::vector<Line> lines = ReadInTurn(bytes, 0, 30);
+  Opened opened(bytes);
+  LineTable noted(0, 30, 4);
+  noted.Note(9, lines[7].end);  // out of turn: not taken
+  EXPECT_EQ(noted.Marks(), 1u);
+  for (int32_t line = 2; line <= 30; ++line) noted.Note(line, lines[line - 2].end);
+  EXPECT_TRUE(noted.Complete());
+  EXPECT_EQ(noted.Marks(), 8u);  // lines 1, 5, ... 29
+  for (const int32_t line : {29, 30, 5}) {
+    noted.SeekTo(opened.file, line);
+    const std::string text = opened.file.ReadLine();
+    EXPECT_EQ((Line{text, opened.file.Tell()}), lines[static_cast<size_t>(line - 1)]);
+  }
+}
+
 TEST(LineTableTest, NoPollAfterTheLastMarkNeeded) {
   // Lines 1, 5 and 9 need three marks; a pass that stops at every poll
   // still finishes when one mark is left to find.

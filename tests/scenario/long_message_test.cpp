@@ -1,14 +1,16 @@
 // A message of very many lines: scrolled with End, PgUp, PgDn, Up, Down
 // and Home, the body shows the lines and the rule line the figures that
-// scrolling a list of every line gives, while only a few screens of lines
-// are held.
+// scrolling a list of every line gives (computed here directly), while only
+// a few screens of lines are held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "app/body_view.h"
 #include "scenario/viewer_run.h"
+#include "support/screen_probe.h"
 
 namespace tamrix::testing {
 namespace {
@@ -34,15 +36,27 @@ std::string Indicator(int top, int bottom, int count) {
   return cells;
 }
 
-// Columns 67 to 79 of the rule line (CP866).
-std::string IndicatorCells(const ViewerRun& run) {
+// Columns 67 to 79 of the rule line (CP866) of screen.
+std::string IndicatorCells(const std::function<uint8_t(int col)>& ruleChar) {
   std::string cells;
-  for (int col = 67; col <= 79; ++col) cells += static_cast<char>(run.Char(5, col));
+  for (int col = 67; col <= 79; ++col) cells += static_cast<char>(ruleChar(col));
   return cells;
 }
 
-void ExpectScrolling(int bodyLines) {
-  const int shown = bodyLines - 1;  // the line before the next separator is not shown
+// The body rows and the indicator of a body of shown lines from line top.
+void ExpectLinesFrom(int top, int shown, const std::function<std::string(int row)>& rowText,
+                     const std::function<uint8_t(int col)>& ruleChar) {
+  const int bottom = std::min(top + kHeight - 1, shown);
+  for (int row = 0; row < kHeight; ++row) {
+    std::string expected = std::to_string(top + row);
+    expected.resize(80, ' ');
+    ASSERT_EQ(rowText(6 + row), expected) << "row " << 6 + row;
+  }
+  EXPECT_EQ(IndicatorCells(ruleChar), Indicator(top, bottom, shown));
+}
+
+TEST(LongMessageTest, ScrollsAsAListOfEveryLine) {
+  const int shown = 100003 - 1;  // the line before the next separator is not shown
   const struct {
     const char* keys;
     int top;
@@ -54,27 +68,49 @@ void ExpectScrolling(int bodyLines) {
       {"PgDn PgDn Down", 2 * kHeight + 2},
       {"End Up End PgDn", shown - kHeight + 1},
   };
-  const std::string dump = LongMessage(bodyLines);
+  const std::string dump = LongMessage(shown + 1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     ViewerRun run(dump);
     run.Play(c.keys);
-    const int bottom = std::min(c.top + kHeight - 1, shown);
-    for (int row = 0; row < kHeight; ++row) {
-      std::string expected = std::to_string(c.top + row);
-      expected.resize(80, ' ');
-      ASSERT_EQ(run.Row(6 + row), expected) << "row " << 6 + row;
-    }
-    EXPECT_EQ(IndicatorCells(run), Indicator(c.top, bottom, shown));
+    ExpectLinesFrom(
+        c.top, shown, [&run](int row) { return run.Row(row); },
+        [&run](int col) { return run.Char(5, col); });
     EXPECT_LE(run.viewer->bodyView().HeldLines(), 3u * kHeight);
   }
 }
 
-TEST(LongMessageTest, ScrollsAsAListOfEveryLine) { ExpectScrolling(100003); }
-
-TEST(LongMessageTest, TenMillionLines) {
-  if (std::getenv("TAMRIX_LONG_TESTS") == nullptr) GTEST_SKIP() << "set TAMRIX_LONG_TESTS=1";
-  ExpectScrolling(10000000);
+// Ten million lines, the keys typed one at a time once the screen shows
+// what the one before did: with the lines mapped after the first screen,
+// and with End typed ahead, so that End itself finds the last lines.
+TEST(LongMessageTest, TenMillionLinesByEndPgUpAndHome) {
+  const int shown = 10000000 - 1;
+  const std::string dump = LongMessage(shown + 1);
+  for (const bool typedAhead : {false, true}) {
+    SCOPED_TRACE(typedAhead ? "End typed ahead" : "End after the mapping");
+    ViewerRun run(dump);
+    ASSERT_TRUE(run.viewer->Start());
+    if (typedAhead) run.keyboard.Push(pc::kEnd);
+    run.viewer->RedrawMessage();
+    BodyView& body = run.viewer->bodyView();
+    EXPECT_NE(body.LinesMapped(), typedAhead);
+    const struct {
+      PcKey key;
+      int top;
+    } steps[] = {{pc::kEnd, shown - kHeight + 1},
+                 {pc::kPgUp, shown - 2 * kHeight + 1},
+                 {pc::kHome, 1}};
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.top);
+      if (!typedAhead || step.key != pc::kEnd) run.keyboard.Push(step.key);
+      body.GetKey();  // the key, then the Esc or Alt-X that the script's end answers
+      ExpectLinesFrom(
+          step.top, shown, [&run](int row) { return RowChars(run.screen, row); },
+          [&run](int col) { return run.screen.At(5, col).ch; });
+    }
+    EXPECT_TRUE(body.LinesMapped());
+    EXPECT_LE(body.HeldLines(), 3u * kHeight);
+  }
 }
 
 }  // namespace

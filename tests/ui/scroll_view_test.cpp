@@ -37,7 +37,13 @@ class RecordingView : public ScrollView {
     calls.push_back({startRow, first, last});
     ScrollView::DrawLines(first, last, startRow);
   }
+  bool Reach(int32_t number) override {
+    reached.push_back(number);
+    return number <= reachable;
+  }
   std::vector<DrawCall> calls;
+  std::vector<int32_t> reached;  // the lines Reach was asked for
+  int32_t reachable = INT32_MAX;
 };
 
 struct ViewFixture : VirtualConsole {
@@ -166,6 +172,44 @@ TEST(ScrollViewTest, MovesStopAtTheEndsOfTheList) {
     } else {
       EXPECT_EQ(AllCells(f.screen), before) << c.name;
       EXPECT_TRUE(f.view.calls.empty()) << c.name;
+    }
+  }
+}
+
+TEST(ScrollViewTest, MovesDownFirstReachTheirNewTopAndStayWhenItCannotBe) {
+  using Move = bool (ScrollView::*)();
+  struct Case {
+    const char* name;
+    int lines;
+    int32_t top;
+    Move move;
+    std::vector<int32_t> reached;  // what Reach is asked for
+    bool moves;                    // when it can be reached
+  };
+  const Case cases[] = {
+      {"Down", 100, 1, &ScrollView::LineDown, {2}, true},
+      {"PgDn", 100, 1, &ScrollView::PageDown, {21}, true},
+      {"PgDn with fewer than a page below", 30, 1, &ScrollView::PageDown, {11}, true},
+      {"End", 100, 1, &ScrollView::GoEnd, {81}, true},
+      {"End at the end", 30, 11, &ScrollView::GoEnd, {}, false},
+      {"Up", 100, 21, &ScrollView::LineUp, {}, true},
+      {"PgUp", 100, 21, &ScrollView::PageUp, {}, true},
+      {"Home", 100, 21, &ScrollView::GoHome, {}, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool reachable : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (reachable ? "" : ", not reachable"));
+      ViewFixture f(c.lines);
+      f.view.top = c.top;
+      f.view.bottom = std::min(c.top + 19, c.lines);
+      if (!reachable) f.view.reachable = 0;
+      const bool refused = !reachable && !c.reached.empty();
+      EXPECT_EQ((f.view.*c.move)(), c.moves && !refused);
+      EXPECT_EQ(f.view.reached, c.reached);
+      if (refused) {
+        EXPECT_EQ(f.view.top, c.top);
+        EXPECT_TRUE(f.view.calls.empty());
+      }
     }
   }
 }

@@ -1,0 +1,198 @@
+#include "app/body_view.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/memory_source.h"
+#include "support/naive_find.h"
+#include "support/screen_probe.h"
+#include "support/virtual_console.h"
+
+namespace tamrix {
+namespace {
+
+using testing::AllCells;
+using testing::MemorySource;
+using testing::NaiveFind;
+using testing::VirtualConsole;
+
+constexpr uint8_t kBody = 0x07, kRule = 0x09, kQuote = 0x0E, kMatch = 0x4F, kBox = 0x1F;
+constexpr uint8_t kTop = 6, kBottom = 24;  // the body band of 80 x 25
+constexpr int kHeight = kBottom - kTop + 1;
+const std::string kPattern = "AA";  // folded
+
+// Body lines with quoted ones, matches of kPattern (two in "aaaa"), lines
+// wider than the window and longer than 255 characters, and empty lines.
+std::vector<std::string> BodyLines(int count) {
+  const std::string kinds[] = {"> quoted", "AB> aaaa", "plain aa", "", "AB>aa",
+                               std::string(90, 'x') + "aa", std::string(300, 'a')};
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i) {
+    lines.push_back(kinds[i % 7] + " " + std::to_string(i));
+  }
+  return lines;
+}
+
+// The list the body view replaces: every line added to a plain scroll view,
+// coloured by the quote rule, and in a search the matches that the naive
+// search finds on the screen coloured too.
+class FullList : public ScrollView {
+ public:
+  FullList(Console& host, const std::vector<std::string>& body, bool searched)
+      : ScrollView(host, 1, kTop, 80, kBottom, kBody, kRule, 0), searched_(searched) {
+    for (const std::string& line : body) AddLine(line, IsQuoted(line) ? kQuote : kBody);
+    Reset();
+  }
+  void DrawLines(int32_t first, int32_t last, int startRow) override {
+    ScrollView::DrawLines(first, last, startRow);
+    if (!searched_) return;
+    const ActiveWindow active(*this);
+    for (int row = startRow; first <= last && row <= height; ++first, ++row) {
+      const std::string text = screen().ReadChars(width, row, 1);
+      size_t from = 0;
+      for (int p; (p = NaiveFind(std::string_view(text).substr(from), kPattern)) >= 0;) {
+        screen().SetAttributes(static_cast<int>(kPattern.size()), row,
+                               static_cast<int>(from) + p + 1, kMatch);
+        from += static_cast<size_t>(p) + kPattern.size();
+      }
+    }
+  }
+
+ private:
+  bool searched_;
+};
+
+// The body view over a file that holds the lines after a first line, in
+// the full view or in a search selection of its one message.
+struct BoundedView {
+  BoundedView(const std::vector<std::string>& lines, bool searched) {
+    std::string bytes = "before the body\r\n";
+    const auto position = static_cast<int64_t>(bytes.size());
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    file.Open(std::make_unique<MemorySource>(bytes));
+    MessageEntry entry;
+    entry.flags = kHitFlag;
+    messages.Append(entry);
+    state.ShowAll();
+    if (searched) {
+      state.SetSearchPattern(kPattern);
+      state.HoldSkipTable(kPattern);
+      state.EnterSelection(ViewMode::Searched, 0);
+    }
+    view = std::make_unique<BodyView>(v.console, kTop, 80, kBottom,
+                                      BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox}, state);
+    view->LoadBody(file, position, static_cast<int32_t>(lines.size()));
+  }
+  VirtualConsole v;
+  MessageFile file;
+  MessageList messages;
+  ViewState state{messages};
+  std::unique_ptr<BodyView> view;
+};
+
+enum class Move { LineUp, LineDown, PageUp, PageDown, Home, End };
+
+bool Apply(ScrollView& view, Move move) {
+  switch (move) {
+    case Move::LineUp: return view.LineUp();
+    case Move::LineDown: return view.LineDown();
+    case Move::PageUp: return view.PageUp();
+    case Move::PageDown: return view.PageDown();
+    case Move::Home: return view.GoHome();
+    case Move::End: return view.GoEnd();
+  }
+  return false;
+}
+
+// Edges first (up at the top, End, down at the bottom, Home), then moves
+// at random.
+std::vector<Move> Moves() {
+  std::vector<Move> moves = {Move::LineUp,   Move::PageUp,   Move::LineDown, Move::PageDown,
+                             Move::End,      Move::LineDown, Move::PageDown, Move::LineUp,
+                             Move::PageUp,   Move::Home,     Move::End,      Move::Home};
+  std::mt19937 random(12);
+  for (int i = 0; i < 150; ++i) moves.push_back(static_cast<Move>(random() % 6));
+  return moves;
+}
+
+TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
+  struct Case {
+    int lines;
+    bool searched, mappedFirst;
+  };
+  const Case cases[] = {{0, false, false},          {1, true, false},
+                        {kHeight - 1, true, false}, {kHeight, false, false},
+                        {kHeight + 1, true, true},  {3 * kHeight + 2, true, false},
+                        {700, true, false},         {700, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines" + (c.searched ? ", searched" : "") +
+                 (c.mappedFirst ? ", mapped first" : ""));
+    const std::vector<std::string> lines = BodyLines(c.lines);
+    BoundedView bounded(lines, c.searched);
+    VirtualConsole reference;
+    FullList full(reference.console, lines, c.searched);
+    if (c.mappedFirst) {
+      bounded.view->MapLines();
+      ASSERT_TRUE(bounded.view->LinesMapped());
+    }
+    for (ScrollView* view : {static_cast<ScrollView*>(bounded.view.get()),
+                             static_cast<ScrollView*>(&full)}) {
+      view->ShowIndicator();
+      view->Draw(1);
+    }
+    int step = 0;
+    for (const Move move : Moves()) {
+      const bool moved = Apply(*bounded.view, move);
+      ASSERT_EQ(moved, Apply(full, move)) << "move " << step;
+      if (moved) {
+        bounded.view->ShowIndicator();
+        full.ShowIndicator();
+      }
+      ASSERT_EQ(bounded.view->top, full.top) << "move " << step;
+      ASSERT_EQ(bounded.view->bottom, full.bottom) << "move " << step;
+      ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen)) << "move " << step;
+      ASSERT_LE(bounded.view->HeldLines(), size_t{BodyView::kHeldScreens} * kHeight);
+      ++step;
+    }
+  }
+}
+
+TEST(BodyViewTest, MappingStopsAtAKeyAndLeavesIt) {
+  BoundedView bounded(BodyLines(3000), false);  // twelve marks to find
+  bounded.v.keyboard.Push(pc::kEsc);
+  bounded.view->MapLines();
+  EXPECT_FALSE(bounded.view->LinesMapped());
+  EXPECT_EQ(bounded.v.keyboard.Remaining(), 1u);
+  bounded.v.keyboard.ReadKey();
+  bounded.view->MapLines();
+  EXPECT_TRUE(bounded.view->LinesMapped());
+}
+
+TEST(BodyViewTest, EscWhileAMoveFindsItsLinesStopsTheMove) {
+  const std::vector<std::string> lines = BodyLines(3000);
+  BoundedView bounded(lines, false);
+  bounded.view->reachQuietly = std::chrono::milliseconds(0);  // the box at once
+  VirtualConsole reference;
+  FullList full(reference.console, lines, false);
+  bounded.view->Draw(1);
+  full.Draw(1);
+  const std::vector<Cell> firstScreen = AllCells(bounded.v.screen);
+  bounded.v.keyboard.Push(pc::kEsc);
+  EXPECT_FALSE(bounded.view->GoEnd());
+  EXPECT_TRUE(bounded.v.keyboard.Exhausted()) << "the box read the Esc";
+  EXPECT_EQ(bounded.view->top, 1);
+  EXPECT_EQ(AllCells(bounded.v.screen), firstScreen) << "the box is gone";
+  for (const Move move : {Move::End, Move::PageUp, Move::LineUp, Move::Home, Move::End}) {
+    ASSERT_TRUE(Apply(*bounded.view, move));
+    ASSERT_TRUE(Apply(full, move));
+    ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen));
+  }
+  EXPECT_TRUE(bounded.view->LinesMapped());
+}
+
+}  // namespace
+}  // namespace tamrix
