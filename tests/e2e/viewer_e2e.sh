@@ -172,6 +172,15 @@ first = dump.index(b"\x0c")
 second = dump.index(b"\x0c", first + 1)
 sys.exit(0 if open(sys.argv[2], "rb").read() == dump[first:second] else 1)
 PY
+# A name of 200 characters, longer than the field, typed in full: the field
+# shows its end, and the file gets the whole name.
+long_name="$work/$(printf 'n%.0s' $(seq 1 $((195 - ${#work}))))".txt
+tmx_keys W
+tmx_wait "Write to file:OUT.TXT" 3 || fail "no file-name prompt: $(tmx_row 25)"
+tmx_keys -l "$long_name"
+tmx_wait "Write to file:${long_name: -65}" 3 || fail "the field does not show the name's end: $(tmx_row 25)"
+tmx_keys Enter
+tmx_poll 5 cmp -s "$work/OUT.TXT" "$long_name" || fail "the long name did not get the message"
 tmx_keys Escape
 tmx_wait "EXIT=0" || fail "Esc did not end the viewer after saving"
 
