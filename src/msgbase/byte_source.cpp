@@ -27,6 +27,11 @@ std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
 
 FileSource::~FileSource() { close(fd_); }
 
+int64_t FileSource::Size() const {
+  struct stat st {};
+  return fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
 ReadResult FileSource::ReadAt(int64_t offset, char* buffer, size_t size) {
   ssize_t n = 0;
   do {

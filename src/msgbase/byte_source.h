@@ -25,6 +25,8 @@ class ByteSource {
   // Reads at most size bytes from offset into buffer; fewer than size does
   // not mean the end, only a result of no bytes does.
   virtual ReadResult ReadAt(int64_t offset, char* buffer, size_t size) = 0;
+  // The number of bytes there are now, or -1 when the source cannot tell.
+  virtual int64_t Size() const { return -1; }
 };
 
 // A regular file, open read-only.
@@ -39,6 +41,7 @@ class FileSource : public ByteSource {
   FileSource& operator=(const FileSource&) = delete;
 
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
+  int64_t Size() const override;
 
   dev_t Device() const { return device_; }
   ino_t Inode() const { return inode_; }

@@ -5,7 +5,7 @@
 
 namespace tamrix {
 
-ChunkReader::ChunkReader(MessageFile& file, int64_t from, int64_t to)
+ChunkReader::ChunkReader(const MessageFile& file, int64_t from, int64_t to)
     : file_(file),
       buffer_(kKeep + kChunk),
       to_(to),
@@ -28,6 +28,7 @@ bool ChunkReader::Refill(const char* keep) {
         file_.ReadAt(nextOffset_ + static_cast<int64_t>(got), chunk() + got, want - got);
     if (read.bytes == 0) {  // the end of the file, or a failed read: the data ends here
       to_ = nextOffset_ + static_cast<int64_t>(got);
+      error_ = read.error;
       break;
     }
     got += read.bytes;

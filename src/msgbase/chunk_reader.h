@@ -20,7 +20,7 @@ class ChunkReader {
 
   // Reads from offset from (a multiple of kKeep) up to offset to, or to
   // the end of the file or a read that fails; nothing is read yet.
-  ChunkReader(MessageFile& file, int64_t from, int64_t to);
+  ChunkReader(const MessageFile& file, int64_t from, int64_t to);
 
   // The buffered bytes: [Begin(), End()), Begin() at file offset Offset(Begin()).
   const char* Begin() const { return begin_; }
@@ -30,6 +30,8 @@ class ChunkReader {
   const char* At(int64_t offset) const { return chunk() + (offset - chunkOffset_); }
   // True when no more bytes follow End() in the range.
   bool Exhausted() const { return nextOffset_ >= to_; }
+  // errno of the read that failed and ended the data; 0 when none did.
+  int ReadError() const { return error_; }
   // Reads the next chunk, keeping the bytes from keep (which must lie in
   // [Begin(), End()] and leave at most kKeep bytes) right before it: they
   // start at Begin() afterwards, and every older pointer is invalid. False
@@ -40,13 +42,14 @@ class ChunkReader {
  private:
   char* chunk() const { return buffer_.data() + kKeep; }
 
-  MessageFile& file_;
+  const MessageFile& file_;
   PageBuffer buffer_;  // kKeep bytes, then the chunk
   int64_t to_;
   int64_t nextOffset_;   // file offset of the next chunk
   int64_t chunkOffset_;  // file offset of chunk()
   const char* begin_;
   const char* end_;
+  int error_ = 0;
 };
 
 }  // namespace tamrix

@@ -147,9 +147,11 @@ int HeaderBlockLine(FieldKind kind, const Settings& settings) {
 
 }  // namespace
 
-IndexScanner::IndexScanner(MessageFile& file, const Settings& settings)
+IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, int64_t from)
     : settings_(settings),
-      reader_(file, 0, Offset48::kMaxOffset),
+      from_(from),
+      // From the page that holds the byte before from.
+      reader_(file, from == 0 ? 0 : (from - 1) / kPageBytes * kPageBytes, Offset48::kMaxOffset),
       p_(reader_.Begin()),
       separatorCanMatch_(CanMatchALine(settings.separator)),
       subjectLine_(HeaderBlockLine(FieldKind::Subj, settings)),
@@ -277,10 +279,41 @@ std::string* IndexScanner::HeaderLineText(int k) {
 }
 
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
+  ScanPart(true, std::numeric_limits<int64_t>::max(), messages, poll);
+  return aborted_;
+}
+
+int64_t IndexScanner::ScanPart(bool atStart, int64_t until, MessageList& messages,
+                               const AbortPoll& poll) {
   poll_ = &poll;
-  for (int k = 0; k < settings_.leadLines; ++k) SkipLine(nullptr);
-  bool endReached = false;
-  while (!endReached) {
+  if (from_ == 0) {  // the whole file's first part
+    for (int k = 0; k < settings_.leadLines; ++k) SkipLine(nullptr);
+    return ScanMessages(messages, until, true);
+  }
+  // To the offset the scan was made for; the byte before it is kept.
+  while (reader_.Offset(reader_.End()) <= from_ && !aborted_ && Refill()) {
+  }
+  p_ = reader_.At(std::min(from_, reader_.Offset(reader_.End())));
+  if (!atStart) {
+    // To the first line start, then to the first separator line.
+    const bool lineStart = p_ == reader_.End() || p_[-1] == '\n' || (p_[-1] == '\r' && *p_ != '\n');
+    if (!lineStart && p_[-1] == '\r') {
+      ++p_;  // the LF of a CR LF
+    } else if (!lineStart) {
+      SkipLine(nullptr);
+    }
+    CountBodyLines();
+  }
+  return ScanMessages(messages, until, false);
+}
+
+int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool atLeastOne) {
+  for (bool first = true;; first = false) {
+    if (aborted_) return -1;
+    if (!(first && atLeastOne)) {
+      if (AtEnd()) return -1;
+      if (Tell() >= until) return Tell();
+    }
     MessageEntry entry;
     entry.startPos = Tell();
     SkipLine(nullptr);
@@ -288,9 +321,8 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
     for (int k = 0; k <= settings_.headerLines; ++k) SkipLine(HeaderLineText(k));
     entry.bodyPos = Tell();
     const int64_t n = CountBodyLines();
-    if (aborted_) return true;
+    if (aborted_) return -1;
     entry.bodyLines = Saturated(n - 2);
-    endReached = AtEnd();
     messages.Append(entry);
     if (subjectLine_ >= 0) {
       NormaliseField(FieldKind::Subj, settings_.fieldColumn, line_);
@@ -301,9 +333,11 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
       NormaliseField(FieldKind::To, settings_.fieldColumn, toText_);
       messages.AppendFieldKeys(FieldKey(fromText_), FieldKey(toText_));
     }
-    if (poll && poll()) return true;
+    if (*poll_ && (*poll_)()) {
+      aborted_ = true;
+      return -1;
+    }
   }
-  return aborted_;
 }
 
 }  // namespace tamrix

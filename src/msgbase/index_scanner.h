@@ -18,8 +18,10 @@ namespace tamrix {
 
 class IndexScanner {
  public:
-  // file must be open; both must outlive the scanner.
-  IndexScanner(MessageFile& file, const Settings& settings);
+  // A scan from offset from (0: the whole file); file must be open, and
+  // both must outlive the scanner. Scans on several threads may read one
+  // file at once.
+  IndexScanner(const MessageFile& file, const Settings& settings, int64_t from = 0);
 
   // Skips the lead lines and appends one entry per message (at least one)
   // with the entries the line-by-line definition of the format gives, and
@@ -30,10 +32,29 @@ class IndexScanner {
   // an abort (the entries of the messages scanned whole stay).
   bool Scan(MessageList& messages, const AbortPoll& poll);
 
+  // One part of the file, for a scan split over threads: the messages
+  // from from (atStart: a message starts there) or else from the first
+  // separator line at or after from, while they start before until (from
+  // 0: the lead lines first, then at least one message, as Scan does); each
+  // entry is the one the whole scan gives if that start is one of its
+  // starts. Polls after each message and chunk. Returns where the next
+  // message starts (at or after until), or -1 when the data ended or a
+  // poll reported an abort.
+  int64_t ScanPart(bool atStart, int64_t until, MessageList& messages, const AbortPoll& poll);
+  bool Aborted() const { return aborted_; }
+  // The subject values the messages' subject numbers stand for.
+  const SubjectNumbers& Subjects() const { return subjects_; }
+  // errno of a read that failed and ended the data; 0 when none did.
+  int ReadError() const { return reader_.ReadError(); }
+
   // Bytes read so far.
   int64_t Tell() const { return reader_.Offset(p_); }
 
  private:
+  // Appends the messages from the read position while they start before
+  // until (at least one when atLeastOne); returns where the next one
+  // starts, or -1 at the end of the data or after an abort.
+  int64_t ScanMessages(MessageList& messages, int64_t until, bool atLeastOne);
   // Passes over the next line and its line end; when line is given it
   // receives the line's first MessageFile::kMaxLine characters.
   void SkipLine(std::string* line);
@@ -55,6 +76,7 @@ class IndexScanner {
   void Ensure(size_t count);
 
   const Settings& settings_;
+  int64_t from_;
   ChunkReader reader_;
   const char* p_;         // the next byte to read
   bool ended_ = false;    // p_ is at the end of the data

@@ -235,11 +235,9 @@ std::string_view MessageFile::ReadBufferedLines(int32_t maxLines, int32_t& lines
   return {begin, static_cast<size_t>(next - begin)};
 }
 
-ReadResult MessageFile::ReadAt(int64_t offset, char* into, size_t size) {
+ReadResult MessageFile::ReadAt(int64_t offset, char* into, size_t size) const {
   if (!source_) return {0, EBADF};
-  const ReadResult read = source_->ReadAt(offset, into, size);
-  if (read.error != 0 && readError_ == 0) readError_ = read.error;
-  return read;
+  return source_->ReadAt(offset, into, size);
 }
 
 int64_t MessageFile::SkipLines(int64_t count) {

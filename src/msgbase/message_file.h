@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "msgbase/byte_source.h"
-#include "platform/page_buffer.h"
 #include "msgbase/code_page.h"
 #include "platform/file_identity.h"
+#include "platform/page_buffer.h"
 
 namespace tamrix {
 
@@ -95,11 +95,18 @@ class MessageFile {
   // error cleared; 0 when none did.
   int ReadError() const { return readError_; }
   void ClearReadError() { readError_ = 0; }
+  // Keeps error (an errno) as the read error unless one is kept already.
+  void KeepReadError(int error) {
+    if (readError_ == 0) readError_ = error;
+  }
 
   // Reads up to size bytes at offset straight from the source, past the
-  // read buffer (for a scan with a buffer of its own); a failure is kept
-  // as the read error too.
-  ReadResult ReadAt(int64_t offset, char* into, size_t size);
+  // read buffer, for a scan with a buffer of its own. Changes nothing of
+  // the file's state (a failure is only returned), so scans on several
+  // threads may read at once.
+  ReadResult ReadAt(int64_t offset, char* into, size_t size) const;
+  // The source's size now; -1 when it cannot tell.
+  int64_t Size() const { return source_ ? source_->Size() : -1; }
 
   // The file's identity, to recognise it under another name.
   dev_t Device() const { return device_; }
@@ -142,7 +149,7 @@ class MessageFile {
   ino_t inode_ = 0;
   int64_t position_ = 0;
   int64_t bufferStart_ = 0;  // file offset of buffer_[0]
-  PageBuffer buffer_;  // filled from offsets with the same place within a page
+  PageBuffer buffer_;        // filled from offsets with the same place within a page
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
   int readError_ = 0;

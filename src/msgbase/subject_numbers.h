@@ -27,9 +27,10 @@ class SubjectNumbers {
   uint32_t NumberOf(std::string_view value);
   // How many different values were seen.
   size_t Count() const { return hashes_.size(); }
+  // The value of a number given, without its trailing blanks.
+  std::string_view TextOf(uint32_t number) const;
 
  private:
-  std::string_view TextOf(uint32_t number) const;
   void Grow();
 
   std::vector<uint32_t> slots_;   // number + 1, or 0 for a free slot

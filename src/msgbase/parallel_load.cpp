@@ -1,0 +1,134 @@
+#include "msgbase/parallel_load.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "msgbase/field_value.h"
+#include "msgbase/index_scanner.h"
+#include "platform/page_buffer.h"
+
+namespace tamrix {
+namespace {
+
+struct Part {
+  int64_t from = 0;
+  int64_t until = 0;  // the next part's from; the last part runs to the end
+  std::unique_ptr<IndexScanner> scanner;
+  MessageList messages;
+  int64_t next = -1;  // where the message after the part's last one starts
+};
+
+// The index of the part's message that starts at offset, or -1.
+int FindStart(const MessageList& messages, int64_t offset) {
+  int low = 0;
+  int high = messages.Count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (messages.At(middle).startPos < offset) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low < messages.Count() && messages.At(low).startPos == offset ? low : -1;
+}
+
+// Appends the part's messages from first on with their field keys, their
+// subject numbers made
+// the whole file's (numbered in the order they first appear, as one scan
+// numbers them). Polls once per message; false on an abort.
+bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messages,
+            const AbortPoll& poll) {
+  const BlockVector<uint32_t> numbers = part.messages.TakeSubjectNumbers();
+  const SubjectNumbers& local = part.scanner->Subjects();
+  std::vector<uint32_t> global(local.Count(), std::numeric_limits<uint32_t>::max());
+  const bool keys = part.messages.HasFieldKeys();
+  for (int i = first; i < part.messages.Count(); ++i) {
+    messages.Append(part.messages.At(i));
+    if (keys) {
+      messages.AppendFieldKeys(part.messages.FieldKeyOf(FieldKind::From, i),
+                               part.messages.FieldKeyOf(FieldKind::To, i));
+    }
+    if (!numbers.empty()) {
+      uint32_t& number = global[numbers[static_cast<size_t>(i)]];
+      if (number == std::numeric_limits<uint32_t>::max()) {
+        number = subjects.NumberOf(local.TextOf(numbers[static_cast<size_t>(i)]));
+      }
+      messages.AppendSubjectNumber(number);
+    }
+    if (poll && poll()) return false;
+  }
+  return true;
+}
+
+// Scans every part on a thread of its own while this one polls.
+bool ScanParts(std::vector<Part>& parts, const AbortPoll& poll) {
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> running{parts.size()};
+  const AbortPoll stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+  std::vector<std::thread> threads;
+  for (Part& part : parts) {
+    threads.emplace_back([&part, &stopped, &running] {
+      part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
+      running.fetch_sub(1);
+    });
+  }
+  while (running.load() > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!stop && poll && poll()) stop = true;
+  }
+  for (std::thread& thread : threads) thread.join();
+  return !stop;
+}
+
+}  // namespace
+
+bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messages,
+                 const AbortPoll& poll, int parts, int64_t minimumPartBytes) {
+  const int64_t size = file.Size();
+  const int64_t perPart = std::max<int64_t>(minimumPartBytes, kPageBytes);
+  const int count = static_cast<int>(std::clamp<int64_t>(size / perPart, 1, std::max(parts, 1)));
+  std::vector<Part> split(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    Part& part = split[static_cast<size_t>(k)];
+    part.from =
+        size / count * k / static_cast<int64_t>(kPageBytes) * static_cast<int64_t>(kPageBytes);
+    part.scanner = std::make_unique<IndexScanner>(file, settings, part.from);
+  }
+  for (int k = 0; k < count; ++k) {
+    split[static_cast<size_t>(k)].until = k + 1 < count ? split[static_cast<size_t>(k) + 1].from
+                                                        : std::numeric_limits<int64_t>::max();
+  }
+  if (!ScanParts(split, poll)) return true;
+  // Part 0 began at the file's start, so its messages are the file's. Each
+  // later part's are from the first one that starts where the messages so
+  // far hand over (the start of the message after them): from there a
+  // part's scan is the whole scan. A part that does not hold that start
+  // began inside a header block and is scanned again from it.
+  SubjectNumbers subjects;
+  int64_t next = 0;
+  for (Part& part : split) {
+    if (next < 0) break;               // the data ended before this part
+    if (next >= part.until) continue;  // one message runs over the whole part
+    int first = part.from == 0 ? 0 : FindStart(part.messages, next);
+    if (first < 0) {
+      part.scanner = std::make_unique<IndexScanner>(file, settings, next);
+      part.messages = MessageList();
+      part.next = part.scanner->ScanPart(true, part.until, part.messages, poll);
+      if (part.scanner->Aborted()) return true;
+      first = 0;
+    }
+    if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
+    if (!Append(part, first, subjects, messages, poll)) return true;
+    next = part.next;
+    part = Part();  // its memory goes before the next part is added
+  }
+  return false;
+}
+
+}  // namespace tamrix

@@ -1,0 +1,24 @@
+// Indexing a large file on several threads: each scans a part of the file
+// for its messages, and the parts are joined in file order into the index
+// the scan of the whole file gives.
+#pragma once
+
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+#include "msgbase/settings.h"
+#include "ui/abort_poll.h"
+
+namespace tamrix {
+
+// Files larger than this are indexed in parts.
+inline constexpr int64_t kParallelLoadBytes = 64 << 20;
+
+// LoadMessages with the scan split into parts (at most parts, at least
+// 2 MB each unless given smaller by a test) on as many threads. The
+// calling thread polls every millisecond while they run (a poll that
+// reports an abort stops them) and once per message while it joins the
+// parts. The same entries, subject numbers and outcome as LoadMessages.
+bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messages,
+                 const AbortPoll& poll, int parts, int64_t minimumPartBytes = 2 << 20);
+
+}  // namespace tamrix

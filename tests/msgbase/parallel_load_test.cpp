@@ -1,0 +1,144 @@
+#include "msgbase/parallel_load.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "msgbase/index_scanner.h"
+#include "support/temp_dir.h"
+
+namespace tamrix {
+namespace {
+
+using testing::TempDir;
+
+const std::string kSep = "\x0C\xC4";
+
+struct Indexed {
+  std::vector<std::vector<int64_t>> entries;  // every field of every entry
+  std::vector<uint32_t> subjects;
+  std::vector<std::pair<uint32_t, uint32_t>> fieldKeys;  // From, To
+  bool aborted = false;
+};
+
+Indexed Collect(MessageList& messages, bool aborted) {
+  Indexed indexed;
+  indexed.aborted = aborted;
+  for (int i = 0; i < messages.Count(); ++i) {
+    const MessageEntry& e = messages.At(i);
+    indexed.entries.push_back(
+        {e.startPos, e.headerPos, e.bodyPos, e.bodyLines, e.prevInThread, e.nextInThread, e.flags});
+  }
+  const BlockVector<uint32_t> numbers = messages.TakeSubjectNumbers();
+  for (size_t i = 0; i < numbers.size(); ++i) indexed.subjects.push_back(numbers[i]);
+  return indexed;
+}
+
+Indexed WholeScan(MessageFile& file, const Settings& settings) {
+  MessageList messages;
+  const bool aborted = IndexScanner(file, settings).Scan(messages, {});
+  return Collect(messages, aborted);
+}
+
+Indexed InParts(MessageFile& file, const Settings& settings, int parts, int64_t partBytes) {
+  MessageList messages;
+  const bool aborted = LoadInParts(file, settings, messages, {}, parts, partBytes);
+  return Collect(messages, aborted);
+}
+
+// Messages of random length with every kind of line end, some separators
+// inside header blocks, long lines and runs of empty lines.
+std::string Generated(uint64_t seed, size_t size) {
+  std::mt19937_64 random(seed);
+  constexpr std::string_view kEnds[] = {"\r\n", "\r", "\n", "\r\n"};
+  const char* subjects[] = {"Subj:   Hello", "Subj:   Re: hello", "Subj:   Other", "Subj:"};
+  std::string bytes = "lead\r\n";
+  while (bytes.size() < size) {
+    const std::string_view end = kEnds[random() % 4];
+    bytes += kSep + " msg" + std::string(end) + "From:   A" + std::string(end);
+    if (random() % 7 == 0) bytes += kSep + " in the header" + std::string(end);
+    bytes += "To:     B" + std::string(end) + subjects[random() % 4] + std::string(end);
+    bytes += "date" + std::string(end);
+    const size_t lines = random() % 40;
+    for (size_t k = 0; k < lines; ++k) {
+      const size_t length = random() % 23 == 0 ? 5000 + random() % 100000 : random() % 80;
+      bytes.append(length, static_cast<char>('a' + random() % 26));
+      bytes += end;
+    }
+  }
+  return bytes;
+}
+
+// Random bytes that favour line ends and the separator's bytes.
+std::string Hostile(uint64_t seed, size_t size) {
+  std::mt19937_64 random(seed);
+  const char favoured[] = {'\r', '\n', '\x0C', '\xC4', 'a', ' '};
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    c = random() % 3 == 0 ? static_cast<char>(random()) : favoured[random() % 6];
+    if (c == '\x1A') c = '\n';
+  }
+  return bytes;
+}
+
+TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
+  TempDir dir;
+  Settings noHeader;
+  noHeader.headerLines = 0;
+  Settings longHeader;
+  longHeader.headerLines = 255;
+  Settings emptySeparator;
+  emptySeparator.separator = "";
+  Settings neverMatches;
+  neverMatches.separator = "x\r";
+  Settings subjectBeyondHeader;
+  subjectBeyondHeader.fieldOffset = 5;
+  const std::string endMark = Generated(3, 1 << 20) + "\x1A" + Generated(4, 1 << 19);
+  const struct {
+    const char* name;
+    std::string bytes;
+    Settings settings;
+  } cases[] = {
+      {"generated", Generated(1, 3 << 20), Settings{}},
+      {"generated, no header lines", Generated(2, 2 << 20), noHeader},
+      {"generated, 255 header lines", Generated(2, 2 << 20), longHeader},
+      {"end mark in the middle", endMark, Settings{}},
+      {"hostile", Hostile(5, 2 << 20), Settings{}},
+      {"hostile, 255 header lines", Hostile(6, 2 << 20), longHeader},
+      {"hostile, empty separator", Hostile(7, 1 << 20), emptySeparator},
+      {"separator that matches no line", Generated(8, 1 << 20), neverMatches},
+      {"subject beyond the header block", Generated(9, 1 << 20), subjectBeyondHeader},
+      {"one line of zeros", std::string(1 << 20, '\0'), Settings{}},
+  };
+  for (const auto& c : cases) {
+    MessageFile file;
+    ASSERT_TRUE(file.Open(dir.Write("parts.msg", c.bytes)));
+    const Indexed whole = WholeScan(file, c.settings);
+    for (const int parts : {2, 3, 7, 16}) {
+      for (const int64_t partBytes : {int64_t{4096}, int64_t{65536}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << ", " << parts << " parts of at least " << partBytes << " bytes");
+        const Indexed split = InParts(file, c.settings, parts, partBytes);
+        EXPECT_FALSE(split.aborted);
+        ASSERT_EQ(split.entries.size(), whole.entries.size());
+        EXPECT_EQ(split.entries, whole.entries);
+        EXPECT_EQ(split.subjects, whole.subjects);
+        EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
+      }
+    }
+  }
+}
+
+TEST(ParallelLoadTest, AnAbortWhileThePartsAreScannedStopsTheLoad) {
+  TempDir dir;
+  MessageFile file;
+  ASSERT_TRUE(file.Open(dir.Write("parts.msg", Generated(10, 4 << 20))));
+  MessageList messages;
+  EXPECT_TRUE(LoadInParts(
+      file, Settings{}, messages, [] { return true; }, 4, 65536));
+}
+
+}  // namespace
+}  // namespace tamrix
