@@ -51,7 +51,7 @@ LineTable& BodyView::TableFor(int64_t position, int32_t count) {
 }
 
 void BodyView::MapLines() {
-  if (table_ == nullptr) return;
+  if (table_ == nullptr || count_ <= kMapAheadLines) return;
   Keyboard& keyboard = console.keyboard;
   table_->Reach(*file_, count_, [&keyboard] { return keyboard.KeyWaiting(); });
 }

@@ -37,6 +37,9 @@ class BodyView : public ScrollView {
   // Bodies whose line tables are kept, so that going back to one of them
   // does not map its lines again.
   static constexpr size_t kKeptTables = 4;
+  // Bodies of more lines are mapped ahead by MapLines; a move finds the
+  // lines of a shorter one in well under a millisecond.
+  static constexpr int32_t kMapAheadLines = 16 * LineTable::kSpacing;
   // How long finding lines for a move may take before a box shows it.
   static constexpr std::chrono::milliseconds kQuietReach{100};
 
@@ -45,9 +48,10 @@ class BodyView : public ScrollView {
   // cleared. Each line is read when it is first drawn and coloured by the
   // quote rule.
   void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
-  // Finds where the lines of the body start, so that End and any move
-  // after it read only the lines they show, until a key is waiting (which
-  // is left for the caller). What is left is found when a move needs it.
+  // Finds where the lines of a body of more than kMapAheadLines start, so
+  // that End and any move after it read only the lines they show, until a
+  // key is waiting (which is left for the caller). What is left is found
+  // when a move needs it.
   void MapLines();
   // Finds where the lines up to number start, when a move down needs them:
   // quietly at first, and once that has taken reachQuietly under a

@@ -127,7 +127,7 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
   const Case cases[] = {{0, false, false},          {1, true, false},
                         {kHeight - 1, true, false}, {kHeight, false, false},
                         {kHeight + 1, true, true},  {3 * kHeight + 2, true, false},
-                        {700, true, false},         {700, false, true}};
+                        {700, true, false},         {5000, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines" + (c.searched ? ", searched" : "") +
                  (c.mappedFirst ? ", mapped first" : ""));
@@ -162,7 +162,7 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
 }
 
 TEST(BodyViewTest, MappingStopsAtAKeyAndLeavesIt) {
-  BoundedView bounded(BodyLines(3000), false);  // twelve marks to find
+  BoundedView bounded(BodyLines(BodyView::kMapAheadLines + 1), false);
   bounded.v.keyboard.Push(pc::kEsc);
   bounded.view->MapLines();
   EXPECT_FALSE(bounded.view->LinesMapped());
