@@ -1,7 +1,6 @@
 #include "msgbase/settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "msgbase/join_lines.h"
 #include "platform/system_services.h"
+#include "support/peak_memory.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +20,7 @@ namespace tamrix {
 namespace {
 
 using fixtures::JoinLines;
+using testing::PeakMemory;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -271,13 +272,6 @@ TEST(SettingsTest, ReadSettingsKeepsTheDefaultsWithoutARegularFile) {
   alarm(0);
   EXPECT_EQ(settings.barColour, 0x42);
   EXPECT_EQ(settings.separator, Settings{}.separator);
-}
-
-// Peak memory of this process in bytes (each test runs in a process of its own).
-uint64_t PeakMemory() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 TEST(SettingsTest, ReadSettingsOfAHugeOneLineFileInBoundedMemory) {

@@ -17,6 +17,7 @@
 #include "msgbase/loader.h"
 #include "select/message_writer.h"
 #include "select/select_fixture.h"
+#include "support/peak_memory.h"
 #include "support/scoped_env.h"
 
 namespace tamrix::testing {
@@ -332,13 +333,6 @@ TEST(MessageSaverTest, AFileThatShrankIsAWriteErrorAndSavesAgainOnceRestored) {
     EXPECT_EQ(run.Output(), kSecond);
     EXPECT_EQ(run.keyboard.ReadsPastEnd(), 1u);  // only the key after the error
   }
-}
-
-// Peak memory of this process in bytes (each test runs in a process of its own).
-uint64_t PeakMemory() {
-  struct rusage usage {};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 TEST(MessageSaverTest, AHugeLineIsSavedInBoundedMemory) {
