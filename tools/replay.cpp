@@ -20,6 +20,7 @@
 #include "app/screen_fit.h"
 #include "msgbase/dump_input.h"
 #include "platform/cp866.h"
+#include "platform/locale_name.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/system_services.h"
 
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   const Screen& screen = headless.screen;
   std::string finalScreen;
   keyboard.OnExhausted([&] { finalScreen = Snapshot(screen, options->attrs); });
-  tamrix::Viewer& viewer = headless.NewViewer(settings, tamrix::FoldString(options->dump));
+  tamrix::Viewer& viewer = headless.NewViewer(settings, tamrix::FoldString(tamrix::LocaleNameToCp866(options->dump)));
 
   auto start = std::chrono::steady_clock::now();
   double loadTime = 0;

@@ -27,7 +27,7 @@ bool InputStream::Open(const std::string& name) {
   if (fd_ >= 0) close(fd_);
   error_.clear();
   if (name == "-") {
-    if (isatty(STDIN_FILENO)) return Fail("standard input is the terminal");
+    if (isatty(STDIN_FILENO)) return Fail("Standard input is the terminal");
     fd_ = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
   } else {
     fd_ = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -36,9 +36,9 @@ bool InputStream::Open(const std::string& name) {
   struct stat st {};
   if (fstat(fd_, &st) != 0) return Fail(std::strerror(errno));
   if (S_ISDIR(st.st_mode)) return Fail(std::strerror(EISDIR));
-  if (S_ISBLK(st.st_mode)) return Fail("a block device");
+  if (S_ISBLK(st.st_mode)) return Fail("Is a block device");
   kind_ = S_ISREG(st.st_mode) ? Kind::Regular : Kind::Stream;
-  if (kind_ == Kind::Stream && isatty(fd_)) return Fail("a terminal");
+  if (kind_ == Kind::Stream && isatty(fd_)) return Fail("Is a terminal");
   device_ = st.st_dev;
   inode_ = st.st_ino;
   return true;

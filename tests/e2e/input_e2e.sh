@@ -54,6 +54,12 @@ quit "process substitution"
 start "$work" "- <<<\$(cat browse.msg)"
 quit "here-string on standard input"
 
+# Standard input that is the terminal itself is refused: the keys come from there.
+tmx_start "cd $work && $run - 2>err.txt; echo EXIT=\$?; sleep 60"
+tmx_wait "EXIT=" || fail "- on the terminal: the program did not end"
+expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=1" "- on the terminal: exit status"
+expect_eq "$(head -1 "$work/err.txt")" "tamrix: -: Standard input is the terminal" "- on the terminal: the reason"
+
 # Every compression format, told by the leading bytes (the names say
 # nothing); a pipe into standard input as well.
 for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
