@@ -7,10 +7,12 @@ same file, each run interleaved with Tamrix's, so that both see the same
 machine and the same page cache.
 
     bench/outside.py --program build/tamrix --dump FILE [--runs N]
-                     [--hit WORD] [--miss WORD] [--measures S,F,T,J,L]
+                     [--hit WORD] [--miss WORD] [--measures S,E,F,T,J,L]
 
 Prints one line per measure: the medians of Tamrix's CPU and wall time
-and of each peer's, and the ratios.
+and of each peer's, and the ratios. E is the wall time from an Esc sent
+50 ms into a search for the word in no message until the question shows
+("(no hit)" when the search ended first).
 """
 
 import argparse
@@ -119,6 +121,23 @@ def measure_search(pane, word):
     return cpu / 1e9, wall, "Once again" not in screen
 
 
+def measure_search_escape(pane, word):
+    """Wall time from an Esc sent 50 ms into a search to its question."""
+    pane.keys("S")
+    pane.wait_for("Search:")
+    pane.keys(word, literal=True)
+    settled_cpu(pane)
+    pane.keys("Enter")
+    time.sleep(0.05)
+    pane.keys("Escape")
+    wall, screen = pane.wait_for("Search aborted", "View searched", "Not found")
+    cpu = 0.0
+    stopped = "Search aborted" in screen
+    pane.keys("Escape")
+    pane.wait_for(STATUS_VIEW_ALL)
+    return cpu, wall, stopped
+
+
 def measure_filter(pane, key):
     before = settled_cpu(pane)
     pane.keys(key)
@@ -150,8 +169,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--dump", required=True)
     parser.add_argument("--runs", type=int, default=7)
-    parser.add_argument("--hit", default="semaphore")
-    parser.add_argument("--miss", default="qwertyzx")
+    parser.add_argument("--hit", default="checksum")
+    parser.add_argument("--miss", default="xylophone")
     parser.add_argument("--measures", default="S,F,T,J,L")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -171,6 +190,9 @@ def main():
                 table.append((label, lambda w=word: measure_search(pane, w),
                               [("grep -ci", ["grep", "-ci", word, dump]),
                                ("grep -cFi", ["grep", "-cFi", word, dump])]))
+        if "E" in measures:
+            table.append(("Esc in S %s" % args.miss,
+                          lambda: measure_search_escape(pane, args.miss), []))
         headers = [("grep -c ^From:", ["grep", "-c", "^From:", dump])]
         for key in ("F", "T", "J"):
             if key in measures:

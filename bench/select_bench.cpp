@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_dump.h"
+#include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
 #include "platform/scripted_keyboard.h"
 #include "select/field_filter.h"
@@ -21,13 +22,14 @@ constexpr int kMessages = 16380;
 constexpr const char* kWordInSome = "checksum";
 constexpr const char* kWordInNone = "xylophone";
 
-// The dump loaded in the full view, with a status bar on a virtual screen.
+// The dump loaded and linked in the full view, with a status bar on a virtual screen.
 // The keyboard holds only what a benchmark pushes; a read past it is Esc.
 struct Bench {
   bool Open() {
     path = BenchDump(kMessages);
     if (path.empty() || !file.Open(path)) return false;
     LoadMessages(file, settings, messages, [] { return false; });
+    LinkThreads(messages, file, settings, [] { return false; });
     view.ShowAll();
     return view.Count() == kMessages;
   }

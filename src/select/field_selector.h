@@ -33,8 +33,9 @@ class FieldSelector {
 
  private:
   enum class Basis { Keys, Thread, Headers };
-  // A small buffer: the texts checked lie far apart.
-  static constexpr size_t kCheckBuffer = 4096;
+  // A small buffer (two pages, as reads start at a page): the texts
+  // checked lie far apart.
+  static constexpr size_t kCheckBuffer = 8192;
 
   FieldKind kind_;
   const MessageList& messages_;
