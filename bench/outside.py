@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times Tamrix's commands as a user gets them: the real program in a tmux
 pane, driven by keys, its CPU read from /proc/PID/task/*/schedstat before
-the last key and after the screen has settled, its wall time from the key
+the last key and after the screen has settled (for a search also from
+/proc/PID/stat, which keeps the CPU of threads that have ended), its wall time from the key
 to the screen that shows the result. The peers run in the same loop on the
 same file, each run interleaved with Tamrix's, so that both see the same
 machine and the same page cache.
@@ -78,6 +79,12 @@ class Pane:
                 pass
         return total
 
+    def stat_cpu_ns(self):
+        """CPU of the program's threads, exited ones too, in clock ticks."""
+        with open("/proc/%d/stat" % self.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
+
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         os.unlink(self.conf.name)
@@ -113,9 +120,11 @@ def measure_search(pane, word):
     pane.wait_for("Search:")
     pane.keys(word, literal=True)
     before = settled_cpu(pane)
+    ticks = pane.stat_cpu_ns()
     pane.keys("Enter")
     wall, screen = pane.wait_for("View searched", "Once again")
-    cpu = settled_cpu(pane) - before
+    # Threads that have ended are in the ticks only (10 ms steps).
+    cpu = max(settled_cpu(pane) - before, pane.stat_cpu_ns() - ticks)
     pane.keys("Escape")
     pane.wait_for(STATUS_VIEW_ALL)
     return cpu / 1e9, wall, "Once again" not in screen

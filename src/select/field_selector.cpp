@@ -1,8 +1,8 @@
 #include "select/field_selector.h"
 
-#include <memory>
+#include <algorithm>
+#include <string_view>
 
-#include "msgbase/shared_source.h"
 #include "select/field_match.h"
 
 namespace tamrix {
@@ -30,7 +30,6 @@ FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of
                                      : (messages.HasFieldKeys() ? Basis::Keys : Basis::Headers)) {
   if (basis_ == Basis::Keys) {
     key_ = messages.FieldKeyOf(kind, of);
-    checks_.Open(std::make_unique<SharedSource>(file));
   } else if (basis_ == Basis::Thread) {
     thread_ = ThreadOf(messages, of);
   } else {
@@ -38,11 +37,31 @@ FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of
   }
 }
 
+bool FieldSelector::ValueFromFewBytes(const MessageEntry& entry, std::string& value) {
+  char bytes[kCheckBytes];
+  const ReadResult read = file_.ReadAt(entry.headerPos, bytes, sizeof bytes);
+  std::string_view rest(bytes, read.bytes);
+  for (int k = FieldLineIndex(kind_, settings_);; --k) {
+    const size_t end = rest.find_first_of(std::string_view("\r\n\x1A", 3));
+    if (end == std::string_view::npos || rest[end] == '\x1A') return false;
+    if (k == 0) {
+      value.assign(rest.substr(0, std::min(end, MessageFile::kMaxLine)));
+      NormaliseField(kind_, settings_.fieldColumn, value);
+      return true;
+    }
+    // A CR last may have its LF after the bytes read.
+    if (rest[end] == '\r' && end + 1 == rest.size()) return false;
+    rest.remove_prefix(end + (rest[end] == '\r' && rest[end + 1] == '\n' ? 2 : 1));
+  }
+}
+
 bool FieldSelector::Matches(int index) {
   switch (basis_) {
     case Basis::Keys:
       if (messages_.FieldKeyOf(kind_, index) != key_) return false;
-      FieldValue(kind_, messages_.At(index), checks_, settings_, text_);
+      if (!ValueFromFewBytes(messages_.At(index), text_)) {
+        FieldValue(kind_, messages_.At(index), file_, settings_, text_);
+      }
       return text_ == value_;
     case Basis::Thread:
       while (nextInThread_ < thread_.size() && thread_[nextInThread_] < index) ++nextInThread_;

@@ -33,9 +33,15 @@ class FieldSelector {
 
  private:
   enum class Basis { Keys, Thread, Headers };
-  // A small buffer (two pages, as reads start at a page): the texts
-  // checked lie far apart.
-  static constexpr size_t kCheckBuffer = 8192;
+  // Bytes read at a header to check a field's text: enough for the
+  // header lines of nearly every message.
+  static constexpr size_t kCheckBytes = 512;
+
+  // The field value of entry from kCheckBytes read at its headerPos, as
+  // FieldValue gives it; false when the field line does not end within
+  // them (or a 0x1A comes first).
+  bool ValueFromFewBytes(const MessageEntry& entry, std::string& value);
+
 
   FieldKind kind_;
   const MessageList& messages_;
@@ -44,7 +50,6 @@ class FieldSelector {
   std::string value_;
   Basis basis_;
   uint32_t key_ = 0;
-  MessageFile checks_{kCheckBuffer};  // over file's bytes
   std::string text_;
   std::vector<int> thread_;  // the thread's messages in file order
   size_t nextInThread_ = 0;

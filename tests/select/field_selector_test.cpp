@@ -13,7 +13,7 @@ namespace {
 
 // Senders, recipients and subjects that are equal only as field values:
 // case, leading blanks, "Re:" prefixes, the Cyrillic EN and Latin H, the
-// 25- and 50-character cuts, empty fields.
+// 25- and 50-character cuts, empty fields, long header lines.
 std::string Varied() {
   const std::string longSubject = "A subject that is longer than fifty characters, by far";
   return Dump({
@@ -26,6 +26,11 @@ std::string Varied() {
       Message("Alexander Alexandrovich Pushkin", "", longSubject + " two", {"6"}),
       Message("Alexander Alexandrovich PuXXXX", "", "", {"7"}),
       Message("Alexander Alexandrovich", "", "x", {"8"}),
+      // Header lines past the bytes a check reads first, and a CR as the
+      // last of them (its LF after).
+      Message(std::string(600, 'L'), "All", "x", {"9"}),
+      Message(std::string(600, 'l') + "x", "Olga", "x", {"10"}),
+      Message(std::string(503, 'M'), "ivan", "x", {"11"}),
   });
 }
 
