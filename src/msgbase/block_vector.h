@@ -26,6 +26,13 @@ class BlockVector {
   const T& operator[](size_t index) const {
     return blocks_[index / kBlockSize][index % kBlockSize];
   }
+  // Frees the blocks that hold only elements before index; those elements
+  // must not be used again (size() stays).
+  void ReleaseBefore(size_t index) {
+    for (size_t block = 0; block < index / kBlockSize && block < blocks_.size(); ++block) {
+      std::vector<T>().swap(blocks_[block]);
+    }
+  }
   void clear() {
     blocks_ = {};
     size_ = 0;

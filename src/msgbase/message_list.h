@@ -37,6 +37,15 @@ class MessageList {
     return (kind == FieldKind::From ? fromKeys_ : toKeys_)[static_cast<size_t>(index)];
   }
 
+  // Frees the memory of the entries (and their keys) before index, which
+  // must not be used again: for a list that is being copied elsewhere.
+  void ReleaseBefore(int index) {
+    for (BlockVector<uint32_t>* keys : {&subjectNumbers_, &fromKeys_, &toKeys_}) {
+      keys->ReleaseBefore(static_cast<size_t>(index));
+    }
+    entries_.ReleaseBefore(static_cast<size_t>(index));
+  }
+
   // Whether every thread is linked: linking ran to its end.
   bool ThreadsLinked() const { return threadsLinked_; }
   void SetThreadsLinked() { threadsLinked_ = true; }

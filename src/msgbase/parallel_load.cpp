@@ -62,6 +62,7 @@ bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messag
       messages.AppendSubjectNumber(number);
     }
     if (poll && poll()) return false;
+    if (i % 8192 == 0) part.messages.ReleaseBefore(i);  // the copied entries go as they are copied
   }
   return true;
 }
