@@ -1,6 +1,7 @@
 #include "msgbase/field_value.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "msgbase/subject_numbers.h"
 #include "platform/cp866.h"
@@ -9,10 +10,10 @@ namespace tamrix {
 namespace {
 
 // Removes the leading characters whose code is 0x20 or less.
-void TrimLeadingControls(std::string& text) {
+void TrimLeadingControls(std::string_view& text) {
   const auto first = std::find_if(text.begin(), text.end(),
                                   [](char c) { return static_cast<unsigned char>(c) > 0x20; });
-  text.erase(text.begin(), first);
+  text.remove_prefix(static_cast<size_t>(first - text.begin()));
 }
 
 }  // namespace
@@ -45,19 +46,26 @@ int FieldLineIndex(FieldKind kind, const Settings& settings) {
 }
 
 void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& value) {
+  // Made in a small buffer and copied back once: this runs for three
+  // fields of every message while the file is indexed.
+  constexpr size_t kWidest = 50;
   const size_t width = static_cast<size_t>(FieldWidth(kind));
   const size_t start = fieldColumn == 0 ? 0 : fieldColumn - 1u;
-  value.erase(0, start);  // all of it when the line is shorter
-  if (value.size() > width) value.resize(width);
-  for (char& c : value) c = static_cast<char>(FoldCase(static_cast<uint8_t>(c)));
+  const size_t length = value.size() > start ? std::min(value.size() - start, width) : 0;
+  char folded[kWidest];
+  for (size_t i = 0; i < length; ++i) {
+    folded[i] = static_cast<char>(FoldCase(static_cast<uint8_t>(value[start + i])));
+  }
+  std::string_view text(folded, length);
   if (kind == FieldKind::Subj) {
     // Tested before the trim below: a blank at fieldColumn keeps "RE:".
-    while (value.starts_with("RE:")) {
-      value.erase(0, 3);
-      TrimLeadingControls(value);
+    while (text.starts_with("RE:")) {
+      text.remove_prefix(3);
+      TrimLeadingControls(text);
     }
   }
-  TrimLeadingControls(value);
+  TrimLeadingControls(text);
+  value.assign(text);
   value.resize(width, ' ');
 }
 
