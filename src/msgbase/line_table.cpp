@@ -5,7 +5,9 @@
 namespace tamrix {
 
 LineTable::LineTable(int64_t start, int32_t count, int32_t spacing)
-    : count_(std::max(count, 0)), spacing_(std::max(spacing, 1)), marks_{start} {}
+    : count_(std::max(count, 0)),
+      spacing_(std::max({spacing, 1, (count_ - 1) / kMaxMarks + 1})),
+      marks_{start} {}
 
 bool LineTable::Reach(MessageFile& file, int32_t line, const AbortPoll& poll) {
   const int32_t needed = MarksOf(std::min(line, count_));

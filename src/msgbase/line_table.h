@@ -17,9 +17,12 @@ namespace tamrix {
 class LineTable {
  public:
   static constexpr int32_t kSpacing = 256;
+  // Marks a table holds at most (512 KiB of them): a run of more than
+  // kSpacing times as many lines has its marks further apart.
+  static constexpr int32_t kMaxMarks = 65536;
 
-  // The run of count lines (none below 1) from offset start; spacing is at
-  // least 1.
+  // The run of count lines (none below 1) from offset start, with a mark
+  // every spacing lines (at least 1, and more when kMaxMarks asks for it).
   LineTable(int64_t start, int32_t count, int32_t spacing = kSpacing);
 
   // Finds the marks up to the one before line (1-based; beyond the run,
@@ -39,6 +42,7 @@ class LineTable {
   int64_t Start() const { return marks_.front(); }
   int32_t Count() const { return count_; }
   size_t Marks() const { return marks_.size(); }
+  int32_t Spacing() const { return spacing_; }
 
  private:
   // The number of marks a run must have for line to be reachable.

@@ -138,5 +138,19 @@ TEST(LineTableTest, NoPollAfterTheLastMarkNeeded) {
   EXPECT_TRUE(single.Complete()) << "a run within one spacing needs no pass";
 }
 
+TEST(LineTableTest, TheMarksOfTheLongestRunStayFew) {
+  // The most lines a body can count, over a file that has only a few: past
+  // its end every line is empty, and every mark lies there.
+  const std::string bytes = "a\r\nb\r\n";
+  Opened opened(bytes);
+  LineTable table(0, INT32_MAX);
+  EXPECT_TRUE(table.Reach(opened.file, INT32_MAX));
+  EXPECT_LE(table.Marks(), size_t{LineTable::kMaxMarks});
+  table.SeekTo(opened.file, INT32_MAX);
+  EXPECT_EQ(opened.file.Tell(), 6);
+  table.SeekTo(opened.file, 2);
+  EXPECT_EQ(opened.file.ReadLine(), "b");
+}
+
 }  // namespace
 }  // namespace tamrix
