@@ -12,7 +12,8 @@ Without --dump the message is written by gen_long_message.py into a
 temporary folder (N lines, 10 million by default, about 580 MB). Prints the
 time to the first screen, to the end of the pass that maps the message's
 lines, End, PgUp, Home, a search for the last line's word and saving the
-message, and the peak memory once all of them ran.
+message, and the peak memory once all of them ran, then the peak memory of
+the program on a message of 100 lines for comparison.
 """
 
 import argparse
@@ -120,6 +121,18 @@ def main():
             line += "  CPU %9.1f ms (%.2fx)" % (median(cpus) * 1e3, median(cpus) / wc_cpu)
         print(line)
     print("peak memory (VmHWM) %.1f MB" % (median(peaks) / 1024))
+    # The same program on a message of 100 lines: what it takes without any.
+    small = os.path.join(work, "small.msg")
+    subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                 "gen_long_message.py"),
+                    "--lines", "100", "--out", small], check=True)
+    pane = Pane("%s %s" % (program, small), work)
+    try:
+        pane.wait_for("View All - ")
+        settled_cpu(pane)
+        print("peak memory on a 100-line message %.1f MB" % (peak_kib(pane.pid) / 1024))
+    finally:
+        pane.close()
     return 0
 
 
