@@ -35,4 +35,13 @@ if [ -x "$build/tamrix-replay" ]; then
   cp "$TAMRIX_BENCH_DUMP" "$build/bench/open_cost.msg"
   python3 "$root/bench/open_cost.py" --replay "$build/tamrix-replay" --dump "$build/bench/open_cost.msg" || status=1
 fi
+if [ -x "$build/tamrix" ] && [ -x "$build/tamrix-replay" ]; then
+  # The 1 000 000-message dump (1.8 GB) is not made here: name it in
+  # TAMRIX_BIG_DUMP (gen_dump.py --messages 1000000 --seed 1) to measure it too.
+  for dump in "$TAMRIX_BENCH_DUMP" ${TAMRIX_BIG_DUMP:+"$TAMRIX_BIG_DUMP"}; do
+    echo "== index_peers.py $(basename "$dump")"
+    python3 "$root/bench/index_peers.py" --program "$build/tamrix" --replay "$build/tamrix-replay" \
+      --dump "$dump" --runs 9 || status=1
+  done
+fi
 exit $status
