@@ -20,6 +20,7 @@ struct LoadedMessage {
   ScriptedKeyboard keyboard;
   HeadlessViewer headless{keyboard, 80, 25, [] { return uint64_t{654321}; }};
   const MessageEntry* entry = nullptr;
+  LineTables tables;
 
   LoadedMessage() {
     const std::string dump = BenchLongMessage(kLines);
@@ -29,12 +30,13 @@ struct LoadedMessage {
   }
   // A body view of its own, so that nothing of the message is known yet.
   std::unique_ptr<BodyView> NewBody() {
+    tables = LineTables();
     Viewer& viewer = *headless.viewer;
     const Settings& s = viewer.settings;
     auto body = std::make_unique<BodyView>(
         headless.console, 6, 80, 24,
         BodyView::Colours{s.bodyColour, s.ruleColour, s.quoteColour, s.matchColour, s.barColour},
-        viewer.view());
+        viewer.view(), tables);
     body->LoadBody(headless.file, entry->bodyPos, entry->bodyLines);
     return body;
   }

@@ -17,37 +17,25 @@ bool IsQuoted(std::string_view line) {
 }
 
 BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomRow,
-                   const Colours& colours, const ViewState& view)
+                   const Colours& colours, const ViewState& view, LineTables& tables)
     : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 0),
       quoteAttr(colours.quote),
       matchAttr(colours.match),
       boxAttr(colours.box),
       view_(view),
+      tables_(tables),
       lines_(static_cast<size_t>(kHeldScreens) * height,
              [this](int32_t number) { return ReadItem(number); }) {}
 
 void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
-  if (file_ != &file) tables_.clear();
   file_ = &file;
   count_ = std::max(lineCount, 0);
-  table_ = &TableFor(position, count_);
+  table_ = &tables_.For(file, position, count_);
   nextLine_ = 1;
   nextOffset_ = position;
   lines_.Clear();
   Clear();
   Reset();
-}
-
-LineTable& BodyView::TableFor(int64_t position, int32_t count) {
-  const auto kept = std::find_if(tables_.begin(), tables_.end(), [&](const auto& table) {
-    return table->Start() == position && table->Count() == count;
-  });
-  std::unique_ptr<LineTable> table =
-      kept != tables_.end() ? std::move(*kept) : std::make_unique<LineTable>(position, count);
-  if (kept != tables_.end()) tables_.erase(kept);
-  tables_.push_front(std::move(table));
-  if (tables_.size() > kKeptTables) tables_.pop_back();
-  return *tables_.front();
 }
 
 void BodyView::MapLines() {

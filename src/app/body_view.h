@@ -7,12 +7,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "msgbase/line_table.h"
+#include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
 #include "select/view_state.h"
 #include "ui/line_cache.h"
@@ -29,14 +29,13 @@ class BodyView : public ScrollView {
   struct Colours {
     uint8_t body, rule, quote, match, box;  // box: of the "Reading" box
   };
+  // tables, which must outlive the view, keep where the lines of the
+  // bodies shown last lie.
   BodyView(Console& console, uint8_t top, uint8_t right, uint8_t bottom, const Colours& colours,
-           const ViewState& view);
+           const ViewState& view, LineTables& tables);
 
   // Lines held at most, in screens: the window's and those around it.
   static constexpr int kHeldScreens = 3;
-  // Bodies whose line tables are kept, so that going back to one of them
-  // does not map its lines again.
-  static constexpr size_t kKeptTables = 4;
   // Bodies of more lines are mapped ahead by MapLines; a move finds the
   // lines of a shorter one in well under a millisecond.
   static constexpr int32_t kMapAheadLines = 16 * LineTable::kSpacing;
@@ -79,15 +78,12 @@ class BodyView : public ScrollView {
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
   // Reads body line number (1-based) from the file.
   std::unique_ptr<LineItem> ReadItem(int32_t number);
-  // The table of the body of count lines at position: a kept one, or a
-  // new one, which then is kept in place of the one used longest ago.
-  LineTable& TableFor(int64_t position, int32_t count);
 
   const ViewState& view_;
   MessageFile* file_ = nullptr;
   int32_t count_ = 0;
-  LineTable* table_ = nullptr;                      // of the body shown
-  std::deque<std::unique_ptr<LineTable>> tables_;  // the latest first
+  LineTables& tables_;
+  LineTable* table_ = nullptr;  // of the body shown
   // Where the line after the last one read starts: the next line down is
   // read from there without a look at the table.
   int32_t nextLine_ = 0;

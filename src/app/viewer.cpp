@@ -32,7 +32,7 @@ void Viewer::BuildLayout() {
   const BodyView::Colours colours{settings.bodyColour, settings.ruleColour, settings.quoteColour,
                                   settings.matchColour, settings.barColour};
   bodyView_ = std::make_unique<BodyView>(console, static_cast<uint8_t>(hl + 3), w,
-                                         static_cast<uint8_t>(h - 1), colours, view_);
+                                         static_cast<uint8_t>(h - 1), colours, view_, lineTables_);
 }
 
 void Viewer::DestroyLayout() {

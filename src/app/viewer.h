@@ -10,6 +10,7 @@
 #include "app/body_view.h"
 #include "app/command_table.h"
 #include "app/header_view.h"
+#include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
@@ -89,6 +90,7 @@ class Viewer {
   std::unique_ptr<TitleBar> titleBar_;
   std::unique_ptr<StatusBar> statusBar_;
   std::unique_ptr<HeaderView> headerView_;
+  LineTables lineTables_;  // of the bodies shown last, kept over a new layout
   std::unique_ptr<BodyView> bodyView_;
 };
 

@@ -84,13 +84,15 @@ struct BoundedView {
       state.EnterSelection(ViewMode::Searched, 0);
     }
     view = std::make_unique<BodyView>(v.console, kTop, 80, kBottom,
-                                      BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox}, state);
+                                      BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox}, state,
+                                      tables);
     view->LoadBody(file, position, static_cast<int32_t>(lines.size()));
   }
   VirtualConsole v;
   MessageFile file;
   MessageList messages;
   ViewState state{messages};
+  LineTables tables;
   std::unique_ptr<BodyView> view;
 };
 

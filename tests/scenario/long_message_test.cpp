@@ -80,6 +80,20 @@ TEST(LongMessageTest, ScrollsAsAListOfEveryLine) {
   }
 }
 
+TEST(LongMessageTest, ANewLayoutKeepsWhereTheLinesLie) {
+  ViewerRun run(LongMessage(100003));
+  ASSERT_TRUE(run.viewer->Start());
+  run.viewer->RedrawMessage();
+  ASSERT_TRUE(run.viewer->bodyView().LinesMapped());
+  // Down waits while the new layout is drawn, so nothing is mapped then.
+  run.PushScript("@100x30 Down");
+  bool mapped = false;
+  run.keyboard.OnExhausted([&] { mapped = run.viewer->bodyView().LinesMapped(); });
+  run.viewer->BrowseLoop();
+  EXPECT_EQ(run.screen.Columns(), 100);
+  EXPECT_TRUE(mapped);
+}
+
 // Ten million lines, the keys typed one at a time once the screen shows
 // what the one before did: with the lines mapped after the first screen,
 // and with End typed ahead, so that End itself finds the last lines.
