@@ -123,8 +123,13 @@ def measure_search(pane, word):
     ticks = pane.stat_cpu_ns()
     pane.keys("Enter")
     wall, screen = pane.wait_for("View searched", "Once again")
-    # Threads that have ended are in the ticks only (10 ms steps).
-    cpu = max(settled_cpu(pane) - before, pane.stat_cpu_ns() - ticks)
+    # Threads that have ended are in the ticks only (10 ms steps): they
+    # count when they differ from the live threads' figure by more than
+    # the ticks' step can.
+    cpu = settled_cpu(pane) - before
+    all_threads = pane.stat_cpu_ns() - ticks
+    if all_threads - cpu > 20e6:
+        cpu = all_threads
     pane.keys("Escape")
     pane.wait_for(STATUS_VIEW_ALL)
     return cpu / 1e9, wall, "Once again" not in screen
