@@ -35,9 +35,47 @@ size_t RarestOffset(std::string_view pattern, size_t skip) {
 }
 
 // 32 places a loop step, as two blocks of sixteen lanes (the width every
-// x86-64 machine has).
+// x86-64 machine has), or as one AVX2 register where the processor has it.
 constexpr size_t kStep = 2 * kBlockBytes;
 constexpr uint64_t kLaneBits = 0x8080808080808080ull;  // one bit of each lane
+
+#if defined(__x86_64__)
+using Wide = uint8_t __attribute__((vector_size(kStep)));
+using WideQuarters = uint64_t __attribute__((vector_size(kStep)));
+
+// The loop of CandidateFilter::Next in AVX2 registers: from p, 32 places a
+// step while 32 are left before to, the places whose byte at offset a
+// (and at offset b) is one of the four values of as (and of bs). Returns
+// the first such place, or the first place not tested (found false).
+// Vectors never pass in or out, so no calling convention between this and
+// code built without AVX2 carries one.
+__attribute__((target("avx2"))) const char* WideScan(const char* p, const char* to, size_t a,
+                                                     const uint8_t* as, size_t b,
+                                                     const uint8_t* bs, bool& found) {
+  const Wide a0 = Wide{} + as[0], a1 = Wide{} + as[1], a2 = Wide{} + as[2], a3 = Wide{} + as[3];
+  const Wide b0 = Wide{} + bs[0], b1 = Wide{} + bs[1], b2 = Wide{} + bs[2], b3 = Wide{} + bs[3];
+  for (; to - p >= static_cast<ptrdiff_t>(kStep); p += kStep) {
+    Wide x;
+    Wide y;
+    std::memcpy(&x, p + a, sizeof x);
+    std::memcpy(&y, p + b, sizeof y);
+    const auto kept = ((x == a0) | (x == a1) | (x == a2) | (x == a3)) &
+                      ((y == b0) | (y == b1) | (y == b2) | (y == b3));
+    const WideQuarters quarters = reinterpret_cast<WideQuarters>(kept);
+    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) == 0) continue;
+    for (size_t q = 0; q < 4; ++q) {
+      const uint64_t bits = quarters[q] & kLaneBits;
+      if (bits != 0) {
+        found = true;
+        return p + 8 * q + static_cast<size_t>(__builtin_ctzll(bits)) / 8;
+      }
+    }
+  }
+  found = false;
+  return p;
+}
+
+#endif
 
 }  // namespace
 
@@ -61,7 +99,17 @@ CandidateFilter::Probe CandidateFilter::ProbeAt(std::string_view pattern, size_t
   return probe;
 }
 
-CandidateFilter::CandidateFilter(std::string_view pattern) {
+bool CandidateFilter::WideAvailable() {
+#if defined(__x86_64__)
+  static const bool available = __builtin_cpu_supports("avx2");
+  return available;
+#else
+  return false;
+#endif
+}
+
+CandidateFilter::CandidateFilter(std::string_view pattern, bool wide)
+    : wide_(wide && WideAvailable()) {
   if (pattern.empty()) {  // matches nowhere
     possible_ = false;
     return;
@@ -81,12 +129,20 @@ Lanes CandidateFilter::Probe::Among(const char* p, const Block values[4]) {
 
 const char* CandidateFilter::Next(const char* from, const char* to) const {
   if (!possible_) return to;
+  const char* p = from;
+#if defined(__x86_64__)
+  if (wide_) {
+    bool found = false;
+    p = WideScan(p, to, first_.offset, first_.values.data(), second_.offset,
+                 second_.values.data(), found);
+    if (found) return p;
+  }
+#endif
   // Each value in every lane (a scalar operand is spread over the lanes).
   const Block a[4] = {Block{} + first_.values[0], Block{} + first_.values[1],
                       Block{} + first_.values[2], Block{} + first_.values[3]};
   const Block b[4] = {Block{} + second_.values[0], Block{} + second_.values[1],
                       Block{} + second_.values[2], Block{} + second_.values[3]};
-  const char* p = from;
   for (; to - p >= static_cast<ptrdiff_t>(kStep); p += kStep) {
     const Lanes low = Probe::Among(p + first_.offset, a) & Probe::Among(p + second_.offset, b);
     const Lanes high = Probe::Among(p + kBlockBytes + first_.offset, a) &

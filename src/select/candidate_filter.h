@@ -15,8 +15,12 @@ namespace tamrix {
 
 class CandidateFilter {
  public:
-  // pattern is folded; an empty one keeps no place.
-  explicit CandidateFilter(std::string_view pattern);
+  // pattern is folded; an empty one keeps no place. wide: the loop runs
+  // in AVX2 registers (only where the processor has them).
+  explicit CandidateFilter(std::string_view pattern, bool wide = WideAvailable());
+
+  // Whether this processor has AVX2.
+  static bool WideAvailable();
 
   // The first place in [from, to) whose two tested bytes fold to the
   // pattern's, or to. The bytes up to to + pattern size - 1 are read.
@@ -41,6 +45,7 @@ class CandidateFilter {
   Probe first_;
   Probe second_;
   bool possible_ = true;  // every tested byte is the fold of some byte
+  bool wide_;
 };
 
 }  // namespace tamrix
