@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "msgbase/chunk_reader.h"
 #include "msgbase/message_file.h"
 #include "robustness/loader_check.h"
 #include "support/case_name.h"
@@ -59,12 +60,13 @@ TEST_P(ReaderBoundaries, AgreeWithTheModel) {
 // Messages whose separator, subject and line ends fall on the chunk edge
 // at every offset around it.
 std::string AroundEdge(int shift, std::string_view what) {
+  constexpr size_t kEdge = ChunkReader::kChunk;  // where the index's scan reads on
   std::string bytes = "lead\r\n";
-  while (bytes.size() + 200 < kBuffer) {
+  while (bytes.size() + 200 < kEdge) {
     bytes += kSeparator + "\r\nFrom:   a\r\nTo:     b\r\nSubj:   Re: edge\r\ndate\r\n";
     bytes += std::string(60, 'x') + "\r\n\r\n";
   }
-  bytes.append(kBuffer + static_cast<size_t>(shift) - bytes.size(), 'y');
+  bytes.append(kEdge + static_cast<size_t>(shift) - bytes.size(), 'y');
   return bytes + std::string(what) + "\r\nmore\r\n";
 }
 
