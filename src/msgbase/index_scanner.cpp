@@ -150,8 +150,14 @@ int HeaderBlockLine(FieldKind kind, const Settings& settings) {
 IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, int64_t from)
     : settings_(settings),
       from_(from),
-      // From the page that holds the byte before from.
-      reader_(file, from == 0 ? 0 : (from - 1) / kPageBytes * kPageBytes, Offset48::kMaxOffset),
+      // From the chunk that holds the byte before from: every scan reads the
+      // same chunks, so a read that fails ends the data at the same place
+      // in all of them.
+      reader_(file,
+              from == 0 ? 0
+                        : (from - 1) / static_cast<int64_t>(ChunkReader::kChunk) *
+                              static_cast<int64_t>(ChunkReader::kChunk),
+              Offset48::kMaxOffset),
       p_(reader_.Begin()),
       separatorCanMatch_(CanMatchALine(settings.separator)),
       subjectLine_(HeaderBlockLine(FieldKind::Subj, settings)),
@@ -291,7 +297,9 @@ int64_t IndexScanner::ScanPart(bool atStart, int64_t until, MessageList& message
     return ScanMessages(messages, until, true);
   }
   // To the offset the scan was made for; the byte before it is kept.
-  while (reader_.Offset(reader_.End()) <= from_ && !aborted_ && Refill()) {
+  while (reader_.Offset(reader_.End()) <= from_) {
+    p_ = reader_.End();  // of the bytes before from only the last is kept
+    if (aborted_ || !Refill()) break;
   }
   p_ = reader_.At(std::min(from_, reader_.Offset(reader_.End())));
   if (!atStart) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "msgbase/index_scanner.h"
+#include "support/memory_source.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -127,6 +130,32 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
         EXPECT_EQ(split.subjects, whole.subjects);
         EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
       }
+    }
+  }
+}
+
+TEST(ParallelLoadTest, AFailedReadEndsTheDataWhereOneScanEndsIt) {
+  const std::string bytes = Generated(11, 3 << 20);
+  for (const int64_t failFrom : {int64_t{5000}, int64_t{1} << 20, int64_t{(2 << 20) + 777}}) {
+    SCOPED_TRACE(failFrom);
+    const auto open = [&](MessageFile& file) {
+      auto source = std::make_unique<testing::MemorySource>(bytes);
+      source->failFrom = failFrom;
+      file.Open(std::move(source));
+    };
+    MessageFile one;
+    open(one);
+    MessageList wholeMessages;
+    const Settings settings;  // outlives the scanner, which refers to it
+    IndexScanner scanner(one, settings);
+    ASSERT_FALSE(scanner.Scan(wholeMessages, {}));
+    const Indexed whole = Collect(wholeMessages, false);
+    EXPECT_EQ(scanner.ReadError(), EIO);
+    for (const int parts : {3, 7}) {
+      MessageFile split;
+      open(split);
+      EXPECT_EQ(InParts(split, settings, parts, 65536).entries, whole.entries) << parts;
+      EXPECT_EQ(split.ReadError(), EIO) << parts;
     }
   }
 }

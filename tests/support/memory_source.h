@@ -27,6 +27,7 @@ class MemorySource : public ByteSource {
     std::memcpy(buffer, bytes.data() + offset, n);
     return {n, 0};
   }
+  int64_t Size() const override { return static_cast<int64_t>(bytes.size()); }
 
   std::string bytes;
   int64_t failFrom = kNever;
