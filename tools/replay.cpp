@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   tamrix::ScriptedKeyboard keyboard;
   tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemoryEverySecond());
   tamrix::DumpInput input;
-  if (!input.Open(options->dump, options->charset)) {
+  if (!input.Open(options->dump, options->charset, settings.separator)) {
     std::cerr << "tamrix-replay: cannot open " << options->dump << ": " << input.error() << "\n";
     return 2;
   }

@@ -62,7 +62,7 @@ int RunProgram(int argc, char** argv) {
   const std::string& name = *line.fileName;
   DumpInput input;
   if (HasWildcard(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
-  if (!input.Open(name, charset)) return Refuse(name + ": " + input.error(), kExitFailure);
+  if (!input.Open(name, charset, settings.separator)) return Refuse(name + ": " + input.error(), kExitFailure);
   std::string afterwards;  // said once the screen is back
   int status = kExitSuccess;
   {

@@ -149,8 +149,25 @@ void CodePageDetector::AddUtf8(uint8_t byte) {
   codePoint_ = byte & (0x7F >> sequenceLength_);
 }
 
-// Text is mostly ASCII: runs of it are passed eight bytes at a time.
 void CodePageDetector::Add(std::string_view bytes) {
+  separators_.Split(bytes, false, [this](std::string_view run, bool separator) {
+    if (separator) {
+      inSeparatorLine_ = true;
+      return;
+    }
+    if (inSeparatorLine_) {
+      const size_t end = run.find_first_of("\r\n");
+      if (end == std::string_view::npos) return;
+      inSeparatorLine_ = false;
+      run.remove_prefix(end);
+    }
+    AddText(run);
+  });
+  seen_ += bytes.size();
+}
+
+// Text is mostly ASCII: runs of it are passed eight bytes at a time.
+void CodePageDetector::AddText(std::string_view bytes) {
   const auto& tables = Tables();
   const char* p = bytes.data();
   const char* const end = p + bytes.size();
@@ -174,7 +191,6 @@ void CodePageDetector::Add(std::string_view bytes) {
       }
     }
   }
-  seen_ += bytes.size();
 }
 
 // A stray byte in a UTF-8 dump (one in ten characters at most) does not
@@ -216,8 +232,8 @@ CodePage CodePageDetector::Result() const {
   return clearLead ? best : CodePage::Cp866;
 }
 
-CodePage DetectCodePage(std::string_view text) {
-  CodePageDetector detector;
+CodePage DetectCodePage(std::string_view text, std::string_view separator) {
+  CodePageDetector detector(separator);
   detector.Add(text);
   return detector.Result();
 }

@@ -12,6 +12,11 @@
 // read in the wrong page) counts against the page. CP866 is the answer
 // unless another page leads it clearly: a dump in CP866 is never taken for
 // anything else on thin evidence.
+//
+// Lines that begin with the dump's separator as the settings give it (CP866
+// bytes) are left out: they are rules drawn by the program that made the
+// dump, and in a CP1251 dump whose letters alone were converted they keep
+// their box-drawing bytes, which CP1251 reads as one letter many times over.
 #pragma once
 
 #include <array>
@@ -19,6 +24,7 @@
 #include <string_view>
 
 #include "msgbase/code_page.h"
+#include "msgbase/separator_finder.h"
 
 namespace tamrix {
 
@@ -28,7 +34,12 @@ class CodePageDetector {
   // plain ASCII has none).
   static constexpr uint64_t kMaxSample = 4 * 1024 * 1024;
 
-  // Feeds the next bytes of the dump.
+  // separator: the lines to leave out (none when empty).
+  explicit CodePageDetector(std::string_view separator = {}) : separators_(separator) {}
+
+  // Feeds the next bytes of the dump. The start of a line that may begin a
+  // separator waits for the next bytes; at the end of what is fed it does
+  // not count.
   void Add(std::string_view bytes);
   // True once more bytes cannot change the answer much: the evidence is
   // overwhelming, or kMaxSample bytes were seen.
@@ -53,9 +64,12 @@ class CodePageDetector {
   };
   void AddLetter(int page, int letter, bool upper);
   void EndWord(int page);
+  void AddText(std::string_view bytes);
   void AddUtf8(uint8_t byte);
   bool LooksLikeUtf8() const;
 
+  SeparatorFinder separators_;
+  bool inSeparatorLine_ = false;  // the rest of a separator line is passed over
   std::array<Word, kPages> words_{};
   std::array<double, kPages> scores_{};
   uint64_t seen_ = 0;
@@ -68,7 +82,7 @@ class CodePageDetector {
   uint64_t plausible_ = 0;  // of those, ones that text uses
 };
 
-// The page of a whole text (feeds it in one piece).
-CodePage DetectCodePage(std::string_view text);
+// The page of a whole text (feeds it in one piece), its separator lines left out.
+CodePage DetectCodePage(std::string_view text, std::string_view separator = {});
 
 }  // namespace tamrix

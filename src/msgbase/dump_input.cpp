@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "msgbase/code_page_detector.h"
-#include "platform/text_converter.h"
+#include "msgbase/image_conversion.h"
 
 namespace tamrix {
 namespace {
@@ -28,9 +28,11 @@ bool DumpInput::Fail(const std::string& what) {
   return false;
 }
 
-bool DumpInput::Open(const std::string& name, std::optional<CodePage> charset) {
+bool DumpInput::Open(const std::string& name, std::optional<CodePage> charset,
+                     std::string_view separator) {
   name_ = name;
   charset_ = charset;
+  separator_ = separator;
   if (!stream_.Open(name)) return Fail(stream_.error());
   current_ = stream_.Descriptor();
   device_ = stream_.Device();
@@ -103,7 +105,7 @@ bool DumpInput::Decompress(const AbortPoll& poll, bool& aborted) {
 }
 
 CodePage DumpInput::Detect() {
-  CodePageDetector detector;
+  CodePageDetector detector(separator_);
   // Small pieces: the detection of a CP866 dump stops after a few of them.
   ReadPieces(
       [&](std::string_view piece) {
@@ -115,8 +117,8 @@ CodePage DumpInput::Detect() {
 }
 
 bool DumpInput::Convert(const AbortPoll& poll, bool& aborted) {
-  TextConverter converter;
-  if (!converter.Open(std::string(CodePageName(codePage_)), "CP866")) {
+  DumpToImage converter;
+  if (!converter.Open(codePage_, separator_)) {
     return Fail("no conversion from " + std::string(CodePageName(codePage_)));
   }
   ScratchFile scratch;
@@ -140,6 +142,7 @@ bool DumpInput::Convert(const AbortPoll& poll, bool& aborted) {
   out.clear();
   converter.Convert({}, out, true);
   if (!scratch.Append(out)) return Fail(scratch.error());
+  kept_ = converter.TakeKept();
   UseScratch(scratch);
   return true;
 }
@@ -186,6 +189,7 @@ bool DumpInput::PrepareInto(MessageFile& file, const AbortPoll& poll, std::strin
   note = damage_;
   file.SetOrigin({device_, inode_});
   file.SetCodePage(codePage_);
+  file.SetKeptSeparators(std::move(kept_));
   return true;
 }
 

@@ -3,7 +3,9 @@
 // else is first turned into one private temporary file (ScratchFile): a
 // stream is read to its end, a compressed dump decompressed and a dump in
 // another code page converted to CP866, in that order; the result is then
-// viewed as any regular dump is.
+// viewed as any regular dump is. Where a line of a single-byte dump in
+// another page begins with the separator's own bytes, those stay as they
+// are (see image_conversion.h).
 //
 // Use:
 //   DumpInput input;
@@ -20,7 +22,9 @@
 
 #include "msgbase/code_page.h"
 #include "msgbase/decompressor.h"
+#include "msgbase/kept_separators.h"
 #include "msgbase/message_file.h"
+#include "msgbase/settings.h"
 #include "platform/input_stream.h"
 #include "platform/scratch_file.h"
 #include "ui/abort_poll.h"
@@ -37,9 +41,11 @@ class DumpInput {
   DumpInput& operator=(const DumpInput&) = delete;
 
   // Opens name ("-" is standard input) without waiting for data. charset
-  // names the dump's code page; without it the page is detected. False,
-  // with error() set, when the name cannot be opened.
-  bool Open(const std::string& name, std::optional<CodePage> charset = std::nullopt);
+  // names the dump's code page; without it the page is detected. separator
+  // is the settings' one. False, with error() set, when the name cannot be
+  // opened.
+  bool Open(const std::string& name, std::optional<CodePage> charset = std::nullopt,
+            std::string_view separator = kDefaultSeparator);
 
   // Reads, decompresses and converts as needed, calling poll after every
   // piece and after every wait for a stream's data (about every 10 ms);
@@ -53,8 +59,8 @@ class DumpInput {
   // to own (the named file's own, or the temporary file's).
   int ReleaseDescriptor();
 
-  // Prepare, then file opened over the result, knowing the named file and
-  // the dump's code page. False when there is nothing to view (aborted or
+  // Prepare, then file opened over the result, knowing the named file, the
+  // dump's code page and its kept separators. False when there is nothing to view (aborted or
   // failed). note gets what the user must be told afterwards: why it
   // failed, or the damage; empty when all went well or it was aborted.
   bool PrepareInto(MessageFile& file, const AbortPoll& poll, std::string& note);
@@ -64,6 +70,8 @@ class DumpInput {
   ino_t Inode() const { return inode_; }
   CodePage codePage() const { return codePage_; }
   Compression compression() const { return compression_; }
+  // After Ready: the lines whose separator the conversion kept.
+  const KeptSeparators& keptSeparators() const { return kept_; }
   // True when the dump had to be copied into a temporary file.
   bool Copied() const { return copied_; }
   const std::string& error() const { return error_; }
@@ -86,6 +94,8 @@ class DumpInput {
   std::string name_;
   InputStream stream_;
   std::optional<CodePage> charset_;
+  std::string separator_;
+  KeptSeparators kept_;
   int current_ = -1;  // the dump as far as it is prepared (owned, or the stream's)
   bool ownsCurrent_ = false;
   dev_t device_ = 0;

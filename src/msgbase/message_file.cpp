@@ -105,6 +105,7 @@ void MessageFile::Close() {
   readError_ = 0;
   origin_.reset();
   codePage_ = CodePage::Cp866;
+  keptSeparators_ = {};
   buffer_ = PageBuffer();
 }
 

@@ -16,10 +16,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "msgbase/byte_source.h"
 #include "msgbase/code_page.h"
+#include "msgbase/kept_separators.h"
 #include "platform/file_identity.h"
 #include "platform/page_buffer.h"
 
@@ -120,6 +122,9 @@ class MessageFile {
   // (converted from that page when it is another).
   CodePage codePage() const { return codePage_; }
   void SetCodePage(CodePage page) { codePage_ = page; }
+  // The lines of the converted dump that hold its separator unconverted.
+  const KeptSeparators& keptSeparators() const { return keptSeparators_; }
+  void SetKeptSeparators(KeptSeparators kept) { keptSeparators_ = std::move(kept); }
   // Number of reads made from the disk (for tests of the buffer).
   uint64_t DiskReads() const { return diskReads_; }
 
@@ -155,6 +160,7 @@ class MessageFile {
   int readError_ = 0;
   std::optional<FileIdentity> origin_;
   CodePage codePage_ = CodePage::Cp866;
+  KeptSeparators keptSeparators_;
   std::string prefix_;  // the start of the line SkipLineStartingWith read
 };
 

@@ -8,6 +8,9 @@
 
 namespace tamrix {
 
+// Form feed and '─': the start of every message's first line by default.
+inline constexpr std::string_view kDefaultSeparator = "\x0C\xC4";
+
 struct Settings {
   uint8_t barColour = 0x1F;
   uint8_t bodyColour = 0x07;
@@ -18,7 +21,7 @@ struct Settings {
   uint8_t helpColour = 0x07;
   uint8_t contentsColour = 0x07;
   uint8_t cursorBarColour = 0x1F;
-  std::string separator = "\x0C\xC4";  // separatorLength is separator.size()
+  std::string separator{kDefaultSeparator};  // separatorLength is separator.size()
   uint8_t headerLines = 3;
   uint8_t leadLines = 1;
   uint8_t fieldOffset = 0;

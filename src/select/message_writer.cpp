@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text_converter.h"
+#include "msgbase/image_conversion.h"
 
 namespace tamrix {
 
@@ -10,8 +10,9 @@ namespace {
 
 // Copies the next line to output, piece by piece, through toDump when it is
 // given; false when it could not be read whole or a write failed.
-bool CopyLine(MessageFile& file, OutputFile& output, bool mustEnd, TextConverter* toDump,
+bool CopyLine(MessageFile& file, OutputFile& output, bool mustEnd, ImageToDump* toDump,
               std::string& piece, std::string& converted) {
+  if (toDump != nullptr) toDump->StartLine(file.Tell());
   for (;;) {
     const MessageFile::PieceEnd end = file.ReadLinePiece(piece, kPieceBytes);
     if (toDump != nullptr) {
@@ -33,9 +34,8 @@ bool CopyLine(MessageFile& file, OutputFile& output, bool mustEnd, TextConverter
 bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& file,
                   OutputFile& output) {
   // Lines go out in the dump's own code page.
-  TextConverter toDump;
-  const bool convert = file.codePage() != CodePage::Cp866 &&
-                       toDump.Open("CP866", std::string(CodePageName(file.codePage())));
+  ImageToDump toDump;
+  const bool convert = toDump.Open(file);
   // Every line of a message is followed by another line (the next
   // separator, or the file's last line, which no message holds), so each
   // one ends with a line end; only a message that the file's end cut short

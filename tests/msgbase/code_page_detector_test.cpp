@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "letters_in_cp1251.h"
+#include "msgbase/settings.h"
 #include "platform/text_converter.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
+using fixtures::LettersInCp1251;
 using testing::ReadFile;
 
 // Russian prose (UTF-8 here, converted to each page in the tests).
@@ -105,6 +108,8 @@ TEST(CodePageDetectorTest, ProjectDumpsInEveryPage) {
     SCOPED_TRACE(name);
     ASSERT_FALSE(cp866.empty() && name == "sample.msg");
     EXPECT_EQ(DetectCodePage(cp866), CodePage::Cp866);
+    // Without its separator lines too.
+    EXPECT_EQ(DetectCodePage(cp866, kDefaultSeparator), CodePage::Cp866);
     TextConverter toUtf8;
     ASSERT_TRUE(toUtf8.Open("CP866", "UTF-8"));
     const std::string utf8 = toUtf8.ConvertWhole(cp866);
@@ -115,8 +120,30 @@ TEST(CodePageDetectorTest, ProjectDumpsInEveryPage) {
     }
     for (const CodePage page : {CodePage::Cp1251, CodePage::Koi8r, CodePage::Utf8}) {
       EXPECT_EQ(DetectCodePage(From(utf8, page)), page) << CodePageName(page);
+      EXPECT_EQ(DetectCodePage(From(utf8, page), kDefaultSeparator), page) << CodePageName(page);
     }
   }
+}
+
+// A CP1251 dump whose letters alone were converted from CP866 keeps the
+// separator lines' box drawing, which reads as "ДДДД" in CP1251: those lines
+// must not count, or the page is lost (as it is for sample.msg when they do).
+TEST(CodePageDetectorTest, Cp1251WithCp866SeparatorLines) {
+  const std::filesystem::path source(TAMRIX_SOURCE_DIR);
+  const std::string sample = LettersInCp1251(ReadFile(source / "samples/sample.msg"));
+  EXPECT_EQ(DetectCodePage(sample), CodePage::Cp866);
+  EXPECT_EQ(DetectCodePage(sample, kDefaultSeparator), CodePage::Cp1251);
+  for (const char* options : {"--seed 1", "--seed 3 --cyrillic-ratio 1"}) {
+    SCOPED_TRACE(options);
+    const std::string dump = CommandOutput("python3 " + (source / "bench/gen_dump.py").string() +
+                                           " --messages 300 " + options);
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(DetectCodePage(LettersInCp1251(dump), kDefaultSeparator), CodePage::Cp1251);
+  }
+  // Fed in small pieces, a separator cut by a piece's end is still left out.
+  CodePageDetector pieces(kDefaultSeparator);
+  for (size_t i = 0; i < sample.size(); i += 7) pieces.Add(std::string_view(sample).substr(i, 7));
+  EXPECT_EQ(pieces.Result(), CodePage::Cp1251);
 }
 
 TEST(CodePageDetectorTest, DecidesEarlyOnlyOnAClearLead) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "letters_in_cp1251.h"
 #include "msgbase/compress.h"
 #include "platform/text_converter.h"
 #include "support/temp_dir.h"
@@ -38,12 +39,13 @@ struct Prepared {
   Compression compression;
   std::string damage;
   std::string error;
+  std::vector<int64_t> kept;  // the lines whose separator was kept
 };
 
 Prepared Prepare(const std::string& name, std::optional<CodePage> charset = std::nullopt,
                  const AbortPoll& poll = {}) {
   DumpInput input;
-  Prepared p{DumpInput::Outcome::Failed, "", false, CodePage::Cp866, Compression::None, "", ""};
+  Prepared p{DumpInput::Outcome::Failed, "", false, CodePage::Cp866, Compression::None, "", "", {}};
   if (!input.Open(name, charset)) {
     p.error = input.error();
     return p;
@@ -54,6 +56,7 @@ Prepared Prepare(const std::string& name, std::optional<CodePage> charset = std:
   p.compression = input.compression();
   p.damage = input.damage();
   p.error = input.error();
+  p.kept = input.keptSeparators().lines;
   if (p.outcome == DumpInput::Outcome::Ready) {
     const int fd = input.ReleaseDescriptor();
     p.bytes = testing::ReadDescriptor(fd);
@@ -103,6 +106,34 @@ TEST(DumpInputTest, EveryPageAndCompressionGivesTheSameDump) {
       EXPECT_EQ(p.damage, "");
     }
   }
+}
+
+// A CP1251 dump whose letters alone were converted keeps CP866's '─' after
+// the form feed: the separator stays, its line's second '─' reads as 'Д'.
+TEST(DumpInputTest, Cp1251WithCp866Separators) {
+  TempDir dir;
+  const std::string cp866 = In(CodePage::Cp866);
+  const std::string dump = fixtures::LettersInCp1251(cp866);
+  const size_t separator = cp866.find("\x0C\xC4\xC4");
+  ASSERT_EQ(dump.substr(separator, 3), cp866.substr(separator, 3));
+  std::string image = cp866;
+  image[separator + 2] = '\x84';
+  for (const bool gzip : {false, true}) {
+    for (const std::optional<CodePage> charset : {std::optional<CodePage>(), {CodePage::Cp1251}}) {
+      SCOPED_TRACE(std::string(gzip ? "gzip" : "plain") + (charset ? " named" : " detected"));
+      const Prepared p = Prepare(dir.Write("dump", gzip ? Compress(dump, Compression::Gzip) : dump),
+                                 charset);
+      ASSERT_EQ(p.outcome, DumpInput::Outcome::Ready) << p.error;
+      EXPECT_EQ(p.page, CodePage::Cp1251);
+      EXPECT_EQ(p.bytes, image);
+      EXPECT_EQ(p.kept, std::vector<int64_t>{int64_t(separator)});
+    }
+  }
+  // Another separator in the settings: the form feed and '─' are text.
+  DumpInput other;
+  ASSERT_TRUE(other.Open(dir.Write("dump", dump), CodePage::Cp1251, "\f=== "));
+  ASSERT_EQ(other.Prepare({}), DumpInput::Outcome::Ready);
+  EXPECT_TRUE(other.keptSeparators().lines.empty());
 }
 
 TEST(DumpInputTest, NamedCharsetOverridesDetection) {
