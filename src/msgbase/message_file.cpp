@@ -92,7 +92,7 @@ bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
 void MessageFile::Open(std::unique_ptr<ByteSource> source) {
   Close();
   source_ = std::move(source);
-  buffer_ = PageBuffer(bufferSize_);
+  buffer_ = PageBuffer(kBufferSize);
 }
 
 void MessageFile::Close() {

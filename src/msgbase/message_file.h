@@ -29,9 +29,7 @@ namespace tamrix {
 
 class MessageFile {
  public:
-  // Reads go through a buffer of bufferSize bytes: a reader that picks a
-  // few lines from places far apart reads less with a small one.
-  explicit MessageFile(size_t bufferSize = kBufferSize) : bufferSize_(bufferSize) {}
+  MessageFile() = default;
   ~MessageFile();
   MessageFile(const MessageFile&) = delete;
   MessageFile& operator=(const MessageFile&) = delete;
@@ -148,7 +146,6 @@ class MessageFile {
            static_cast<uint64_t>(position_ - bufferStart_) < bufferLength_;
   }
 
-  size_t bufferSize_;
   std::unique_ptr<ByteSource> source_;
   dev_t device_ = 0;
   ino_t inode_ = 0;

@@ -1,6 +1,6 @@
 // Another MessageFile's bytes as a source: a second reader over the same
-// file with a buffer and a read position of its own (a thread's, or one
-// that reads a few lines far apart without moving the first one's buffer).
+// file with a buffer and a read position of its own, as each thread of a
+// parallel pass needs.
 #pragma once
 
 #include <cstddef>
