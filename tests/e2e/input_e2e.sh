@@ -101,42 +101,55 @@ quit "saving over the dump"
 cmp -s "$work/packed.msg" "$work/packed.before" || fail "the compressed file was written to"
 
 # The same messages in every code page: the same screens, the same hits for
-# a Cyrillic pattern (typed in UTF-8), and the saved message in its own page.
-for page in cp866 cp1251 koi8_r utf_8; do
-  dir="$work/pages/$page"
-  start "$dir" dump.msg
-  tmx_keys Right
-  sleep 0.3
-  screens=$(screen)
-  tmx_keys S
-  tmx_wait "Search:" || fail "$page: no search prompt"
-  tmx_keys -l "пойнт"
-  tmx_keys Enter
-  tmx_wait "View searched" || fail "$page: the search found nothing"
-  screens+=$(screen)
-  tmx_keys Escape
-  sleep 0.2  # Esc and W at once would be Alt-W
-  tmx_keys W
-  tmx_wait "Write to file:" || fail "$page: no save prompt"
-  tmx_keys Enter
-  sleep 0.3
-  quit "$page"
-  if [ "$page" = cp866 ]; then
-    want=$screens
-  else
-    expect_eq "$screens" "$want" "$page: screens and search hits"
-  fi
-  expect_eq "$(python3 - "$dir" "$page" <<'PY'
+# a Cyrillic pattern (typed in UTF-8), and all of them saved (marked, then W)
+# as their exact bytes in their own page. The first folder is the reference.
+same_in_every_page() {  # FOLDER...
+  local page dir screens want
+  for page in "$@"; do
+    dir="$work/pages/$page"
+    start "$dir" dump.msg
+    tmx_keys Right
+    sleep 0.3
+    screens=$(screen)
+    tmx_keys S
+    tmx_wait "Search:" || fail "$page: no search prompt"
+    tmx_keys -l "пойнт"
+    tmx_keys Enter
+    tmx_wait "View searched" || fail "$page: the search found nothing"
+    screens+=$(screen)
+    tmx_keys Escape
+    sleep 0.2  # Esc and W at once would be Alt-W
+    tmx_keys C-Home Space Right Space Right Space
+    sleep 0.3
+    screens+=$(screen)
+    tmx_keys W
+    tmx_wait "Write Marked" || fail "$page: no question for the marked messages"
+    tmx_keys Enter
+    tmx_wait "Write to file:" || fail "$page: no save prompt"
+    tmx_keys Enter
+    sleep 0.3
+    quit "$page"
+    if [ "$page" = "$1" ]; then
+      want=$screens
+    else
+      expect_eq "$screens" "$want" "$page: screens and search hits"
+    fi
+    expect_eq "$(python3 - "$dir" "$page" <<'PY'
 import sys
 folder, page = sys.argv[1:]
 saved = open(folder + "/OUT.TXT", "rb").read()
 dump = open(folder + "/dump.msg", "rb").read()
-text = saved.decode(page)
-ok = saved in dump and "Андрей" in text and saved.endswith(b"\r\n")
+# Every message: all but the lead line and the file's last (empty) line.
+ok = saved == dump[dump.index(b"\r\n") + 2:-2]
 print("saved in its page" if ok else "saved %r" % saved[:80])
 PY
-)" "saved in its page" "$page: the saved message"
-done
+)" "saved in its page" "$page: the saved messages"
+  done
+}
+same_in_every_page cp866 cp1251 koi8_r utf_8
+# Under the default separator: a CP1251 dump whose separators kept their
+# CP866 bytes, and a KOI8-R one with the separator in both forms.
+same_in_every_page rule_cp866 rule_cp1251 rule_koi8_r
 
 # --charset names the page: naming CP866 shows a UTF-8 dump's bytes as CP866.
 start "$work/pages/utf_8" "--charset cp866 dump.msg"
