@@ -1,18 +1,18 @@
 #include "msgbase/loader.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "msgbase/index_scanner.h"
 #include "msgbase/parallel_load.h"
+#include "platform/usable_cores.h"
 
 namespace tamrix {
 
 bool LoadMessages(MessageFile& file, const Settings& settings, MessageList& messages,
                   const AbortPoll& poll) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const int cores = UsableCores();
   if (file.Size() > kParallelLoadBytes && cores > 1) {
-    return LoadInParts(file, settings, messages, poll, static_cast<int>(std::min(cores, 16u)));
+    return LoadInParts(file, settings, messages, poll, std::min(cores, 16));
   }
   IndexScanner scanner(file, settings);
   const bool aborted = scanner.Scan(messages, poll);

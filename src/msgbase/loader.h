@@ -10,7 +10,7 @@ namespace tamrix {
 
 // Skips the lead lines and appends one entry per message (at least one),
 // every message of the file, in one read of the file (see IndexScanner),
-// split over the processor's cores for a file of more than
+// split over the cores the process may use for a file of more than
 // kParallelLoadBytes (see LoadInParts).
 // Polls once per message and once per chunk of the file read. Returns
 // whether the poll reported an abort.
