@@ -1,6 +1,7 @@
 #include "msgbase/field_value.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 #include "msgbase/subject_numbers.h"
@@ -46,17 +47,20 @@ int FieldLineIndex(FieldKind kind, const Settings& settings) {
 }
 
 void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& value) {
-  // Made in a small buffer and copied back once: this runs for three
-  // fields of every message while the file is indexed.
-  constexpr size_t kWidest = 50;
+  FieldBuffer normalised;
+  value.assign(NormalisedField(kind, fieldColumn, value, normalised));
+}
+
+std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
+                                 FieldBuffer& value) {
   const size_t width = static_cast<size_t>(FieldWidth(kind));
   const size_t start = fieldColumn == 0 ? 0 : fieldColumn - 1u;
-  const size_t length = value.size() > start ? std::min(value.size() - start, width) : 0;
-  char folded[kWidest];
+  const size_t length = line.size() > start ? std::min(line.size() - start, width) : 0;
+  FieldBuffer folded;
   for (size_t i = 0; i < length; ++i) {
-    folded[i] = static_cast<char>(FoldCase(static_cast<uint8_t>(value[start + i])));
+    folded[i] = static_cast<char>(FoldCase(static_cast<uint8_t>(line[start + i])));
   }
-  std::string_view text(folded, length);
+  std::string_view text(folded.data(), length);
   if (kind == FieldKind::Subj) {
     // Tested before the trim below: a blank at fieldColumn keeps "RE:".
     while (text.starts_with("RE:")) {
@@ -65,8 +69,10 @@ void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& value) {
     }
   }
   TrimLeadingControls(text);
-  value.assign(text);
-  value.resize(width, ' ');
+  std::copy(text.begin(), text.end(), value.begin());
+  std::fill(value.begin() + static_cast<std::ptrdiff_t>(text.size()),
+            value.begin() + static_cast<std::ptrdiff_t>(width), ' ');
+  return std::string_view(value.data(), width);
 }
 
 }  // namespace tamrix

@@ -2,6 +2,7 @@
 // sender, recipient or subject.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,5 +37,12 @@ uint32_t FieldKey(std::string_view value);
 
 // Turns a field line (as ReadLine returns it) into its field value in place.
 void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& line);
+
+// Room for the widest field value.
+using FieldBuffer = std::array<char, 50>;
+// The field value of a field line made in value, without a string (the
+// indexer makes three for every message); the view is of value.
+std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
+                                 FieldBuffer& value);
 
 }  // namespace tamrix

@@ -332,14 +332,15 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     if (aborted_) return -1;
     entry.bodyLines = Saturated(n - 2);
     messages.Append(entry);
+    const uint8_t column = settings_.fieldColumn;
+    FieldBuffer value;
     if (subjectLine_ >= 0) {
-      NormaliseField(FieldKind::Subj, settings_.fieldColumn, line_);
-      messages.AppendSubjectNumber(subjects_.NumberOf(line_));
+      messages.AppendSubjectNumber(
+          subjects_.NumberOf(NormalisedField(FieldKind::Subj, column, line_, value)));
     }
     if (fromLine_ >= 0 && toLine_ >= 0) {
-      NormaliseField(FieldKind::From, settings_.fieldColumn, fromText_);
-      NormaliseField(FieldKind::To, settings_.fieldColumn, toText_);
-      messages.AppendFieldKeys(FieldKey(fromText_), FieldKey(toText_));
+      const uint32_t from = FieldKey(NormalisedField(FieldKind::From, column, fromText_, value));
+      messages.AppendFieldKeys(from, FieldKey(NormalisedField(FieldKind::To, column, toText_, value)));
     }
     if (*poll_ && (*poll_)()) {
       aborted_ = true;
