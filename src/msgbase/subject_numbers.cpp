@@ -1,5 +1,6 @@
 #include "msgbase/subject_numbers.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tamrix {
@@ -21,12 +22,15 @@ uint64_t Mix(uint64_t h) {
 }  // namespace
 
 uint64_t HashValue(std::string_view text) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  // One multiply and a rotation per eight bytes (the rotation brings the
+  // product's high bits down into the next word's), the full mix at the end.
+  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+  uint64_t h = kOdd ^ text.size();
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, 8);
-    h = Mix(h ^ word);
+    h = std::rotl((h ^ word) * kOdd, 29);
   }
   uint64_t tail = 0;
   std::memcpy(&tail, text.data() + i, text.size() - i);
@@ -41,7 +45,14 @@ std::string_view SubjectNumbers::TextOf(uint32_t number) const {
 
 uint32_t SubjectNumbers::NumberOf(std::string_view value) {
   const std::string_view text = WithoutTrailingBlanks(value);
-  const uint64_t hash = hash_(text);
+  return NumberOf(text, hash_(text));
+}
+
+uint32_t SubjectNumbers::NumberOf(const SubjectNumbers& other, uint32_t number) {
+  return NumberOf(other.TextOf(number), other.hashes_[number]);
+}
+
+uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
   if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {

@@ -25,12 +25,17 @@ class SubjectNumbers {
   // values other numbers, counted 0, 1, 2 ... in the order first seen.
   // Trailing blanks do not count (field values are blank-filled).
   uint32_t NumberOf(std::string_view value);
+  // The number here of other's value number (other must hash as this
+  // does): its stored hash spares hashing the text again.
+  uint32_t NumberOf(const SubjectNumbers& other, uint32_t number);
   // How many different values were seen.
   size_t Count() const { return hashes_.size(); }
   // The value of a number given, without its trailing blanks.
   std::string_view TextOf(uint32_t number) const;
 
  private:
+  // The number of text (no trailing blanks) whose hash is given.
+  uint32_t NumberOf(std::string_view text, uint64_t hash);
   void Grow();
 
   std::vector<uint32_t> slots_;   // number + 1, or 0 for a free slot
