@@ -37,14 +37,17 @@ class MessageList {
     return (kind == FieldKind::From ? fromKeys_ : toKeys_)[static_cast<size_t>(index)];
   }
 
-  // Frees the memory of the entries (and their keys) before index, which
-  // must not be used again: for a list that is being copied elsewhere.
-  void ReleaseBefore(int index) {
-    for (BlockVector<uint32_t>* keys : {&subjectNumbers_, &fromKeys_, &toKeys_}) {
-      keys->ReleaseBefore(static_cast<size_t>(index));
-    }
-    entries_.ReleaseBefore(static_cast<size_t>(index));
+  // Appends other's messages from first on with their keys and subject
+  // numbers, and empties other (its memory is reused as it is copied).
+  void MoveFrom(MessageList& other, int first) {
+    const auto from = static_cast<size_t>(first);
+    entries_.MoveFrom(other.entries_, from);
+    subjectNumbers_.MoveFrom(other.subjectNumbers_, from);
+    fromKeys_.MoveFrom(other.fromKeys_, from);
+    toKeys_.MoveFrom(other.toKeys_, from);
   }
+  // The subject numbers held, for a loader that renumbers them.
+  BlockVector<uint32_t>& HeldSubjectNumbers() { return subjectNumbers_; }
 
   // Whether every thread is linked: linking ran to its end.
   bool ThreadsLinked() const { return threadsLinked_; }

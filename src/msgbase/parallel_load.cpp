@@ -39,31 +39,26 @@ int FindStart(const MessageList& messages, int64_t offset) {
 }
 
 // Appends the part's messages from first on with their field keys, their
-// subject numbers made
-// the whole file's (numbered in the order they first appear, as one scan
-// numbers them). Polls once per message; false on an abort.
+// subject numbers made the whole file's (numbered in the order they first
+// appear, as one scan numbers them). Polls once per message; false on an
+// abort.
 bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messages,
             const AbortPoll& poll) {
-  const BlockVector<uint32_t> numbers = part.messages.TakeSubjectNumbers();
+  BlockVector<uint32_t>& numbers = part.messages.HeldSubjectNumbers();
   const SubjectNumbers& local = part.scanner->Subjects();
   std::vector<uint32_t> global(local.Count(), std::numeric_limits<uint32_t>::max());
-  const bool keys = part.messages.HasFieldKeys();
   for (int i = first; i < part.messages.Count(); ++i) {
-    messages.Append(part.messages.At(i));
-    if (keys) {
-      messages.AppendFieldKeys(part.messages.FieldKeyOf(FieldKind::From, i),
-                               part.messages.FieldKeyOf(FieldKind::To, i));
-    }
     if (!numbers.empty()) {
-      uint32_t& number = global[numbers[static_cast<size_t>(i)]];
-      if (number == std::numeric_limits<uint32_t>::max()) {
-        number = subjects.NumberOf(local.TextOf(numbers[static_cast<size_t>(i)]));
+      uint32_t& number = numbers[static_cast<size_t>(i)];
+      uint32_t& renumbered = global[number];
+      if (renumbered == std::numeric_limits<uint32_t>::max()) {
+        renumbered = subjects.NumberOf(local, number);
       }
-      messages.AppendSubjectNumber(number);
+      number = renumbered;
     }
     if (poll && poll()) return false;
-    if (i % 8192 == 0) part.messages.ReleaseBefore(i);  // the copied entries go as they are copied
   }
+  messages.MoveFrom(part.messages, first);
   return true;
 }
 
