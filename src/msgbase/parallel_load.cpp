@@ -62,24 +62,45 @@ bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messag
   return true;
 }
 
-// Scans every part on a thread of its own while this one polls.
-bool ScanParts(std::vector<Part>& parts, const AbortPoll& poll) {
-  std::atomic<bool> stop{false};
-  std::atomic<size_t> running{parts.size()};
-  const AbortPoll stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
-  std::vector<std::thread> threads;
-  for (Part& part : parts) {
-    threads.emplace_back([&part, &stopped, &running] {
-      part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
-      running.fetch_sub(1);
-    });
-  }
-  while (running.load() > 0) {
+// Waits for done, polling every millisecond; false on an abort.
+bool Await(const std::atomic<bool>& done, const AbortPoll& poll) {
+  while (!done.load(std::memory_order_acquire)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!stop && poll && poll()) stop = true;
+    if (poll && poll()) return false;
   }
-  for (std::thread& thread : threads) thread.join();
-  return !stop;
+  return true;
+}
+
+// Joins the parts in file order, each as soon as its scan is done (the
+// later parts are still scanned meanwhile). Part 0 began at the file's
+// start, so its messages are the file's. Each later part's are from the
+// first one that starts where the messages so far hand over (the start of
+// the message after them): from there a part's scan is the whole scan. A
+// part that does not hold that start began inside a header block and is
+// scanned again from it. False on an abort.
+bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& parts,
+               const std::vector<std::atomic<bool>>& scanned, MessageList& messages,
+               const AbortPoll& poll) {
+  SubjectNumbers subjects;
+  int64_t next = 0;
+  for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
+    Part& part = parts[k];
+    if (!Await(scanned[k], poll)) return false;
+    if (next >= part.until) continue;  // one message runs over the whole part
+    int first = part.from == 0 ? 0 : FindStart(part.messages, next);
+    if (first < 0) {
+      part.scanner = std::make_unique<IndexScanner>(file, settings, next);
+      part.messages = MessageList();
+      part.next = part.scanner->ScanPart(true, part.until, part.messages, poll);
+      if (part.scanner->Aborted()) return false;
+      first = 0;
+    }
+    if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
+    if (!Append(part, first, subjects, messages, poll)) return false;
+    next = part.next;
+    part = Part();  // its memory goes before the next part is added
+  }
+  return true;
 }
 
 }  // namespace
@@ -100,31 +121,22 @@ bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messa
     split[static_cast<size_t>(k)].until = k + 1 < count ? split[static_cast<size_t>(k) + 1].from
                                                         : std::numeric_limits<int64_t>::max();
   }
-  if (!ScanParts(split, poll)) return true;
-  // Part 0 began at the file's start, so its messages are the file's. Each
-  // later part's are from the first one that starts where the messages so
-  // far hand over (the start of the message after them): from there a
-  // part's scan is the whole scan. A part that does not hold that start
-  // began inside a header block and is scanned again from it.
-  SubjectNumbers subjects;
-  int64_t next = 0;
-  for (Part& part : split) {
-    if (next < 0) break;               // the data ended before this part
-    if (next >= part.until) continue;  // one message runs over the whole part
-    int first = part.from == 0 ? 0 : FindStart(part.messages, next);
-    if (first < 0) {
-      part.scanner = std::make_unique<IndexScanner>(file, settings, next);
-      part.messages = MessageList();
-      part.next = part.scanner->ScanPart(true, part.until, part.messages, poll);
-      if (part.scanner->Aborted()) return true;
-      first = 0;
-    }
-    if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
-    if (!Append(part, first, subjects, messages, poll)) return true;
-    next = part.next;
-    part = Part();  // its memory goes before the next part is added
+  // Every part on a thread of its own; once the join ends (or is aborted),
+  // the scans still running are stopped.
+  std::atomic<bool> stop{false};
+  const AbortPoll stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+  std::vector<std::atomic<bool>> scanned(split.size());
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < split.size(); ++k) {
+    threads.emplace_back([&part = split[k], &done = scanned[k], &stopped] {
+      part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
+      done.store(true, std::memory_order_release);
+    });
   }
-  return false;
+  const bool joined = JoinParts(file, settings, split, scanned, messages, poll);
+  stop = true;
+  for (std::thread& thread : threads) thread.join();
+  return !joined;
 }
 
 }  // namespace tamrix
