@@ -30,19 +30,19 @@ bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& s
 }
 
 // Links every message to the previous and the next message of its
-// subject, in one pass in file order.
+// subject: the previous ones in a pass in file order, the next ones in a
+// pass back, so that both write the entries in turn.
 void LinkAll(MessageList& messages, const BlockVector<uint32_t>& numbers) {
-  std::vector<int32_t> lastOf;  // the latest message of each subject number so far
-  for (int32_t i = 0; i < messages.Count(); ++i) {
+  std::vector<int32_t> nearest;  // of each subject number, the latest message passed
+  const auto link = [&](int32_t i, int32_t MessageEntry::*field) {
     const uint32_t number = numbers[static_cast<size_t>(i)];
-    if (number >= lastOf.size()) lastOf.resize(number + 1, -1);
-    const int32_t last = lastOf[number];
-    if (last >= 0) {
-      messages.At(i).prevInThread = last;
-      messages.At(last).nextInThread = i;
-    }
-    lastOf[number] = i;
-  }
+    if (number >= nearest.size()) nearest.resize(number + 1, -1);
+    messages.At(i).*field = nearest[number];
+    nearest[number] = i;
+  };
+  for (int32_t i = 0; i < messages.Count(); ++i) link(i, &MessageEntry::prevInThread);
+  nearest.assign(nearest.size(), -1);
+  for (int32_t i = messages.Count() - 1; i >= 0; --i) link(i, &MessageEntry::nextInThread);
 }
 
 // Takes the links off every thread whose head is first or later.
