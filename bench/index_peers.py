@@ -12,6 +12,9 @@ see the same machine and the same page cache):
     bench/index_peers.py --program build/tamrix --replay build/tamrix-replay
                          --dump FILE [--runs N] [--no-screen]
 
+Under `taskset -c N` everything runs on one processor, and the index is
+built by a single thread (it uses as many as the process may use).
+
 Prints the medians and the ratios to wc -l.
 """
 
@@ -57,7 +60,7 @@ def main():
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--no-screen", action="store_true", help="skip the tmux measure")
     parser.add_argument("--replay-option", action="append", default=[],
-                        help="an option for tamrix-replay (repeatable), e.g. --index-threads=1")
+                        help="an option for tamrix-replay (repeatable)")
     args = parser.parse_args()
     dump = os.path.abspath(args.dump)
     program = os.path.abspath(args.program)
