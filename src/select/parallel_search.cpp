@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "msgbase/shared_source.h"
+#include "platform/usable_cores.h"
 #include "select/range_search.h"
 
 namespace tamrix {
@@ -41,8 +42,7 @@ int SearchThreads(const MessageList& messages) {
   if (messages.Count() < 2 || messages.At(messages.Count() - 1).startPos <= kParallelSearchBytes) {
     return 1;
   }
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cores, 1, kMaxThreads);
+  return std::clamp(UsableCores(), 1, kMaxThreads);
 }
 
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,

@@ -19,7 +19,8 @@ namespace tamrix {
 inline constexpr int64_t kParallelSearchBytes = 64 * 1024 * 1024;
 
 // The number of threads to search messages with: one for a file of at
-// most kParallelSearchBytes, otherwise one per core (at most 16).
+// most kParallelSearchBytes, otherwise one per processor the process may
+// use (at most 16).
 int SearchThreads(const MessageList& messages);
 
 // Sets or clears every message's HitFlag as BodySearch::Scan does, on
