@@ -1,9 +1,7 @@
 #include "select/body_search.h"
 
-#include <bit>
 #include <string>
 
-#include "platform/byte_block.h"
 #include "platform/cp866.h"
 
 namespace tamrix {
@@ -29,24 +27,6 @@ bool StartsByColumn(std::string_view run, size_t at, size_t latest) {
   return false;
 }
 
-constexpr size_t kBlock = kBlockBytes;
-constexpr uint64_t kLaneBits = 0x8080808080808080ull;  // one bit of each lane
-
-// Four byte values, each in every lane.
-struct ByteSet {
-  explicit ByteSet(const std::array<uint8_t, 4>& bytes) {
-    for (size_t k = 0; k < bytes.size(); ++k) {
-      for (size_t lane = 0; lane < kBlock; ++lane) values[k][lane] = bytes[k];
-    }
-  }
-  // The lanes that hold one of the values.
-  Lanes Among(Block block) const {
-    return (block == values[0]) | (block == values[1]) | (block == values[2]) |
-           (block == values[3]);
-  }
-  Block values[4];
-};
-
 bool SetHit(MessageEntry& entry) {
   entry.flags |= kHitFlag;
   return true;
@@ -55,46 +35,22 @@ bool SetHit(MessageEntry& entry) {
 }  // namespace
 
 BodySearch::BodySearch(std::string_view pattern, const SkipTable& skipTable)
-    : pattern_(pattern), skipTable_(skipTable), byRuns_(!MayMatchLineEnd(pattern)) {
-  if (pattern.empty()) return;
-  // A folded byte has at most four preimages (H, h and both Cyrillic EN).
-  auto fill = [](uint8_t folded, Preimage& bytes) {
-    size_t count = 0;
-    for (int byte = 0; byte < 256; ++byte) {
-      if (FoldCase(static_cast<uint8_t>(byte)) != folded) continue;
-      if (count == bytes.size()) return false;
-      bytes[count++] = static_cast<uint8_t>(byte);
-    }
-    for (size_t k = count; k < bytes.size(); ++k) bytes[k] = bytes[0];
-    return count > 0;
-  };
-  filtered_ = fill(static_cast<uint8_t>(pattern.front()), first_) &&
-              fill(static_cast<uint8_t>(pattern.back()), last_);
-}
+    : pattern_(pattern), skipTable_(skipTable), byRuns_(!MayMatchLineEnd(pattern)),
+      filter_(pattern) {}
 
+// The filter keeps the places where a match may start; FindFolded decides
+// each kept one.
 size_t BodySearch::FindFrom(std::string_view run, size_t from) const {
   const size_t length = pattern_.size();
-  size_t at = from;
-  // Sixteen starts at a time are kept when their first and last bytes fold
-  // right; FindFolded decides each kept one, and the tail of the run.
-  if (filtered_) {
-    const ByteSet first(first_);
-    const ByteSet last(last_);
-    for (; at + length - 1 + kBlock <= run.size(); at += kBlock) {
-      const Lanes kept = first.Among(LoadBlock(run.data() + at)) &
-                         last.Among(LoadBlock(run.data() + at + length - 1));
-      const Halves halves = AsHalves(kept);
-      if ((halves[0] | halves[1]) == 0) continue;
-      for (size_t h = 0; h < 2; ++h) {
-        for (uint64_t bits = halves[h] & kLaneBits; bits != 0; bits &= bits - 1) {
-          const size_t start = at + 8 * h + static_cast<size_t>(std::countr_zero(bits)) / 8;
-          if (FindFolded(run.substr(start, length), skipTable_, pattern_) == 0) return start;
-        }
-      }
+  if (run.size() < from + length) return std::string_view::npos;
+  const char* const end = run.data() + run.size() - length + 1;  // after the last start
+  for (const char* c = filter_.Next(run.data() + from, end); c < end;
+       c = filter_.Next(c + 1, end)) {
+    if (FindFolded(std::string_view(c, length), skipTable_, pattern_) == 0) {
+      return static_cast<size_t>(c - run.data());
     }
   }
-  const int found = FindFolded(run.substr(at), skipTable_, pattern_);
-  return found < 0 ? std::string_view::npos : at + static_cast<size_t>(found);
+  return std::string_view::npos;
 }
 
 // Whether a run of whole lines holds the pattern within the first kMaxLine

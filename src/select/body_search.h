@@ -1,16 +1,15 @@
 // The body scanner of the text search: whether a message's shown body
 // lines hold a folded pattern, ignoring case. Reads the file a buffer at a
-// time and keeps only the places where the pattern's first and last bytes
-// fold right, sixteen at a time.
+// time and compares only at the places CandidateFilter keeps.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
+#include "select/candidate_filter.h"
 #include "select/find_folded.h"
 
 namespace tamrix {
@@ -28,19 +27,13 @@ class BodySearch {
   bool Scan(MessageEntry& entry, MessageFile& file) const;
 
  private:
-  // The byte values that fold to one pattern byte, the first repeated to
-  // fill the places left.
-  using Preimage = std::array<uint8_t, 4>;
-
   bool RunHolds(std::string_view run) const;
   size_t FindFrom(std::string_view run, size_t from) const;
 
   std::string_view pattern_;
   const SkipTable& skipTable_;
-  bool byRuns_ = false;    // no match can take in a line-end byte
-  bool filtered_ = false;  // first_ and last_ hold the preimages
-  Preimage first_{};
-  Preimage last_{};
+  bool byRuns_ = false;  // no match can take in a line-end byte
+  CandidateFilter filter_;
 };
 
 // BodySearch(pattern, skipTable).Scan(entry, file).
