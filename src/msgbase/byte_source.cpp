@@ -22,7 +22,7 @@ std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
     close(fd);
     return nullptr;
   }
-  return std::unique_ptr<FileSource>(new FileSource(fd, st.st_dev, st.st_ino));
+  return std::unique_ptr<FileSource>(new FileSource(fd, {st.st_dev, st.st_ino}));
 }
 
 FileSource::~FileSource() { close(fd_); }

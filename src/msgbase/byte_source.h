@@ -3,12 +3,12 @@
 // reads fail.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/file_identity.h"
 
 namespace tamrix {
 
@@ -43,15 +43,13 @@ class FileSource : public ByteSource {
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
   int64_t Size() const override;
 
-  dev_t Device() const { return device_; }
-  ino_t Inode() const { return inode_; }
+  FileIdentity Identity() const { return identity_; }
 
  private:
-  FileSource(int fd, dev_t device, ino_t inode) : fd_(fd), device_(device), inode_(inode) {}
+  FileSource(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
 
   int fd_;
-  dev_t device_;
-  ino_t inode_;
+  FileIdentity identity_;
 };
 
 }  // namespace tamrix

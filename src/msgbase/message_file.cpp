@@ -81,11 +81,9 @@ bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
     Close();
     return false;
   }
-  const dev_t device = file->Device();
-  const ino_t inode = file->Inode();
+  const FileIdentity identity = file->Identity();
   Open(std::move(file));
-  device_ = device;
-  inode_ = inode;
+  identity_ = identity;
   return true;
 }
 
@@ -97,8 +95,7 @@ void MessageFile::Open(std::unique_ptr<ByteSource> source) {
 
 void MessageFile::Close() {
   source_.reset();
-  device_ = 0;
-  inode_ = 0;
+  identity_ = {};
   position_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;

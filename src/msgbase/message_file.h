@@ -9,8 +9,6 @@
 // is read again.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -109,9 +107,7 @@ class MessageFile {
   int64_t Size() const { return source_ ? source_->Size() : -1; }
 
   // The file's identity, to recognise it under another name.
-  dev_t Device() const { return device_; }
-  ino_t Inode() const { return inode_; }
-  FileIdentity Identity() const { return {device_, inode_}; }
+  FileIdentity Identity() const { return identity_; }
   // The file the user named, when what is read is a converted copy of it
   // (the file's own identity otherwise): no more to be written than the copy.
   FileIdentity Origin() const { return origin_ ? *origin_ : Identity(); }
@@ -147,8 +143,7 @@ class MessageFile {
   }
 
   std::unique_ptr<ByteSource> source_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  FileIdentity identity_;
   int64_t position_ = 0;
   int64_t bufferStart_ = 0;  // file offset of buffer_[0]
   PageBuffer buffer_;        // filled from offsets with the same place within a page

@@ -214,8 +214,7 @@ TEST(MessageFileTest, OpensOnlyRegularFilesAndReadsWithoutWriteAccess) {
   EXPECT_EQ(file.ReadLine(), "text");
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(file.Device(), st.st_dev);
-  EXPECT_EQ(file.Inode(), st.st_ino);
+  EXPECT_EQ(file.Identity(), (FileIdentity{st.st_dev, st.st_ino}));
   file.Close();
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(file.AtEnd());
