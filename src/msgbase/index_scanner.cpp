@@ -113,8 +113,6 @@ class LaneBits {
     low_ = halves[0] & kTopBits;
     high_ = halves[1] & kTopBits;
   }
-  bool None() const { return (low_ | high_) == 0; }
-  int Count() const { return SetLanes(low_) + SetLanes(high_); }
   // The first set lane; there must be one.
   int First() const {
     return low_ != 0 ? std::countr_zero(low_) / 8 : 8 + std::countr_zero(high_) / 8;
@@ -239,18 +237,17 @@ int64_t IndexScanner::CountBodyLines() {
     while (reader_.End() - p_ >= kBlock) {
       const Block bytes = LoadBlock(p_);
       const Block before = LoadBlock(p_ - 1);
-      Lanes lanes;
-      Stops(bytes, before, first, lanes);
-      const LaneBits stops(lanes);
-      LineEnds(bytes, before, lanes);
-      const LaneBits lineEnds(lanes);
-      if (stops.None()) {
-        ends += lineEnds.Count();
+      Lanes stops;
+      Stops(bytes, before, first, stops);
+      Lanes lineEnds;
+      LineEnds(bytes, before, lineEnds);
+      if (!AnyLane(stops)) {
+        ends += CountLanes(lineEnds);
         p_ += kBlock;
         continue;
       }
-      const int lane = stops.First();
-      ends += lineEnds.CountBelow(lane);
+      const int lane = LaneBits(stops).First();
+      ends += LaneBits(lineEnds).CountBelow(lane);
       p_ += lane;
       if (*p_ == kEndOfFileMark) {
         ended_ = true;
