@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/temp_dir.h"
+#include "support/scoped_env.h"
 
 namespace tamrix {
 namespace {
@@ -13,7 +13,7 @@ const std::string kAnswerUtf8 = "Папка/Ответ.txt";
 const std::string kAnswerCp866 = "\x8F\xA0\xAF\xAA\xA0/\x8E\xE2\xA2\xA5\xE2.txt";
 
 TEST(LocaleNameTest, Utf8LocaleConvertsBothWays) {
-  const testing::EnvironmentSetting locale("LC_ALL", "C.UTF-8");
+  const testing::ScopedEnv locale("LC_ALL", "C.UTF-8");
   EXPECT_EQ(LocaleCharset(), "UTF-8");
   EXPECT_EQ(LocaleNameToCp866(kAnswerUtf8), kAnswerCp866);
   EXPECT_EQ(Cp866NameToLocale(kAnswerCp866), kAnswerUtf8);
@@ -22,7 +22,7 @@ TEST(LocaleNameTest, Utf8LocaleConvertsBothWays) {
 }
 
 TEST(LocaleNameTest, CLocaleKeepsTheBytesItCannotWrite) {
-  const testing::EnvironmentSetting locale("LC_ALL", "C");
+  const testing::ScopedEnv locale("LC_ALL", "C");
   EXPECT_EQ(Cp866NameToLocale(kAnswerCp866), kAnswerCp866);
   EXPECT_EQ(LocaleNameToCp866("plain.msg"), "plain.msg");
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -13,7 +14,7 @@ namespace {
 
 TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
   testing::TempDir dir;
-  const testing::EnvironmentSetting setting("TMPDIR", dir.Path().c_str());
+  const testing::ScopedEnv setting("TMPDIR", dir.Path().c_str());
   ScratchFile file;
   ASSERT_TRUE(file.Create(10));
   EXPECT_FALSE(file.OnDisk());
@@ -32,7 +33,7 @@ TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
 }
 
 TEST(ScratchFileTest, AMoveThatCannotBeMadeFailsAndStaysFailed) {
-  const testing::EnvironmentSetting setting("TMPDIR", "/nonexistent-tamrix-dir");
+  const testing::ScopedEnv setting("TMPDIR", "/nonexistent-tamrix-dir");
   ScratchFile file;
   ASSERT_TRUE(file.Create(4));
   ASSERT_TRUE(file.Append("abcd"));

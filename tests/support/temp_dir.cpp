@@ -45,25 +45,6 @@ std::string ReadDescriptor(int fd) {
   return bytes;
 }
 
-EnvironmentSetting::EnvironmentSetting(const char* name, const char* value) : name_(name) {
-  const char* old = std::getenv(name);
-  had_ = old != nullptr;
-  if (had_) old_ = old;
-  if (value != nullptr) {
-    setenv(name, value, 1);
-  } else {
-    unsetenv(name);
-  }
-}
-
-EnvironmentSetting::~EnvironmentSetting() {
-  if (had_) {
-    setenv(name_.c_str(), old_.c_str(), 1);
-  } else {
-    unsetenv(name_.c_str());
-  }
-}
-
 InDirectory::InDirectory(const std::string& path) {
   std::error_code ignored;
   previous_ = std::filesystem::current_path(ignored).string();

@@ -32,20 +32,6 @@ std::string ReadFile(const std::string& path);
 // The whole contents of an open file, read by offset (its position stays).
 std::string ReadDescriptor(int fd);
 
-// Sets an environment variable while the object lives (unset: nullptr).
-class EnvironmentSetting {
- public:
-  EnvironmentSetting(const char* name, const char* value);
-  ~EnvironmentSetting();
-  EnvironmentSetting(const EnvironmentSetting&) = delete;
-  EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
-
- private:
-  std::string name_;
-  bool had_ = false;
-  std::string old_;
-};
-
 // Makes a folder the current directory while the object lives; aborts when
 // it cannot change there or back.
 class InDirectory {
