@@ -9,11 +9,16 @@ namespace {
 
 iconv_t Handle(void* handle) { return static_cast<iconv_t>(handle); }
 
+// The length a UTF-8 character starting with this byte claims: 1 for an
+// ASCII byte, a continuation byte or a lead no character may have.
+size_t ClaimedUtf8Length(uint8_t lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+}
+
 // The length of the well-formed UTF-8 character at the start of bytes, or 1
 // when there is none (the first byte is then skipped alone).
 size_t Utf8SequenceLength(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+  const size_t length = ClaimedUtf8Length(static_cast<uint8_t>(bytes[0]));
   if (length == 1 || bytes.size() < length) return 1;
   for (size_t i = 1; i < length; ++i) {
     if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return 1;
@@ -110,7 +115,7 @@ void TextConverter::ConvertUtf8(std::string_view bytes, std::string& out, bool l
       ++i;
       continue;
     }
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    const size_t length = ClaimedUtf8Length(lead);
     if (length > 1 && n - i < length && !last) {
       bool cut = true;  // a character the next piece finishes
       for (size_t k = i + 1; k < n; ++k) cut = cut && (static_cast<uint8_t>(bytes[k]) & 0xC0) == 0x80;
