@@ -44,7 +44,6 @@ class ScratchFile {
   bool Fail(const char* what);
   // Copies the memory file into a disk file and continues there.
   bool MoveToDisk();
-  bool WriteAll(int fd, std::string_view bytes);
 
   int fd_ = -1;
   uint64_t size_ = 0;

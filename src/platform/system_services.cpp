@@ -44,19 +44,19 @@ std::string FormatFreeMemory(uint64_t bytes) {
   return std::to_string(bytes / (1024ull * 1024 * 1024)) + "G";
 }
 
-namespace {
-
-void WriteAll(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
   }
+  return true;
 }
-
-}  // namespace
 
 void WriteConsole(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 

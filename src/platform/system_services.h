@@ -20,6 +20,10 @@ std::function<uint64_t()> FreeMemoryEverySecond();
 // digits, otherwise kilobytes with "K" or megabytes with "M" after it.
 std::string FormatFreeMemory(uint64_t bytes);
 
+// Writes all the bytes to a descriptor, again after a signal or a short
+// write. False on an error (errno tells it; ENOSPC when nothing more could
+// be written). Safe in a signal handler.
+bool WriteAll(int fd, std::string_view bytes);
 // Writes text to standard error (console output that a redirection of
 // standard output does not catch).
 void WriteConsole(std::string_view text);
