@@ -22,6 +22,7 @@
 
 #include "platform/colour_map.h"
 #include "platform/cp866.h"
+#include "platform/system_services.h"
 
 // Last: it defines macros named like terminfo capabilities (lines, columns).
 #include <term.h>
@@ -83,28 +84,17 @@ struct SignalRestore {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t stopRequested = 0;  // SIGTSTP came from outside
   volatile sig_atomic_t continued = 0;      // SIGCONT: the terminal may have been used meanwhile
+
+  std::string_view Leave() const { return {leave.data(), leaveLength}; }
+  std::string_view Blank() const { return {blank.data(), blankLength}; }
 };
 SignalRestore signalRestore;
-
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(fd, data, length);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
-void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
 
 // Only async-signal-safe calls: write, tcsetattr, signal, raise.
 void RestoreAndReraise(int sig) {
   if (signalRestore.armed) {
-    WriteAll(signalRestore.fd, signalRestore.leave.data(), signalRestore.leaveLength);
-    WriteAll(signalRestore.fd, signalRestore.blank.data(), signalRestore.blankLength);
+    WriteAll(signalRestore.fd, signalRestore.Leave());
+    WriteAll(signalRestore.fd, signalRestore.Blank());
     tcsetattr(signalRestore.fd, TCSANOW, &signalRestore.saved);
   }
   signal(sig, SIG_DFL);
@@ -473,7 +463,7 @@ Terminal::Terminal(Screen& screen, std::unique_ptr<Session> session)
 Terminal::~Terminal() {
   if (session_->mouse) WriteAll(session_->fd, kMouseOff);
   endwin();
-  WriteAll(signalRestore.fd, signalRestore.blank.data(), signalRestore.blankLength);
+  WriteAll(signalRestore.fd, signalRestore.Blank());
   delscreen(session_->screen);
   signalRestore.armed = 0;
   session_->RemoveSignalHandlers();
