@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/system_services.h"
+
 namespace tamrix {
 
 namespace {
@@ -107,16 +109,7 @@ bool OutputFile::Write(std::string_view bytes) {
 // A short write is followed by a write of the rest, which reports the
 // reason (a full disk, a file-size limit).
 bool OutputFile::Flush() {
-  size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t n = write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteAll(fd_, pending_)) failed_ = true;
   pending_.clear();
   return !failed_;
 }
