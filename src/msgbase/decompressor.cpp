@@ -1,12 +1,13 @@
 #include "msgbase/decompressor.h"
 
 #include <archive.h>
-#include <archive_entry.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace tamrix {
@@ -31,8 +32,65 @@ constexpr std::array<Magic, 6> kMagics{{
 
 constexpr size_t kPiece = 256 * 1024;
 
+// libarchive's functions, taken from its run-time library when the first
+// compressed dump is read: a plain dump never pays for loading it and the
+// dozen libraries it needs. The types come from its header.
+struct Archive {
+  decltype(&archive_read_new) readNew = nullptr;
+  decltype(&archive_read_free) readFree = nullptr;
+  decltype(&archive_read_support_filter_gzip) supportGzip = nullptr;
+  decltype(&archive_read_support_filter_bzip2) supportBzip2 = nullptr;
+  decltype(&archive_read_support_filter_xz) supportXz = nullptr;
+  decltype(&archive_read_support_filter_zstd) supportZstd = nullptr;
+  decltype(&archive_read_support_filter_lz4) supportLz4 = nullptr;
+  decltype(&archive_read_support_format_raw) supportRaw = nullptr;
+  decltype(&archive_read_open) readOpen = nullptr;
+  decltype(&archive_read_next_header) nextHeader = nullptr;
+  decltype(&archive_read_data) readData = nullptr;
+  decltype(&archive_filter_code) filterCode = nullptr;
+  decltype(&archive_error_string) errorString = nullptr;
+  decltype(&archive_set_error) setError = nullptr;
+  std::string failure;  // why the library is not usable; empty once loaded
+};
+
+Archive LoadArchive() {
+  Archive api;
+  void* const library = dlopen(TAMRIX_ARCHIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    api.failure = dlerror();
+    return api;
+  }
+  // Sets function to the library's symbol; the first one missing is the failure.
+  const auto resolve = [&](const char* symbol, auto& function) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, symbol));
+    if (function == nullptr && api.failure.empty()) api.failure = dlerror();
+  };
+  resolve("archive_read_new", api.readNew);
+  resolve("archive_read_free", api.readFree);
+  resolve("archive_read_support_filter_gzip", api.supportGzip);
+  resolve("archive_read_support_filter_bzip2", api.supportBzip2);
+  resolve("archive_read_support_filter_xz", api.supportXz);
+  resolve("archive_read_support_filter_zstd", api.supportZstd);
+  resolve("archive_read_support_filter_lz4", api.supportLz4);
+  resolve("archive_read_support_format_raw", api.supportRaw);
+  resolve("archive_read_open", api.readOpen);
+  resolve("archive_read_next_header", api.nextHeader);
+  resolve("archive_read_data", api.readData);
+  resolve("archive_filter_code", api.filterCode);
+  resolve("archive_error_string", api.errorString);
+  resolve("archive_set_error", api.setError);
+  return api;
+}
+
+// Loaded once for the whole run (and never unloaded), failure included.
+const Archive& LoadedArchive() {
+  static const Archive api = LoadArchive();
+  return api;
+}
+
 // The compressed bytes, read from the descriptor for libarchive.
 struct Source {
+  const Archive& api;
   int fd;
   std::vector<char> buffer = std::vector<char>(kPiece);
 };
@@ -43,35 +101,31 @@ la_ssize_t ReadSource(struct archive* a, void* client, const void** data) {
   do {
     n = read(source->fd, source->buffer.data(), source->buffer.size());
   } while (n < 0 && errno == EINTR);
-  if (n < 0) archive_set_error(a, errno, "read error");
+  if (n < 0) source->api.setError(a, errno, "read error");
   *data = source->buffer.data();
   return n;
 }
 
-int EnableFilter(struct archive* a, Compression format) {
+int EnableFilter(const Archive& api, struct archive* a, Compression format) {
   switch (format) {
     case Compression::Gzip:
-      return archive_read_support_filter_gzip(a);
+      return api.supportGzip(a);
     case Compression::Bzip2:
-      return archive_read_support_filter_bzip2(a);
+      return api.supportBzip2(a);
     case Compression::Xz:
-      return archive_read_support_filter_xz(a);
+      return api.supportXz(a);
     case Compression::Zstd:
-      return archive_read_support_filter_zstd(a);
+      return api.supportZstd(a);
     case Compression::Lz4:
-      return archive_read_support_filter_lz4(a);
+      return api.supportLz4(a);
     case Compression::None:
       break;
   }
   return ARCHIVE_FATAL;
 }
 
-struct ArchiveCloser {
-  void operator()(struct archive* a) const { archive_read_free(a); }
-};
-
-std::string ErrorOf(struct archive* a) {
-  const char* text = archive_error_string(a);
+std::string ErrorOf(const Archive& api, struct archive* a) {
+  const char* text = api.errorString(a);
   return text != nullptr ? text : "damaged data";
 }
 
@@ -105,37 +159,44 @@ std::string_view CompressionName(Compression format) {
 Decompression Decompress(int fd, Compression format,
                          const std::function<bool(std::string_view)>& sink, const AbortPoll& poll) {
   Decompression result;
-  const std::unique_ptr<struct archive, ArchiveCloser> a(archive_read_new());
-  Source source{fd};
+  const Archive& api = LoadedArchive();
+  if (!api.failure.empty()) {
+    result.unavailable = true;
+    result.error = api.failure;
+    return result;
+  }
+  const auto close = [&api](struct archive* a) { api.readFree(a); };
+  const std::unique_ptr<struct archive, decltype(close)> a(api.readNew(), close);
+  Source source{api, fd};
   // A filter that would need an outside program (ARCHIVE_WARN) is refused:
   // nothing is ever run on the user's data.
-  if (!a || EnableFilter(a.get(), format) != ARCHIVE_OK ||
-      archive_read_support_format_raw(a.get()) != ARCHIVE_OK) {
+  if (!a || EnableFilter(api, a.get(), format) != ARCHIVE_OK ||
+      api.supportRaw(a.get()) != ARCHIVE_OK) {
     result.damaged = true;
     result.error = "no built-in support for " + std::string(CompressionName(format));
     return result;
   }
   struct archive_entry* entry = nullptr;
-  if (archive_read_open(a.get(), &source, nullptr, ReadSource, nullptr) != ARCHIVE_OK ||
-      archive_read_next_header(a.get(), &entry) != ARCHIVE_OK) {
+  if (api.readOpen(a.get(), &source, nullptr, ReadSource, nullptr) != ARCHIVE_OK ||
+      api.nextHeader(a.get(), &entry) != ARCHIVE_OK) {
     result.damaged = true;
-    result.error = ErrorOf(a.get());
+    result.error = ErrorOf(api, a.get());
     return result;
   }
   // Without a filter the raw reader would hand out the bytes as they are:
   // the stream only looked like the format at its first bytes.
-  if (archive_filter_code(a.get(), 0) == ARCHIVE_FILTER_NONE) {
+  if (api.filterCode(a.get(), 0) == ARCHIVE_FILTER_NONE) {
     result.damaged = true;
     result.error = "no " + std::string(CompressionName(format)) + " header";
     return result;
   }
   std::vector<char> piece(kPiece);
   for (;;) {
-    const la_ssize_t n = archive_read_data(a.get(), piece.data(), piece.size());
+    const la_ssize_t n = api.readData(a.get(), piece.data(), piece.size());
     if (n == 0) break;
     if (n < 0) {
       result.damaged = true;
-      result.error = ErrorOf(a.get());
+      result.error = ErrorOf(api, a.get());
       break;
     }
     result.produced += static_cast<uint64_t>(n);

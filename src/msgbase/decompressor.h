@@ -1,5 +1,6 @@
 // Compressed dumps: the format told by the leading bytes (never by the
 // name), and the stream decompressed with libarchive's raw-format reader.
+// The library is loaded at the first decompression, not at start-up.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +24,12 @@ Compression DetectCompression(std::string_view head);
 std::string_view CompressionName(Compression format);
 
 struct Decompression {
-  bool aborted = false;     // the poll asked to stop
-  bool damaged = false;     // the stream is broken or cut short (error tells how)
-  bool sinkFailed = false;  // the sink refused a piece
-  uint64_t produced = 0;    // bytes handed to the sink
-  std::string error;        // libarchive's words for the damage
+  bool unavailable = false;  // libarchive cannot be loaded (error tells why)
+  bool aborted = false;      // the poll asked to stop
+  bool damaged = false;      // the stream is broken or cut short (error tells how)
+  bool sinkFailed = false;   // the sink refused a piece
+  uint64_t produced = 0;     // bytes handed to the sink
+  std::string error;         // libarchive's words for the damage, or the loader's
 };
 
 // Reads the compressed stream from fd, from its current offset to its end,

@@ -4,14 +4,15 @@
 # (the same messages show the same screens, find the same hits and save the
 # same text in their own page), names in UTF-8, and bad input.
 #
-#   input_e2e.sh PATH-TO-tamrix
+#   input_e2e.sh PATH-TO-tamrix [LIBARCHIVE-SONAME]
 set -u
 export LC_ALL=C.UTF-8  # rows are cut by characters
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tmux_lib.sh
 source "$here/tmux_lib.sh"
 tmx_require
-tamrix=$(realpath "${1:?usage: input_e2e.sh TAMRIX}")
+tamrix=$(realpath "${1:?usage: input_e2e.sh TAMRIX [LIBARCHIVE-SONAME]}")
+archive_library=${2:-libarchive.so.13}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-input-e2e.XXXXXX")
 trap 'tmx_cleanup; rm -rf "$work"' EXIT
 python3 "$here/make_pages.py" "$work/pages"
@@ -73,6 +74,23 @@ for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
   tmx_wait "View All" || fail "$tool through a pipe: no message shown"
   quit "$tool through a pipe"
 done
+
+# Without a usable libarchive (here an empty file found first under its
+# name) a plain dump still opens, and a compressed one is refused in one
+# line that names the library.
+mkdir "$work/nolib"
+: >"$work/nolib/$archive_library"
+nolib="env LD_LIBRARY_PATH=$work/nolib"
+tmx_start "cd $work && $nolib $run browse.msg; echo EXIT=\$?; sleep 60"
+tmx_wait "View All" || fail "no libarchive: the plain dump not shown: $(tmx_text | head -3)"
+quit "no libarchive, plain dump"
+gzip -c "$work/browse.msg" >"$work/packed.gz"
+tmx_start "cd $work && $nolib $run packed.gz 2>err.txt; echo EXIT=\$?; sleep 60"
+tmx_wait "EXIT=" || fail "no libarchive: the program did not end"
+expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=1" "no libarchive: exit status"
+expect_eq "$(cat "$work/err.txt")" \
+  "tamrix: packed.gz: cannot decompress this gzip stream without libarchive ($work/nolib/$archive_library: file too short)" \
+  "no libarchive: the reason"
 
 # Neither the compressed file named nor the decompressed copy that is
 # shown can be written to (the copy's one name is under /proc/PID/fd).
