@@ -30,9 +30,9 @@ void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
 // How many lines after headerPos the field line of kind lies.
 int FieldLineIndex(FieldKind kind, const Settings& settings);
 
-// The key of a field value, which the loader keeps for the filters: equal
-// values have equal keys (different ones almost never do, so a filter
-// compares the texts only where the keys are equal).
+// A 32-bit hash of a field value, behind FieldKeys' hash keys: equal
+// values have equal ones (different ones almost never do, so a filter
+// compares the texts only where they are equal).
 uint32_t FieldKey(std::string_view value);
 
 // Turns a field line (as ReadLine returns it) into its field value in place.

@@ -336,8 +336,10 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
           subjects_.NumberOf(NormalisedField(FieldKind::Subj, column, line_, value)));
     }
     if (fromLine_ >= 0 && toLine_ >= 0) {
-      const uint32_t from = FieldKey(NormalisedField(FieldKind::From, column, fromText_, value));
-      messages.AppendFieldKeys(from, FieldKey(NormalisedField(FieldKind::To, column, toText_, value)));
+      FieldKeys& keys = messages.FieldKeyTable();
+      const uint32_t from = keys.KeyOf(NormalisedField(FieldKind::From, column, fromText_, value));
+      const uint32_t to = keys.KeyOf(NormalisedField(FieldKind::To, column, toText_, value));
+      messages.AppendFieldKeys(from, to);
     }
     if (*poll_ && (*poll_)()) {
       aborted_ = true;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "msgbase/block_vector.h"
+#include "msgbase/field_keys.h"
 #include "msgbase/field_value.h"
 #include "msgbase/message_entry.h"
 
@@ -25,8 +26,9 @@ class MessageList {
   void AppendSubjectNumber(uint32_t number) { subjectNumbers_.push_back(number); }
   BlockVector<uint32_t> TakeSubjectNumbers() { return std::exchange(subjectNumbers_, {}); }
 
-  // The keys (FieldKey) of each message's From and To values, when the
-  // loader could take them from the headers it read.
+  // The keys of each message's From and To values, made with
+  // FieldKeyTable(), when the loader could take them from the headers it
+  // read.
   void AppendFieldKeys(uint32_t from, uint32_t to) {
     fromKeys_.push_back(from);
     toKeys_.push_back(to);
@@ -36,11 +38,19 @@ class MessageList {
   uint32_t FieldKeyOf(FieldKind kind, int index) const {
     return (kind == FieldKind::From ? fromKeys_ : toKeys_)[static_cast<size_t>(index)];
   }
+  FieldKeys& FieldKeyTable() { return fieldKeys_; }
+  const FieldKeys& FieldKeyTable() const { return fieldKeys_; }
 
-  // Appends other's messages from first on with their keys and subject
-  // numbers, and empties other (its memory is reused as it is copied).
+  // Appends other's messages from first on with their keys (made this
+  // list's, in message order) and subject numbers, and empties other (its
+  // memory is reused as it is copied).
   void MoveFrom(MessageList& other, int first) {
     const auto from = static_cast<size_t>(first);
+    FieldKeys::Rekeying rekey(other.fieldKeys_, fieldKeys_);
+    for (size_t i = from; i < other.fromKeys_.size(); ++i) {
+      other.fromKeys_[i] = rekey(other.fromKeys_[i]);
+      other.toKeys_[i] = rekey(other.toKeys_[i]);
+    }
     entries_.MoveFrom(other.entries_, from);
     subjectNumbers_.MoveFrom(other.subjectNumbers_, from);
     fromKeys_.MoveFrom(other.fromKeys_, from);
@@ -58,6 +68,7 @@ class MessageList {
   BlockVector<uint32_t> subjectNumbers_;
   BlockVector<uint32_t> fromKeys_;
   BlockVector<uint32_t> toKeys_;
+  FieldKeys fieldKeys_;
   bool threadsLinked_ = false;
 };
 

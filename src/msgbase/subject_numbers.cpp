@@ -54,20 +54,30 @@ uint32_t SubjectNumbers::NumberOf(const SubjectNumbers& other, uint32_t number) 
 
 uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
   if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
+  const size_t slot = SlotOf(text, hash);
+  if (slots_[slot] == 0) {
+    slots_[slot] = static_cast<uint32_t>(hashes_.size()) + 1;
+    hashes_.push_back(hash);
+    starts_.push_back(static_cast<uint32_t>(texts_.size()));
+    texts_.append(text);
+  }
+  return slots_[slot] - 1;
+}
+
+std::optional<uint32_t> SubjectNumbers::Find(std::string_view value) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::string_view text = WithoutTrailingBlanks(value);
+  const uint32_t held = slots_[SlotOf(text, hash_(text))];
+  return held == 0 ? std::nullopt : std::optional<uint32_t>(held - 1);
+}
+
+size_t SubjectNumbers::SlotOf(std::string_view text, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint32_t held = slots_[slot];
-    if (held == 0) {
-      const auto number = static_cast<uint32_t>(hashes_.size());
-      slots_[slot] = number + 1;
-      hashes_.push_back(hash);
-      starts_.push_back(static_cast<uint32_t>(texts_.size()));
-      texts_.append(text);
-      return number;
-    }
     // Equal hashes are verified against the text: a collision of two
     // different values gives each its own number.
-    if (hashes_[held - 1] == hash && TextOf(held - 1) == text) return held - 1;
+    if (held == 0 || (hashes_[held - 1] == hash && TextOf(held - 1) == text)) return slot;
   }
 }
 

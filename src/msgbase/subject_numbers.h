@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ class SubjectNumbers {
   // The number here of other's value number (other must hash as this
   // does): its stored hash spares hashing the text again.
   uint32_t NumberOf(const SubjectNumbers& other, uint32_t number);
+  // The number of a value already seen; nothing is added.
+  std::optional<uint32_t> Find(std::string_view value) const;
   // How many different values were seen.
   size_t Count() const { return hashes_.size(); }
   // The value of a number given, without its trailing blanks.
@@ -36,6 +39,8 @@ class SubjectNumbers {
  private:
   // The number of text (no trailing blanks) whose hash is given.
   uint32_t NumberOf(std::string_view text, uint64_t hash);
+  // The slot that holds text's number, or else the free slot where it goes.
+  size_t SlotOf(std::string_view text, uint64_t hash) const;
   void Grow();
 
   std::vector<uint32_t> slots_;   // number + 1, or 0 for a free slot

@@ -29,7 +29,12 @@ FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of
       basis_(kind == FieldKind::Subj ? (messages.ThreadsLinked() ? Basis::Thread : Basis::Headers)
                                      : (messages.HasFieldKeys() ? Basis::Keys : Basis::Headers)) {
   if (basis_ == Basis::Keys) {
-    key_ = messages.FieldKeyOf(kind, of);
+    // A parallel load may leave the value with a number in some messages
+    // and its hash key in others (a part's table ran full): both are asked.
+    const uint32_t key = messages.FieldKeyOf(kind, of);
+    const bool number = FieldKeys::IsNumber(key);
+    numberKey_ = number ? key : messages.FieldKeyTable().NumberOf(value_);
+    hashKey_ = number ? FieldKeys::HashKey(value_) : key;
   } else if (basis_ == Basis::Thread) {
     thread_ = ThreadOf(messages, of);
   } else {
@@ -57,12 +62,15 @@ bool FieldSelector::ValueFromFewBytes(const MessageEntry& entry, std::string& va
 
 bool FieldSelector::Matches(int index) {
   switch (basis_) {
-    case Basis::Keys:
-      if (messages_.FieldKeyOf(kind_, index) != key_) return false;
+    case Basis::Keys: {
+      const uint32_t key = messages_.FieldKeyOf(kind_, index);
+      if (key == numberKey_) return true;
+      if (key != hashKey_) return false;
       if (!ValueFromFewBytes(messages_.At(index), text_)) {
         FieldValue(kind_, messages_.At(index), file_, settings_, text_);
       }
       return text_ == value_;
+    }
     case Basis::Thread:
       while (nextInThread_ < thread_.size() && thread_[nextInThread_] < index) ++nextInThread_;
       return nextInThread_ < thread_.size() && thread_[nextInThread_] == index;

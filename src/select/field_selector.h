@@ -1,7 +1,7 @@
 // Which messages share a header field's value with one message, decided
 // without reading every header again where the index allows: From and To
-// by the keys the loader took (the texts compared only where the keys are
-// equal, so a shared key never selects a message), the subject by the
+// by the keys the loader took (a number decides alone; a hash key only
+// where the texts, read, are equal too), the subject by the
 // thread links once every thread is linked. Otherwise every message's
 // field is read and compared (FieldMatches). The same messages either way.
 #pragma once
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/field_keys.h"
 #include "msgbase/field_value.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
@@ -49,7 +50,11 @@ class FieldSelector {
   const Settings& settings_;
   std::string value_;
   Basis basis_;
-  uint32_t key_ = 0;
+  // The keys a message with the value may have: its number (kNoKey when
+  // it has none), whose messages are selected as they are, and its hash
+  // key, whose messages are read to compare the texts.
+  uint32_t numberKey_ = FieldKeys::kNoKey;
+  uint32_t hashKey_ = FieldKeys::kNoKey;
   std::string text_;
   std::vector<int> thread_;  // the thread's messages in file order
   size_t nextInThread_ = 0;

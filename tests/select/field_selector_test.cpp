@@ -6,6 +6,7 @@
 
 #include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
+#include "msgbase/parallel_load.h"
 #include "select/select_fixture.h"
 
 namespace tamrix::testing {
@@ -65,7 +66,7 @@ TEST(FieldSelectorTest, KeysLinksAndHeadersSelectTheSameMessages) {
   for (int m = 0; m < run.messages.Count(); ++m) {
     bare.Append(run.messages.At(m));
     colliding.Append(run.messages.At(m));
-    colliding.AppendFieldKeys(42, 42);
+    colliding.AppendFieldKeys(FieldKeys::kHashBit | 42, FieldKeys::kHashBit | 42);
   }
   for (const FieldKind kind : {FieldKind::From, FieldKind::To, FieldKind::Subj}) {
     for (int of = 0; of < run.messages.Count(); ++of) {
@@ -90,6 +91,49 @@ TEST(FieldSelectorTest, FieldsBeyondTheHeaderBlockAreReadFromTheFile) {
     for (const FieldKind kind : {FieldKind::From, FieldKind::To}) {
       EXPECT_EQ(Selected(kind, run.messages, 0, run), ByDefinition(kind, run, 0));
       EXPECT_EQ(Selected(kind, run.messages, 4, run), ByDefinition(kind, run, 4));
+    }
+  }
+}
+
+// More different senders and recipients than a key table numbers: the
+// values met after it ran full keep hash keys. "Echo" is met early and
+// again late, where a part of a split load has a full table of its own.
+constexpr int kCrowd = 3 * static_cast<int>(FieldKeys::kMaxNumbers);
+constexpr int kEchoLate = kCrowd - 2;
+constexpr int kLate = kCrowd - 5;  // "Late" here and at kLate + 2
+
+std::string Crowded() {
+  std::vector<std::string> messages;
+  for (int m = 0; m < kCrowd; ++m) {
+    const std::string poster = "Poster " + std::to_string(m);
+    std::string from = m % 4 == 0 ? "Sysop" : poster;
+    if (m == 1 || m == kEchoLate) from = "Echo";
+    if (m == kLate || m == kLate + 2) from = "Late";
+    messages.push_back(Message(from, m % 2 == 0 ? "All" : "Reader " + std::to_string(m), "x", {}));
+  }
+  return Dump(messages);
+}
+
+TEST(FieldSelectorTest, ValuesBeyondTheKeyTableSelectAsInOneScanWhenTheLoadIsSplit) {
+  SelectFixture run(Crowded());
+  MessageList split;
+  LoadInParts(run.file, run.settings, split, {}, 2, 65536);
+  ASSERT_EQ(split.Count(), run.messages.Count());
+  const auto isNumber = [](const MessageList& messages, int m) {
+    return FieldKeys::IsNumber(messages.FieldKeyOf(FieldKind::From, m));
+  };
+  // One scan: numbers until the table is full, hash keys after it. Split:
+  // "Echo" has its number early and a hash key late, from the second part.
+  ASSERT_TRUE(isNumber(run.messages, 1));
+  ASSERT_FALSE(isNumber(run.messages, kLate));
+  ASSERT_TRUE(isNumber(split, 1));
+  ASSERT_FALSE(isNumber(split, kEchoLate));
+  for (const FieldKind kind : {FieldKind::From, FieldKind::To}) {
+    for (const int of : {0, 1, 3, kLate, kEchoLate, kCrowd - 1}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(kind) << " of " << of);
+      const std::vector<int> expected = ByDefinition(kind, run, of);
+      EXPECT_EQ(Selected(kind, run.messages, of, run), expected);
+      EXPECT_EQ(Selected(kind, split, of, run), expected);
     }
   }
 }

@@ -1,0 +1,66 @@
+// Keys for From and To values that a filter can trust without reading the
+// file. While the table has room, a value's key is its number among the
+// values seen (SubjectNumbers: the stored text decides, so two messages
+// with the same number have the same value). Once the table is full, a
+// value it has not numbered gets a hash key instead, and a filter checks
+// the text of each message whose hash key is equal. The table so holds at
+// most kMaxNumbers values, whatever the file.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "msgbase/subject_numbers.h"
+
+namespace tamrix {
+
+class FieldKeys {
+ public:
+  // The values numbered at most. Each costs at most about 70 bytes (up to
+  // 25 characters with room to grow, its hash, offset and slots), so a
+  // full table takes about 280 KiB.
+  static constexpr uint32_t kMaxNumbers = 4096;
+  // Set in every hash key, in no number.
+  static constexpr uint32_t kHashBit = 0x80000000u;
+  // A key no value gets: numbers stay below kMaxNumbers, hash keys have
+  // kHashBit.
+  static constexpr uint32_t kNoKey = kHashBit - 1;
+
+  // hash is replaced only by tests, to force collisions.
+  explicit FieldKeys(uint32_t maxNumbers = kMaxNumbers, SubjectNumbers::Hash hash = HashValue);
+
+  // The key of a From or To field value (25 characters, blank-filled):
+  // its number when it has one or there is room for one, else its hash
+  // key. Equal values seen by one table get equal keys.
+  uint32_t KeyOf(std::string_view value);
+  // The number of value when the table holds it, else kNoKey; nothing is
+  // added.
+  uint32_t NumberOf(std::string_view value) const;
+  // The key of a value that has no number.
+  static uint32_t HashKey(std::string_view value);
+  static bool IsNumber(uint32_t key) { return key < kHashBit; }
+
+  // Keys of one table turned into the keys that another gives the same
+  // values, numbering them there in the order they are asked for (so that
+  // keys taken part by part and rekeyed in file order are the keys of one
+  // table that saw the whole file, unless a table ran full). Hash keys
+  // stay as they are.
+  class Rekeying {
+   public:
+    // Both tables must outlive this; from must not change meanwhile.
+    Rekeying(const FieldKeys& from, FieldKeys& to);
+    uint32_t operator()(uint32_t key);
+
+   private:
+    const FieldKeys& from_;
+    FieldKeys& to_;
+    std::vector<uint32_t> keys_;  // in to_, of each number of from_; kNoKey: not asked yet
+  };
+
+ private:
+  uint32_t maxNumbers_;
+  SubjectNumbers numbers_;
+};
+
+}  // namespace tamrix
