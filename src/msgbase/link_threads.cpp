@@ -9,40 +9,51 @@
 namespace tamrix {
 namespace {
 
-// The subject numbers of every message: the loader's, or read from the
-// file when it had none. Polls once per message; false on an abort.
+// Every entry's prevInThread back to -1.
+void ClearPrevious(MessageList& messages) {
+  for (int i = 0; i < messages.Count(); ++i) messages.At(i).prevInThread = -1;
+}
+
+// Makes sure every message holds its subject number: the loader's, or read
+// from the file when it had none. Polls once per message; false on an
+// abort, with every slot cleared again.
 bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& settings,
-                     const AbortPoll& poll, BlockVector<uint32_t>& numbers) {
+                     const AbortPoll& poll) {
   const int count = messages.Count();
-  numbers = messages.TakeSubjectNumbers();
-  const bool taken = numbers.size() == static_cast<size_t>(count);
-  if (!taken) numbers.clear();
+  const bool taken = messages.HasSubjectNumbers();
   SubjectNumbers subjects;
   std::string subject;
   for (int i = 0; i < count; ++i) {
     if (!taken) {
       FieldValue(FieldKind::Subj, messages.At(i), file, settings, subject);
-      numbers.push_back(subjects.NumberOf(subject));
+      messages.SetSubjectNumber(i, subjects.NumberOf(subject));
     }
-    if (poll && poll()) return false;
+    if (poll && poll()) {
+      ClearPrevious(messages);
+      messages.ReleaseSubjectNumbers();
+      return false;
+    }
   }
   return true;
 }
 
-// Links every message to the previous and the next message of its
-// subject: the previous ones in a pass in file order, the next ones in a
-// pass back, so that both write the entries in turn.
-void LinkAll(MessageList& messages, const BlockVector<uint32_t>& numbers) {
-  std::vector<int32_t> nearest;  // of each subject number, the latest message passed
-  const auto link = [&](int32_t i, int32_t MessageEntry::*field) {
-    const uint32_t number = numbers[static_cast<size_t>(i)];
-    if (number >= nearest.size()) nearest.resize(number + 1, -1);
-    messages.At(i).*field = nearest[number];
-    nearest[number] = i;
-  };
-  for (int32_t i = 0; i < messages.Count(); ++i) link(i, &MessageEntry::prevInThread);
-  nearest.assign(nearest.size(), -1);
-  for (int32_t i = messages.Count() - 1; i >= 0; --i) link(i, &MessageEntry::nextInThread);
+// Links every message to the previous and the next message of its subject.
+// One pass in file order replaces each subject number with the latest
+// message of that number passed; the next links follow from those, as
+// each message is the next one of its previous one.
+void LinkAll(MessageList& messages) {
+  std::vector<int32_t> latest;  // of each subject number, the latest message passed
+  for (int32_t i = 0; i < messages.Count(); ++i) {
+    const uint32_t number = messages.SubjectNumberOf(i);
+    if (number >= latest.size()) latest.resize(number + 1, -1);
+    messages.At(i).prevInThread = latest[number];
+    latest[number] = i;
+  }
+  messages.ReleaseSubjectNumbers();
+  for (int32_t i = 0; i < messages.Count(); ++i) {
+    const int32_t previous = messages.At(i).prevInThread;
+    if (previous != -1) messages.At(previous).nextInThread = i;
+  }
 }
 
 // Takes the links off every thread whose head is first or later.
@@ -64,9 +75,8 @@ void LinkThreads(MessageList& messages, MessageFile& file, const Settings& setti
                  const AbortPoll& poll) {
   const int count = messages.Count();
   if (count == 0) return;
-  BlockVector<uint32_t> numbers;
-  if (!CollectSubjects(messages, file, settings, poll, numbers)) return;  // links nothing
-  LinkAll(messages, numbers);
+  if (!CollectSubjects(messages, file, settings, poll)) return;  // links nothing
+  LinkAll(messages);
   // Each index up to count - 2 (and 0 always) has its turn as a possible
   // thread head, followed by a poll. The links are all in place already:
   // an abort undoes the threads whose head had no turn, which leaves what

@@ -12,11 +12,12 @@ namespace tamrix {
 // linked to the previous and next later message with the same Subj value.
 // Polls once per message while collecting subjects (an abort there links
 // nothing) and once per message index while chaining (an abort there
-// leaves the threads whose head had its turn complete). The links must all
-// be -1 on entry, as the loader leaves them; an empty list is left alone.
-// Uses the subject numbers the loader took (and releases them); reads
-// each subject from the file only when it has none. Time linear in the
-// number of messages. Once every thread is linked, the list says so.
+// leaves the threads whose head had its turn complete). The links must be
+// as the loader leaves them: nextInThread -1, prevInThread -1 or the
+// message's subject number; an empty list is left alone. Uses the subject
+// numbers the loader took (the slots hold links afterwards); reads each
+// subject from the file only when it has none. Time linear in the number
+// of messages. Once every thread is linked, the list says so.
 void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
                  const AbortPoll& poll);
 

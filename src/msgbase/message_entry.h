@@ -35,7 +35,9 @@ class Offset48 {
 
 struct MessageEntry {
   int32_t bodyLines = 0;      // lines shown from bodyPos; below 1: empty body
-  int32_t prevInThread = -1;  // message numbers, -1 for none
+  // Message numbers, -1 for none. Until threads are linked, prevInThread
+  // may hold the message's subject number instead (see MessageList).
+  int32_t prevInThread = -1;
   int32_t nextInThread = -1;
   Offset48 headerPos;  // first line after the separator line
   Offset48 bodyPos;    // first line after the header block

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "msgbase/block_vector.h"
 #include "msgbase/field_keys.h"
@@ -20,11 +19,23 @@ class MessageList {
   MessageEntry& At(int index) { return entries_[static_cast<size_t>(index)]; }
   const MessageEntry& At(int index) const { return entries_[static_cast<size_t>(index)]; }
 
-  // The subject number of each message (see SubjectNumbers), when the
-  // loader could take them from the headers it read; held until linking
-  // takes them (the list holds none afterwards).
-  void AppendSubjectNumber(uint32_t number) { subjectNumbers_.push_back(number); }
-  BlockVector<uint32_t> TakeSubjectNumbers() { return std::exchange(subjectNumbers_, {}); }
+  // The subject number (see SubjectNumbers) of each message in turn, when
+  // the loader could take them from the headers it read. Until linking a
+  // message's number is held in its entry's prevInThread slot, which
+  // linking then fills with the link (so numbers cost no memory of their
+  // own); afterwards the list holds none. number must lie below 2^31, and
+  // a message without a number must follow the numbered ones.
+  void AppendSubjectNumber(uint32_t number) {
+    SetSubjectNumber(static_cast<int>(numbered_++), number);
+  }
+  bool HasSubjectNumbers() const { return Count() > 0 && numbered_ == entries_.size(); }
+  // index must lie in 0 to Count() - 1 and its number be held.
+  uint32_t SubjectNumberOf(int index) const { return static_cast<uint32_t>(At(index).prevInThread); }
+  void SetSubjectNumber(int index, uint32_t number) {
+    At(index).prevInThread = static_cast<int32_t>(number);
+  }
+  // Linking took the numbers: the slots hold links from now on.
+  void ReleaseSubjectNumbers() { numbered_ = 0; }
 
   // The keys of each message's From and To values, made with
   // FieldKeyTable(), when the loader could take them from the headers it
@@ -51,13 +62,13 @@ class MessageList {
       other.fromKeys_[i] = rekey(other.fromKeys_[i]);
       other.toKeys_[i] = rekey(other.toKeys_[i]);
     }
+    const bool numbered = numbered_ == entries_.size() && other.numbered_ == other.entries_.size();
     entries_.MoveFrom(other.entries_, from);
-    subjectNumbers_.MoveFrom(other.subjectNumbers_, from);
     fromKeys_.MoveFrom(other.fromKeys_, from);
     toKeys_.MoveFrom(other.toKeys_, from);
+    numbered_ = numbered ? entries_.size() : 0;
+    other.numbered_ = 0;
   }
-  // The subject numbers held, for a loader that renumbers them.
-  BlockVector<uint32_t>& HeldSubjectNumbers() { return subjectNumbers_; }
 
   // Whether every thread is linked: linking ran to its end.
   bool ThreadsLinked() const { return threadsLinked_; }
@@ -65,7 +76,7 @@ class MessageList {
 
  private:
   BlockVector<MessageEntry> entries_;
-  BlockVector<uint32_t> subjectNumbers_;
+  size_t numbered_ = 0;  // the first messages whose prevInThread holds a subject number
   BlockVector<uint32_t> fromKeys_;
   BlockVector<uint32_t> toKeys_;
   FieldKeys fieldKeys_;

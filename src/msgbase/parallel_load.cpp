@@ -44,21 +44,21 @@ int FindStart(const MessageList& messages, int64_t offset) {
 // abort.
 bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messages,
             const AbortPoll& poll) {
-  BlockVector<uint32_t>& numbers = part.messages.HeldSubjectNumbers();
+  MessageList& held = part.messages;
+  const bool numbered = held.HasSubjectNumbers();
   const SubjectNumbers& local = part.scanner->Subjects();
   std::vector<uint32_t> global(local.Count(), std::numeric_limits<uint32_t>::max());
-  for (int i = first; i < part.messages.Count(); ++i) {
-    if (!numbers.empty()) {
-      uint32_t& number = numbers[static_cast<size_t>(i)];
-      uint32_t& renumbered = global[number];
+  for (int i = first; i < held.Count(); ++i) {
+    if (numbered) {
+      uint32_t& renumbered = global[held.SubjectNumberOf(i)];
       if (renumbered == std::numeric_limits<uint32_t>::max()) {
-        renumbered = subjects.NumberOf(local, number);
+        renumbered = subjects.NumberOf(local, held.SubjectNumberOf(i));
       }
-      number = renumbered;
+      held.SetSubjectNumber(i, renumbered);
     }
     if (poll && poll()) return false;
   }
-  messages.MoveFrom(part.messages, first);
+  messages.MoveFrom(held, first);
   return true;
 }
 

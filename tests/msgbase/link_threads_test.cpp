@@ -82,6 +82,7 @@ struct Dump {
   }
   Links Reference(int abortAt, int& polls) {
     MessageList copy = messages;
+    for (int i = 0; i < copy.Count(); ++i) copy.At(i).prevInThread = -1;  // no subject numbers
     polls = 0;
     QuadraticLinkThreads(copy, file, settings, [&] { return ++polls == abortAt; });
     return LinksOf(copy);

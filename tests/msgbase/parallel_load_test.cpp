@@ -33,13 +33,12 @@ Indexed Collect(MessageList& messages, bool aborted) {
     const MessageEntry& e = messages.At(i);
     indexed.entries.push_back(
         {e.startPos, e.headerPos, e.bodyPos, e.bodyLines, e.prevInThread, e.nextInThread, e.flags});
+    if (messages.HasSubjectNumbers()) indexed.subjects.push_back(messages.SubjectNumberOf(i));
     if (messages.HasFieldKeys()) {
       indexed.fieldKeys.emplace_back(messages.FieldKeyOf(FieldKind::From, i),
                                      messages.FieldKeyOf(FieldKind::To, i));
     }
   }
-  const BlockVector<uint32_t> numbers = messages.TakeSubjectNumbers();
-  for (size_t i = 0; i < numbers.size(); ++i) indexed.subjects.push_back(numbers[i]);
   return indexed;
 }
 

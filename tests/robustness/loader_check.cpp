@@ -112,7 +112,11 @@ std::string EntryFailure(const MessageList& messages, const std::vector<ModelEnt
     if (e.headerPos == e.startPos && e.startPos != model.end)
       return which + ": empty separator line";
     if (i > 0 && e.startPos <= messages.At(i - 1).startPos) return which + " is out of file order";
-    if (e.flags != 0 || e.prevInThread != -1 || e.nextInThread != -1) return which + ": not fresh";
+    // prevInThread may hold the subject number (checked below).
+    if (e.flags != 0 || (!messages.HasSubjectNumbers() && e.prevInThread != -1) ||
+        e.nextInThread != -1) {
+      return which + ": not fresh";
+    }
     const ModelEntry& m = expected[static_cast<size_t>(i)];
     if (e.startPos != m.startPos || e.headerPos != m.headerPos || e.bodyPos != m.bodyPos ||
         e.bodyLines != m.bodyLines || e.TotalLines(settings.headerLines) != m.totalLines) {
@@ -147,17 +151,16 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
 
 // The loader's subject numbers agree with the field values read back:
 // equal numbers exactly for equal values.
-std::string SubjectFailure(MessageList& messages, MessageFile& file, const Settings& settings) {
-  const BlockVector<uint32_t> numbers = messages.TakeSubjectNumbers();
+std::string SubjectFailure(const MessageList& messages, MessageFile& file, const Settings& settings) {
   if (FieldLineIndex(FieldKind::Subj, settings) > settings.headerLines) {
-    return numbers.empty() ? "" : "subject numbers from beyond the header block";
+    return messages.HasSubjectNumbers() ? "subject numbers from beyond the header block" : "";
   }
-  if (numbers.size() != static_cast<size_t>(messages.Count())) return "subject numbers missing";
+  if (!messages.HasSubjectNumbers()) return "subject numbers missing";
   std::map<std::string, uint32_t> numberOf;
   std::map<uint32_t, std::string> valueOf;
   for (int i = 0; i < messages.Count(); ++i) {
     const std::string value = FieldValue(FieldKind::Subj, messages.At(i), file, settings);
-    const uint32_t number = numbers[static_cast<size_t>(i)];
+    const uint32_t number = messages.SubjectNumberOf(i);
     const auto [byValue, newValue] = numberOf.try_emplace(value, number);
     const auto [byNumber, newNumber] = valueOf.try_emplace(number, value);
     if (byValue->second != number || byNumber->second != value) {
