@@ -10,7 +10,7 @@
 
 namespace tamrix {
 
-template <typename T, size_t kBlockSize = 8192>
+template <typename T, size_t kBlockSize = 32768 / sizeof(T)>
 class BlockVector {
  public:
   size_t size() const { return size_; }

@@ -38,6 +38,13 @@ class ChunkReader {
   // when no byte was added (the range is exhausted or a read failed);
   // nothing moves when the range was exhausted already.
   bool Refill(const char* keep);
+  // Frees the buffer once the scan is over: nothing more is read, and the
+  // buffered bytes are gone.
+  void Release() {
+    buffer_ = PageBuffer();
+    begin_ = end_ = nullptr;
+    to_ = nextOffset_;
+  }
 
  private:
   char* chunk() const { return buffer_.data() + kKeep; }

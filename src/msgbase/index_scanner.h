@@ -42,6 +42,8 @@ class IndexScanner {
   // poll reported an abort.
   int64_t ScanPart(bool atStart, int64_t until, MessageList& messages, const AbortPoll& poll);
   bool Aborted() const { return aborted_; }
+  // Frees the read buffer once the scan is over (no scan may follow).
+  void ReleaseBuffer() { reader_.Release(); }
   // The subject values the messages' subject numbers stand for.
   const SubjectNumbers& Subjects() const { return subjects_; }
   // errno of a read that failed and ended the data; 0 when none did.

@@ -130,6 +130,7 @@ bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messa
   for (size_t k = 0; k < split.size(); ++k) {
     threads.emplace_back([&part = split[k], &done = scanned[k], &stopped] {
       part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
+      part.scanner->ReleaseBuffer();  // its memory goes while the other parts are scanned
       done.store(true, std::memory_order_release);
     });
   }
