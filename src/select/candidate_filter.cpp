@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "platform/byte_block.h"
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/cp866.h"
 
@@ -34,42 +36,91 @@ size_t RarestOffset(std::string_view pattern, size_t skip) {
   return best;
 }
 
-// 32 places a loop step, as two blocks of sixteen lanes (the width every
-// x86-64 machine has), or as one AVX2 register where the processor has it.
+// The bytes that fold to folded, with the one bit (if any) in which they
+// pair up set, each value once.
+constexpr CandidateFilter::ByteTest MakeTest(uint8_t folded) {
+  std::array<uint8_t, 256> folding{};
+  int count = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (detail::kFoldTable[static_cast<size_t>(byte)] == folded) {
+      folding[static_cast<size_t>(count++)] = static_cast<uint8_t>(byte);
+    }
+  }
+  CandidateFilter::ByteTest test;
+  for (int bit = 1; bit < 256 && count > 1 && test.orBits == 0; bit <<= 1) {
+    bool paired = true;
+    for (int k = 0; k < count; ++k) {
+      const int partner = folding[static_cast<size_t>(k)] ^ bit;
+      bool found = false;
+      for (int j = 0; j < count; ++j) found = found || folding[static_cast<size_t>(j)] == partner;
+      paired = paired && found;
+    }
+    if (paired) test.orBits = static_cast<uint8_t>(bit);
+  }
+  for (int k = 0; k < count; ++k) {
+    const auto value = static_cast<uint8_t>(folding[static_cast<size_t>(k)] | test.orBits);
+    bool seen = false;
+    for (int j = 0; j < test.count && j < 2; ++j) seen = seen || test.values[static_cast<size_t>(j)] == value;
+    if (seen) continue;
+    if (test.count < 2) test.values[static_cast<size_t>(test.count)] = value;
+    ++test.count;
+  }
+  if (test.count == 1) test.values[1] = test.values[0];
+  return test;
+}
+
+constexpr bool EveryTestFitsTwoValues() {
+  for (int folded = 0; folded < 256; ++folded) {
+    if (MakeTest(static_cast<uint8_t>(folded)).count > 2) return false;
+  }
+  return true;
+}
+static_assert(EveryTestFitsTwoValues(), "a group of bytes that fold together needs more tests");
+
+// 64 places a loop step in AVX2 registers, 32 as two blocks of sixteen
+// lanes (the width every x86-64 machine has).
+constexpr size_t kWideStep = 64;
 constexpr size_t kStep = 2 * kBlockBytes;
 constexpr uint64_t kLaneBits = 0x8080808080808080ull;  // one bit of each lane
 
 #if defined(__x86_64__)
-using Wide = uint8_t __attribute__((vector_size(kStep)));
-using WideQuarters = uint64_t __attribute__((vector_size(kStep)));
+// The lanes of the 32 bytes at p that pass a test (its orBits and values
+// spread over the lanes).
+__attribute__((target("avx2"))) inline __m256i WideAmong(const char* p, __m256i orBits,
+                                                         __m256i value0, __m256i value1) {
+  const __m256i set =
+      _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), orBits);
+  return _mm256_or_si256(_mm256_cmpeq_epi8(set, value0), _mm256_cmpeq_epi8(set, value1));
+}
 
-// The loop of CandidateFilter::Next in AVX2 registers: from p, 32 places a
-// step while 32 are left before to, the places whose byte at offset a
-// (and at offset b) is one of the four values of as (and of bs). Returns
-// the first such place, or the first place not tested (found false).
-// Vectors never pass in or out, so no calling convention between this and
-// code built without AVX2 carries one.
+// The loop of CandidateFilter::Next in AVX2 registers: from p, 64 places a
+// step while 64 are left before to, the places whose byte at offset a
+// passes test as and whose byte at offset b passes bs. Returns the first
+// such place, or the first place not tested (found false). Vectors never
+// pass in or out, so no calling convention between this and code built
+// without AVX2 carries one.
 __attribute__((target("avx2"))) const char* WideScan(const char* p, const char* to, size_t a,
-                                                     const uint8_t* as, size_t b,
-                                                     const uint8_t* bs, bool& found) {
-  const Wide a0 = Wide{} + as[0], a1 = Wide{} + as[1], a2 = Wide{} + as[2], a3 = Wide{} + as[3];
-  const Wide b0 = Wide{} + bs[0], b1 = Wide{} + bs[1], b2 = Wide{} + bs[2], b3 = Wide{} + bs[3];
-  for (; to - p >= static_cast<ptrdiff_t>(kStep); p += kStep) {
-    Wide x;
-    Wide y;
-    std::memcpy(&x, p + a, sizeof x);
-    std::memcpy(&y, p + b, sizeof y);
-    const auto kept = ((x == a0) | (x == a1) | (x == a2) | (x == a3)) &
-                      ((y == b0) | (y == b1) | (y == b2) | (y == b3));
-    const WideQuarters quarters = reinterpret_cast<WideQuarters>(kept);
-    if ((quarters[0] | quarters[1] | quarters[2] | quarters[3]) == 0) continue;
-    for (size_t q = 0; q < 4; ++q) {
-      const uint64_t bits = quarters[q] & kLaneBits;
-      if (bits != 0) {
-        found = true;
-        return p + 8 * q + static_cast<size_t>(__builtin_ctzll(bits)) / 8;
-      }
-    }
+                                                     const CandidateFilter::ByteTest& as,
+                                                     size_t b,
+                                                     const CandidateFilter::ByteTest& bs,
+                                                     bool& found) {
+  const __m256i aOr = _mm256_set1_epi8(static_cast<char>(as.orBits));
+  const __m256i a0 = _mm256_set1_epi8(static_cast<char>(as.values[0]));
+  const __m256i a1 = _mm256_set1_epi8(static_cast<char>(as.values[1]));
+  const __m256i bOr = _mm256_set1_epi8(static_cast<char>(bs.orBits));
+  const __m256i b0 = _mm256_set1_epi8(static_cast<char>(bs.values[0]));
+  const __m256i b1 = _mm256_set1_epi8(static_cast<char>(bs.values[1]));
+  for (; to - p >= static_cast<ptrdiff_t>(kWideStep); p += kWideStep) {
+    const __m256i low = _mm256_and_si256(WideAmong(p + a, aOr, a0, a1),
+                                         WideAmong(p + b, bOr, b0, b1));
+    const __m256i high = _mm256_and_si256(WideAmong(p + 32 + a, aOr, a0, a1),
+                                          WideAmong(p + 32 + b, bOr, b0, b1));
+    const __m256i either = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(either, either)) continue;
+    const uint64_t lanes = static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
+                           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
+    found = true;
+    return p + __builtin_ctzll(lanes);
   }
   found = false;
   return p;
@@ -79,25 +130,7 @@ __attribute__((target("avx2"))) const char* WideScan(const char* p, const char* 
 
 }  // namespace
 
-bool CandidateFilter::Probe::Holds(uint8_t byte) const {
-  return byte == values[0] || byte == values[1] || byte == values[2] || byte == values[3];
-}
-
-CandidateFilter::Probe CandidateFilter::ProbeAt(std::string_view pattern, size_t offset,
-                                                bool& possible) {
-  Probe probe;
-  probe.offset = offset;
-  const uint8_t folded = static_cast<uint8_t>(pattern[offset]);
-  size_t count = 0;
-  for (int byte = 0; byte < 256 && count < probe.values.size(); ++byte) {
-    if (FoldCase(static_cast<uint8_t>(byte)) == folded) {
-      probe.values[count++] = static_cast<uint8_t>(byte);
-    }
-  }
-  if (count == 0) possible = false;
-  for (size_t k = count; k < probe.values.size(); ++k) probe.values[k] = probe.values[0];
-  return probe;
-}
+CandidateFilter::ByteTest CandidateFilter::TestFor(uint8_t folded) { return MakeTest(folded); }
 
 bool CandidateFilter::WideAvailable() {
 #if defined(__x86_64__)
@@ -115,16 +148,17 @@ CandidateFilter::CandidateFilter(std::string_view pattern, bool wide)
     return;
   }
   const size_t rarest = RarestOffset(pattern, std::string_view::npos);
-  first_ = ProbeAt(pattern, rarest, possible_);
-  second_ = ProbeAt(pattern, pattern.size() > 1 ? RarestOffset(pattern, rarest) : rarest,
-                    possible_);
+  first_.offset = rarest;
+  second_.offset = pattern.size() > 1 ? RarestOffset(pattern, rarest) : rarest;
+  for (Probe* probe : {&first_, &second_}) {
+    probe->test = TestFor(static_cast<uint8_t>(pattern[probe->offset]));
+    if (probe->test.count == 0) possible_ = false;
+  }
 }
 
-// The lanes of the block at p whose byte is one of the probe's values.
-Lanes CandidateFilter::Probe::Among(const char* p, const Block values[4]) {
-  const Block block = LoadBlock(p);
-  return (block == values[0]) | (block == values[1]) | (block == values[2]) |
-         (block == values[3]);
+Lanes CandidateFilter::Probe::Among(const char* p, Block orBits, Block value0, Block value1) {
+  const Block set = LoadBlock(p) | orBits;
+  return (set == value0) | (set == value1);
 }
 
 const char* CandidateFilter::Next(const char* from, const char* to) const {
@@ -133,20 +167,21 @@ const char* CandidateFilter::Next(const char* from, const char* to) const {
 #if defined(__x86_64__)
   if (wide_) {
     bool found = false;
-    p = WideScan(p, to, first_.offset, first_.values.data(), second_.offset,
-                 second_.values.data(), found);
+    p = WideScan(p, to, first_.offset, first_.test, second_.offset, second_.test, found);
     if (found) return p;
   }
 #endif
   // Each value in every lane (a scalar operand is spread over the lanes).
-  const Block a[4] = {Block{} + first_.values[0], Block{} + first_.values[1],
-                      Block{} + first_.values[2], Block{} + first_.values[3]};
-  const Block b[4] = {Block{} + second_.values[0], Block{} + second_.values[1],
-                      Block{} + second_.values[2], Block{} + second_.values[3]};
+  const ByteTest& as = first_.test;
+  const ByteTest& bs = second_.test;
+  const Block aOr = Block{} + as.orBits, a0 = Block{} + as.values[0], a1 = Block{} + as.values[1];
+  const Block bOr = Block{} + bs.orBits, b0 = Block{} + bs.values[0], b1 = Block{} + bs.values[1];
+  const size_t a = first_.offset;
+  const size_t b = second_.offset;
   for (; to - p >= static_cast<ptrdiff_t>(kStep); p += kStep) {
-    const Lanes low = Probe::Among(p + first_.offset, a) & Probe::Among(p + second_.offset, b);
-    const Lanes high = Probe::Among(p + kBlockBytes + first_.offset, a) &
-                       Probe::Among(p + kBlockBytes + second_.offset, b);
+    const Lanes low = Probe::Among(p + a, aOr, a0, a1) & Probe::Among(p + b, bOr, b0, b1);
+    const Lanes high = Probe::Among(p + kBlockBytes + a, aOr, a0, a1) &
+                       Probe::Among(p + kBlockBytes + b, bOr, b0, b1);
     const Halves halves = AsHalves(low | high);
     if ((halves[0] | halves[1]) == 0) continue;
     const Halves lows = AsHalves(low);
@@ -158,10 +193,7 @@ const char* CandidateFilter::Next(const char* from, const char* to) const {
     }
   }
   for (; p < to; ++p) {
-    if (first_.Holds(static_cast<uint8_t>(p[first_.offset])) &&
-        second_.Holds(static_cast<uint8_t>(p[second_.offset]))) {
-      return p;
-    }
+    if (as.Holds(static_cast<uint8_t>(p[a])) && bs.Holds(static_cast<uint8_t>(p[b]))) return p;
   }
   return to;
 }

@@ -1,6 +1,6 @@
 // The places in text where a folded pattern may start: the two bytes of
-// the pattern that are rarest in mail text are tested there, 32 places at
-// a time, against every byte value that folds to them. A place it keeps
+// the pattern that are rarest in mail text are tested there, many places
+// at a time, against every byte value that folds to them. A place it keeps
 // still has to be compared whole; a place it passes over holds no match.
 #pragma once
 
@@ -31,16 +31,29 @@ class CandidateFilter {
   size_t FirstOffset() const { return first_.offset; }
   size_t SecondOffset() const { return second_.offset; }
 
+  // Whether a byte folds to a given folded byte, in one or two
+  // comparisons: the byte with the bits of orBits set equals one of values.
+  // The bytes that fold together are one, two, or pairs one bit apart (the
+  // cases of a letter), so that setting that bit leaves at most two values.
+  // count: how many values differ (0 when no byte folds to it).
+  struct ByteTest {
+    uint8_t orBits = 0;
+    std::array<uint8_t, 2> values{};
+    int count = 0;
+    bool Holds(uint8_t byte) const {
+      const auto set = static_cast<uint8_t>(byte | orBits);
+      return count > 0 && (set == values[0] || set == values[1]);
+    }
+  };
+  static ByteTest TestFor(uint8_t folded);
+
  private:
-  // One tested byte: its offset in the pattern and the byte values that
-  // fold to it, the first repeated to fill the places left.
+  // One tested byte: its offset in the pattern and its test.
   struct Probe {
     size_t offset = 0;
-    std::array<uint8_t, 4> values{};
-    bool Holds(uint8_t byte) const;
-    static Lanes Among(const char* p, const Block values[4]);
+    ByteTest test;
+    static Lanes Among(const char* p, Block orBits, Block value0, Block value1);
   };
-  static Probe ProbeAt(std::string_view pattern, size_t offset, bool& possible);
 
   Probe first_;
   Probe second_;
