@@ -32,21 +32,26 @@ bool StartsByColumn(const char* p, int64_t fromBodyStart, size_t latest) {
 
 // The file in chunks from the first body of the run to the end of its last
 // message, and single bytes past the chunk for the rare place that needs
-// them (a match near the end of a very long line).
+// them (a match near the end of a very long line). The data ends at the
+// first 0x1A at or after markFrom (the file's last body, when the run
+// holds it), as the text the last message shows does.
 class RangeSearch::Reader {
  public:
-  Reader(MessageFile& file, int64_t from, int64_t to, const std::function<bool()>& stop)
+  Reader(MessageFile& file, int64_t from, int64_t to, int64_t markFrom,
+         const std::function<bool()>& stop)
       : file_(file), chunks_(file, from - from % static_cast<int64_t>(ChunkReader::kKeep), to),
-        stop_(stop) {}
+        markFrom_(markFrom), stop_(stop) {}
 
   // Makes the bytes [offset, offset + count) readable, keeping those from
-  // max(keepFrom, offset - kBackRoom) on; false when the data ends before
-  // them or stop asked to end.
-  bool Cover(int64_t offset, size_t count, int64_t keepFrom) {
+  // offset - kBackRoom on; false when the data ends before them or stop
+  // asked to end.
+  bool Cover(int64_t offset, size_t count) {
     while (EndOffset() < offset + static_cast<int64_t>(count)) {
-      const int64_t keep = std::clamp(std::max(keepFrom, offset - kBackRoom),
-                                      chunks_.Offset(chunks_.Begin()), EndOffset());
+      if (mark_ != kNoEnd) return false;
+      const int64_t keep =
+          std::clamp(offset - kBackRoom, chunks_.Offset(chunks_.Begin()), EndOffset());
       if (!chunks_.Refill(chunks_.At(keep))) return false;
+      FindMark();
       if (stop_()) {
         stopped_ = true;
         return false;
@@ -56,12 +61,28 @@ class RangeSearch::Reader {
   }
   bool Stopped() const { return stopped_; }
 
-  int64_t EndOffset() const { return chunks_.Offset(chunks_.End()); }
+  // The end of the readable bytes: the chunk's end, or the 0x1A that ends
+  // the data.
+  int64_t EndOffset() const { return std::min(chunks_.Offset(chunks_.End()), mark_); }
   const char* At(int64_t offset) const { return chunks_.At(offset); }
   int64_t Offset(const char* p) const { return chunks_.Offset(p); }
 
+  // The first CR or LF in [from, end), read chunk by chunk; -1 when the
+  // data or the range ends first.
+  int64_t LineEnd(int64_t from, int64_t end) {
+    for (int64_t p = from;;) {
+      if (!Cover(p, 1)) return -1;
+      const int64_t limit = std::min(end, EndOffset());
+      const char* stop = At(limit);
+      const char* c = std::find_if(At(p), stop, IsLineEnd);
+      if (c != stop) return Offset(c);
+      if (limit >= end) return -1;
+      p = limit;
+    }
+  }
+
   // The first CR, LF or 0x1A in [from, end), or -1 when the data or the
-  // range ends first.
+  // range ends first. Reads past the chunk without moving it.
   int64_t FindLineEndByte(int64_t from, int64_t end) {
     int64_t p = from;
     if (p >= chunks_.Offset(chunks_.Begin()) && p < EndOffset()) {
@@ -105,11 +126,59 @@ class RangeSearch::Reader {
   }
 
  private:
+  // Looks for the 0x1A in the bytes the last refill brought at or after
+  // markFrom_ (every such byte passes here once, in order).
+  void FindMark() {
+    const int64_t from = std::max({markFrom_, markChecked_, chunks_.Offset(chunks_.Begin())});
+    const int64_t end = chunks_.Offset(chunks_.End());
+    if (from >= end) return;
+    const void* mark = std::memchr(At(from), kEndOfFileMark, static_cast<size_t>(end - from));
+    if (mark != nullptr) mark_ = Offset(static_cast<const char*>(mark));
+    markChecked_ = end;
+  }
+
   MessageFile& file_;
   ChunkReader chunks_;
+  int64_t markFrom_;
+  int64_t markChecked_ = 0;  // the bytes before it hold no mark, or are before markFrom_
+  int64_t mark_ = kNoEnd;
   const std::function<bool()>& stop_;
   bool stopped_ = false;
   char spare_[4096];
+};
+
+// The places the filter keeps, found from a place to the end of the
+// readable bytes in one call and remembered, so that the messages in
+// between (most of them) cost no call at all.
+class RangeSearch::Candidates {
+ public:
+  Candidates(const CandidateFilter& filter, size_t length, Reader& reader)
+      : filter_(filter), length_(static_cast<int64_t>(length)), reader_(reader) {}
+
+  // The first kept place in [from, end), or -1 when there is none (or the
+  // data ends, or stop asked to end, first). from never decreases from one
+  // call to the next.
+  int64_t First(int64_t from, int64_t end) {
+    if (from > found_) {
+      found_ = from;
+      kept_ = false;
+    }
+    while (!kept_) {  // no place of [from, found_) is kept
+      if (found_ >= end || !reader_.Cover(found_, static_cast<size_t>(length_))) return -1;
+      const char* last = reader_.At(reader_.EndOffset() - (length_ - 1));  // places past it do not fit
+      const char* c = filter_.Next(reader_.At(found_), last);
+      found_ = reader_.Offset(c);
+      kept_ = c < last;
+    }
+    return found_ < end ? found_ : -1;
+  }
+
+ private:
+  const CandidateFilter& filter_;
+  int64_t length_;
+  Reader& reader_;
+  int64_t found_ = -1;  // a kept place when kept_, else the first place not tested
+  bool kept_ = false;
 };
 
 RangeSearch::RangeSearch(std::string_view pattern, const SkipTable& skipTable)
@@ -129,52 +198,36 @@ bool RangeSearch::MatchesAt(const char* p) const {
   return true;
 }
 
-bool RangeSearch::Holds(const MessageList& messages, int index, Reader& reader) const {
+bool RangeSearch::Holds(const MessageList& messages, int index, Reader& reader,
+                        Candidates& candidates) const {
   const MessageEntry& entry = messages.At(index);
   const bool lastOfFile = index + 1 == messages.Count();
   const int64_t begin = entry.bodyPos;
-  int64_t end = lastOfFile ? kNoEnd : int64_t{messages.At(index + 1).startPos};
+  const int64_t end = lastOfFile ? kNoEnd : int64_t{messages.At(index + 1).startPos};
+  const auto length = static_cast<int64_t>(pattern_.size());
   // Lines not shown at the body's end: the one before the separator, or
   // the file's last two.
   const int hiddenLines = lastOfFile ? 2 : 1;
-  const size_t length = pattern_.size();
-  const size_t latest = MessageFile::kMaxLine - length;
-  int64_t next = begin;     // the next place to test
-  bool inRuledOut = false;  // next lies in a line whose later matches start too late
-  for (;;) {
-    if (!reader.Cover(next, inRuledOut ? 1 : length, begin)) return false;
-    int64_t limit = std::min(end, reader.EndOffset());
-    if (lastOfFile) {
-      const void* mark = std::memchr(reader.At(next), kEndOfFileMark,
-                                     static_cast<size_t>(limit - next));
-      if (mark != nullptr) end = limit = reader.Offset(static_cast<const char*>(mark));
-    }
-    if (inRuledOut) {
-      const char* stop = reader.At(limit);
-      const char* c = std::find_if(reader.At(next), stop, IsLineEnd);
-      if (c == stop && limit >= end) return false;
-      next = reader.Offset(c);
-      inRuledOut = c == stop;
+  const size_t latest = MessageFile::kMaxLine - pattern_.size();
+  const int64_t lastPlace = lastOfFile ? kNoEnd : end - length + 1;  // a match ends by end
+  for (int64_t from = begin;;) {
+    const int64_t at = candidates.First(from, lastPlace);
+    if (at < 0) return false;
+    const char* c = reader.At(at);
+    if (!MatchesAt(c)) {
+      from = at + 1;
       continue;
     }
-    const char* last = reader.At(limit) - (length - 1);  // places past it do not fit
-    for (const char* c = filter_.Next(reader.At(next), last); c < last;
-         c = filter_.Next(c + 1, last)) {
-      if (!MatchesAt(c)) continue;
-      const int64_t at = reader.Offset(c);
-      if (!StartsByColumn(c, at - begin, latest)) {
-        next = at + 1;
-        inRuledOut = true;
-        break;
-      }
-      // A later match lies in the same line or a later one: as hidden.
-      int64_t line = at + static_cast<int64_t>(length);
-      for (int k = 0; k < hiddenLines && line >= 0; ++k) line = reader.NextLineStart(line, end);
-      return line >= 0;
+    if (!StartsByColumn(c, at - begin, latest)) {
+      // Every later match in this line starts later still.
+      from = reader.LineEnd(at + 1, end);
+      if (from < 0) return false;
+      continue;
     }
-    if (inRuledOut) continue;
-    if (limit >= end) return false;
-    next = std::max(next, limit - static_cast<int64_t>(length - 1));
+    // A later match lies in the same line or a later one: as hidden.
+    int64_t line = at + length;
+    for (int k = 0; k < hiddenLines && line >= 0; ++k) line = reader.NextLineStart(line, end);
+    return line >= 0;
   }
 }
 
@@ -182,7 +235,9 @@ int RangeSearch::Scan(MessageList& messages, int first, int last, MessageFile& f
                       const std::function<bool()>& stop) const {
   if (first >= last) return 0;
   const int64_t to = last < messages.Count() ? int64_t{messages.At(last).startPos} : kNoEnd;
-  Reader reader(file, messages.At(first).bodyPos, to, stop);
+  const int64_t markFrom = last == messages.Count() ? int64_t{messages.At(last - 1).bodyPos} : kNoEnd;
+  Reader reader(file, messages.At(first).bodyPos, to, markFrom, stop);
+  Candidates candidates(filter_, pattern_.size(), reader);
   const bool searchable = !pattern_.empty() && pattern_.size() <= MessageFile::kMaxLine;
   int hits = 0;
   for (int m = first; m < last; ++m) {
@@ -191,7 +246,7 @@ int RangeSearch::Scan(MessageList& messages, int first, int last, MessageFile& f
     if (entry.bodyLines == std::numeric_limits<int32_t>::max()) {
       hit = lineSearch_.Scan(entry, file);  // its shown lines end by count alone
     } else if (searchable && entry.bodyLines >= 1) {
-      hit = Holds(messages, m, reader);
+      hit = Holds(messages, m, reader, candidates);
       if (reader.Stopped()) return hits;
     }
     entry.flags = static_cast<uint16_t>((entry.flags & ~kHitGroup) | (hit ? kHitFlag : 0));

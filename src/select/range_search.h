@@ -1,7 +1,9 @@
 // The text search over a run of consecutive messages in one sequential
 // read of the file: each body is scanned from its first line to the next
 // message's separator line (the last one to the end of the file) in large
-// chunks, without counting lines. Only a place where the whole pattern
+// chunks, without counting lines. The candidate filter runs over whole
+// chunks, across the messages in them, so that a message without a
+// candidate costs next to nothing. Only a place where the whole pattern
 // matches is looked at more closely: whether it starts within the first
 // 255 characters of its line, and whether its line is one the message
 // shows (not the line before the separator, nor the file's last two).
@@ -42,8 +44,10 @@ class RangeSearch {
 
  private:
   class Reader;
+  class Candidates;
   // Whether message index of messages holds the pattern in a shown line.
-  bool Holds(const MessageList& messages, int index, Reader& reader) const;
+  bool Holds(const MessageList& messages, int index, Reader& reader,
+             Candidates& candidates) const;
   // Whether the whole pattern matches at p (the pattern's bytes readable).
   bool MatchesAt(const char* p) const;
 
