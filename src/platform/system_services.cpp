@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/rate_limit.h"
 
@@ -108,19 +109,36 @@ bool IsRegularFile(const std::string& path) {
 
 namespace {
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiLower(x) == AsciiLower(y);
+         });
 }
 
-}  // namespace
+// Where name has its ASCII letters: it has 2 to the power of their number
+// spellings.
+std::vector<size_t> LetterPositions(std::string_view name) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (AsciiLower(name[i]) != AsciiUpper(name[i])) letters.push_back(i);
+  }
+  return letters;
+}
 
-std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name) {
-  const std::string exact = directory + std::string(name);
-  if (IsRegularFile(exact)) return exact;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return {};
+// Past this many letters, trying every spelling costs more than any listing.
+constexpr size_t kMostLettersToTry = 12;
+
+// The entries of directory (open as fd, which this closes) that match name
+// in any case: the first regular file among them in byte order, or empty.
+std::string FirstRegularEntry(int fd, const std::string& directory, std::string_view name) {
+  DIR* dir = fdopendir(fd);
+  if (dir == nullptr) {
+    close(fd);
+    return {};
+  }
   std::string found;
   while (const struct dirent* entry = readdir(dir)) {
     const std::string_view entryName = entry->d_name;
@@ -130,6 +148,43 @@ std::string FindRegularFileAnyCase(const std::string& directory, std::string_vie
     }
   }
   closedir(dir);
+  return found;
+}
+
+// The same answer without listing the directory (open as fd, which this
+// closes): the spellings of name that differ at letters, tried in byte
+// order (a capital sorts before its small letter); the first regular file
+// wins.
+std::string FirstRegularSpelling(int fd, std::string_view name, const std::vector<size_t>& letters) {
+  std::string spelling(name);
+  std::string found;
+  // Bit k of mask, counted from the top, makes the k-th letter small.
+  for (uint64_t mask = 0; found.empty() && mask < (uint64_t{1} << letters.size()); ++mask) {
+    for (size_t k = 0; k < letters.size(); ++k) {
+      const char c = name[letters[k]];
+      spelling[letters[k]] = (mask >> (letters.size() - 1 - k)) & 1 ? AsciiLower(c) : AsciiUpper(c);
+    }
+    struct stat st {};
+    if (fstatat(fd, spelling.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode)) found = spelling;
+  }
+  close(fd);
+  return found;
+}
+
+}  // namespace
+
+std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name,
+                                   int64_t listLimit) {
+  const std::string exact = directory + std::string(name);
+  if (IsRegularFile(exact)) return exact;
+  const int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  const std::vector<size_t> letters = LetterPositions(name);
+  struct stat st {};
+  const bool tryEach =
+      letters.size() <= kMostLettersToTry && fstat(fd, &st) == 0 && st.st_size > listLimit;
+  const std::string found =
+      tryEach ? FirstRegularSpelling(fd, name, letters) : FirstRegularEntry(fd, directory, name);
   return found.empty() ? std::string{} : directory + found;
 }
 

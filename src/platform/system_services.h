@@ -55,7 +55,14 @@ std::string ConfigDirectory();
 // case: the exact name when it is such a file, else the first match in
 // byte order. Returns its path (the directory, then the name found), or
 // empty for none.
-std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name);
+//
+// Listing a directory costs about as much an entry as one stat costs a
+// spelling of the name, so a directory whose size is above listLimit bytes
+// (the size grows with the entries) has the spellings tried in byte order
+// instead; the answer is the same either way.
+inline constexpr int64_t kListDirectoryLimit = 48 * 1024;
+std::string FindRegularFileAnyCase(const std::string& directory, std::string_view name,
+                                   int64_t listLimit = kListDirectoryLimit);
 
 // Reads at most maxBytes from the start of the regular file at path into
 // contents. False when it is no regular file or cannot be read; never waits
