@@ -1,6 +1,7 @@
 #include "msgbase/field_keys.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "msgbase/field_value.h"
@@ -11,6 +12,24 @@ FieldKeys::FieldKeys(uint32_t maxNumbers, SubjectNumbers::Hash hash)
     : maxNumbers_(std::min(maxNumbers, kNoKey)), numbers_(hash) {}
 
 uint32_t FieldKeys::KeyOf(std::string_view value) {
+  if (value.size() != kWidth) return KeyFromTable(value);
+  Recent& recent = recent_[RecentSlot(value)];
+  if (recent.key == kNoKey || std::memcmp(recent.value.data(), value.data(), kWidth) != 0) {
+    recent.key = KeyFromTable(value);
+    std::memcpy(recent.value.data(), value.data(), kWidth);
+  }
+  return recent.key;
+}
+
+size_t FieldKeys::RecentSlot(std::string_view value) {
+  uint64_t first = 0;
+  uint64_t second = 0;
+  std::memcpy(&first, value.data(), 8);
+  std::memcpy(&second, value.data() + 8, 8);
+  return ((first ^ (second >> 1)) * 0x9E3779B97F4A7C15ull) >> 58;
+}
+
+uint32_t FieldKeys::KeyFromTable(std::string_view value) {
   if (numbers_.Count() < maxNumbers_) return numbers_.NumberOf(value);
   const uint32_t number = NumberOf(value);
   return number != kNoKey ? number : HashKey(value);
@@ -33,9 +52,8 @@ uint32_t FieldKeys::Rekeying::operator()(uint32_t key) {
     FieldBuffer value;
     const std::string_view text = from_.numbers_.TextOf(key);
     const auto end = std::copy(text.begin(), text.end(), value.begin());
-    const auto width = static_cast<size_t>(FieldWidth(FieldKind::From));
-    std::fill(end, value.begin() + static_cast<std::ptrdiff_t>(width), ' ');
-    rekeyed = to_.KeyOf(std::string_view(value.data(), width));
+    std::fill(end, value.begin() + static_cast<std::ptrdiff_t>(kWidth), ' ');
+    rekeyed = to_.KeyOf(std::string_view(value.data(), kWidth));
   }
   return rekeyed;
 }

@@ -7,6 +7,7 @@
 // most kMaxNumbers values, whatever the file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ class FieldKeys {
  public:
   // The values numbered at most. Each costs at most about 70 bytes (up to
   // 25 characters with room to grow, its hash, offset and slots), so a
-  // full table takes about 280 KiB.
+  // full table takes about 280 KiB, and 2 KiB of recent keys more.
   static constexpr uint32_t kMaxNumbers = 4096;
   // Set in every hash key, in no number.
   static constexpr uint32_t kHashBit = 0x80000000u;
@@ -59,8 +60,21 @@ class FieldKeys {
   };
 
  private:
+  static constexpr size_t kWidth = 25;  // of a From or To value
+  // A value's key as the table gives it, kept for the next time the value
+  // comes: most messages are from a few senders to a few recipients.
+  struct Recent {
+    std::array<char, kWidth> value{};
+    uint32_t key = kNoKey;
+  };
+
+  uint32_t KeyFromTable(std::string_view value);
+  // Where value's key is kept in recent_: a quick hash of its first bytes.
+  static size_t RecentSlot(std::string_view value);
+
   uint32_t maxNumbers_;
   SubjectNumbers numbers_;
+  std::array<Recent, 64> recent_;
 };
 
 }  // namespace tamrix

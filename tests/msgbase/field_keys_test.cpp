@@ -18,17 +18,22 @@ uint64_t SameHash(std::string_view) { return 7; }
 TEST(FieldKeysTest, EveryValueGetsItsOwnNumberEvenWhenAllHashesCollide) {
   for (const SubjectNumbers::Hash hash : {SubjectNumbers::Hash{HashValue}, &SameHash}) {
     FieldKeys keys(FieldKeys::kMaxNumbers, hash);
-    const std::vector<std::string> values = {Value("SYSOP"), Value("ALL"), Value(""),
-                                             Value("SYSOP ALL"), Value("\x8D\x88\x8A")};
-    std::set<uint32_t> numbers;
-    for (const std::string& value : values) {
-      const uint32_t key = keys.KeyOf(value);
-      EXPECT_TRUE(FieldKeys::IsNumber(key)) << value;
-      EXPECT_EQ(keys.KeyOf(value), key) << value;
-      EXPECT_EQ(keys.NumberOf(value), key) << value;
-      numbers.insert(key);
+    // The last two agree in all but their last character.
+    const std::vector<std::string> values = {Value("SYSOP"),
+                                             Value("ALL"),
+                                             Value(""),
+                                             Value("SYSOP ALL"),
+                                             Value("\x8D\x88\x8A"),
+                                             Value("ALEXANDER ALEXANDROVICH P"),
+                                             Value("ALEXANDER ALEXANDROVICH X")};
+    std::vector<uint32_t> first;
+    for (const std::string& value : values) first.push_back(keys.KeyOf(value));
+    for (size_t k = 0; k < values.size(); ++k) {
+      EXPECT_TRUE(FieldKeys::IsNumber(first[k])) << values[k];
+      EXPECT_EQ(keys.KeyOf(values[k]), first[k]) << values[k];
+      EXPECT_EQ(keys.NumberOf(values[k]), first[k]) << values[k];
     }
-    EXPECT_EQ(numbers.size(), values.size());
+    EXPECT_EQ(std::set<uint32_t>(first.begin(), first.end()).size(), values.size());
     EXPECT_EQ(keys.NumberOf(Value("IVAN")), FieldKeys::kNoKey);
     EXPECT_EQ(keys.KeyOf(Value("IVAN")), values.size());  // NumberOf added nothing
   }
