@@ -277,6 +277,12 @@ struct Terminal::Session {
   void RemoveSignalHandlers();
   void SetUpColours();
   void SetUpGlyphs(bool utf8);
+  // Until curses has been through one endwin and refresh, it writes out
+  // every cursor move at once: a frame took one write a row. One round on
+  // the still empty screen makes every later frame one write. It comes
+  // before the colours are started, whose reset (a palette reset on the
+  // Linux console) curses would send on the way back.
+  void WriteWholeFrames();
 };
 
 // Signals ignored at start stay ignored (nohup, a shell without job
@@ -320,6 +326,13 @@ void Terminal::Session::SetUpColours() {
                        (style.reverse ? A_REVERSE : A_NORMAL);
     stylePair[attr] = static_cast<short>(style.pair);
   }
+}
+
+void Terminal::Session::WriteWholeFrames() {
+  endwin();
+  refresh();
+  keypad(stdscr, FALSE);
+  keypad(stdscr, TRUE);  // curses does not send the keypad mode again itself
 }
 
 // Glyphs the locale cannot encode would come out blank or as raw bytes; they
@@ -447,6 +460,7 @@ std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason,
   if (!session->CheckTerminal(term, refuseSize, reason)) return nullptr;
   if (!session->StartCurses(term, reason)) return nullptr;
   signalRestore.inUse = true;
+  session->WriteWholeFrames();
   session->SetUpColours();
   session->SetUpGlyphs(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
   return std::unique_ptr<Terminal>(new Terminal(screen, std::move(session)));
