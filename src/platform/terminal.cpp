@@ -68,6 +68,15 @@ std::vector<int> FatalSignals() {
   return signals;
 }
 
+// The user's locale for the two things that depend on it here: the
+// character set (wide characters, conversions, curses) and the language of
+// system error messages. All categories at once would read a dozen more
+// locale files, for nothing. As with LC_ALL, a character set that cannot
+// be had leaves both as they are.
+void UseUserLocale() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr) std::setlocale(LC_MESSAGES, "");
+}
+
 // What the signal handlers need. A signal concerns the whole process, so
 // this is the one piece of process-wide state; a single Terminal owns it
 // while it runs.
@@ -456,7 +465,7 @@ std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason,
   }
   auto session = std::make_unique<Session>();
   if (!session->OpenTerminal(reason)) return nullptr;
-  std::setlocale(LC_ALL, "");
+  UseUserLocale();
   if (!session->CheckTerminal(term, refuseSize, reason)) return nullptr;
   if (!session->StartCurses(term, reason)) return nullptr;
   signalRestore.inUse = true;
