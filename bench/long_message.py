@@ -12,7 +12,8 @@ Without --dump the message is written by gen_long_message.py into a
 temporary folder (N lines, 10 million by default, about 580 MB). Prints the
 time to the first screen, to the end of the pass that maps the message's
 lines, End, PgUp, Home, a search for the last line's word and saving the
-message, and the peak memory once all of them ran, then the peak memory of
+message, End typed as soon as the first screen shows (in a run of its own,
+before the lines are mapped), and the peak memory once all of them ran, then the peak memory of
 the program on a message of 100 lines for comparison.
 """
 
@@ -44,6 +45,16 @@ def peak_kib(pid):
     return -1
 
 
+def new_pane(command, cwd):
+    """A Pane, once the tmux server of the one closed before has gone."""
+    for _ in range(50):
+        try:
+            return Pane(command, cwd)
+        except subprocess.CalledProcessError:
+            time.sleep(0.1)
+    return Pane(command, cwd)
+
+
 def timed_key(pane, key, shows):
     before = settled_cpu(pane)
     pane.keys(key)
@@ -73,7 +84,7 @@ def main():
     peaks = []
     for _ in range(args.runs):
         started = time.perf_counter()
-        pane = Pane("%s %s" % (program, dump), work)
+        pane = new_pane("%s %s" % (program, dump), work)
         try:
             wall, _ = pane.wait_until(lambda s: "View All - " in s and first_line_shown(s) == 1,
                                       timeout=600)
@@ -81,6 +92,10 @@ def main():
             # The pass that maps the lines ends when the CPU settles (which
             # settled_cpu sees 20 ms late).
             cpu = settled_cpu(pane)
+            # Threads that have ended are in /proc/PID/stat only (in 10 ms
+            # ticks): they count when they make more than the ticks' step.
+            if pane.stat_cpu_ns() - cpu > 20e6:
+                cpu = pane.stat_cpu_ns()
             results.setdefault("lines mapped", []).append(
                 (cpu / 1e9, time.perf_counter() - started - 0.02))
             moves = [("End", "End", lines - rows + 1), ("PgUp", "PPage", lines - 2 * rows + 1),
@@ -106,6 +121,16 @@ def main():
         finally:
             pane.close()
         results.setdefault("wc -l", []).append(run_peer(["wc", "-l", dump]))
+        # End at once: the time from the first screen to the last one.
+        pane = new_pane("%s %s" % (program, dump), work)
+        try:
+            pane.wait_until(lambda s: "View All - " in s and first_line_shown(s) == 1,
+                            timeout=600)
+            pane.keys("End")
+            wall, _ = pane.wait_until(lambda s: first_line_shown(s) == lines - rows + 1)
+            results.setdefault("End at once", []).append((None, wall))
+        finally:
+            pane.close()
     wc_cpu = median([c for c, _ in results["wc -l"]])
     wc_wall = median([w for _, w in results["wc -l"]])
     print("%d lines shown, %d bytes; wc -l CPU %.1f ms wall %.1f ms" %
@@ -126,7 +151,7 @@ def main():
     subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
                                                  "gen_long_message.py"),
                     "--lines", "100", "--out", small], check=True)
-    pane = Pane("%s %s" % (program, small), work)
+    pane = new_pane("%s %s" % (program, small), work)
     try:
         pane.wait_for("View All - ")
         settled_cpu(pane)

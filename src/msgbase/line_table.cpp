@@ -2,15 +2,29 @@
 
 #include <algorithm>
 
+#include "platform/usable_cores.h"
+
 namespace tamrix {
 
-LineTable::LineTable(int64_t start, int32_t count, int32_t spacing)
+ParallelFill LineTable::DefaultFill() {
+  // Past eight threads the memory's bandwidth, not the cores, sets the pace.
+  static const int threads = std::min(UsableCores(), 8);
+  return ParallelFill{threads};
+}
+
+LineTable::LineTable(int64_t start, int32_t count, int32_t spacing, const ParallelFill& fill)
     : count_(std::max(count, 0)),
       spacing_(std::max({spacing, 1, (count_ - 1) / kMaxMarks + 1})),
+      fill_(fill),
       marks_{start} {}
 
 bool LineTable::Reach(MessageFile& file, int32_t line, const AbortPoll& poll) {
   const int32_t needed = MarksOf(std::min(line, count_));
+  if (fill_.threads > 1 && needed - Found() >= kParallelMarks &&
+      !FillMarks(file, marks_.back(), spacing_, needed - Found(), marks_, poll, fill_)) {
+    return false;
+  }
+  // What a short pass needs, or what a file that grew holds past the parts.
   while (Found() < needed) {
     file.Seek(marks_.back());
     file.SkipLines(spacing_);

@@ -2,13 +2,15 @@
 // offset of every spacing-th line, so that any line of a long run is
 // reached by passing over fewer than spacing lines from the nearest mark.
 // The marks are found by one pass that goes as far as lines are asked for,
-// and can be carried on after it was stopped.
+// and can be carried on after it was stopped; a pass over many marks runs
+// on several threads.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "msgbase/line_table_fill.h"
 #include "msgbase/message_file.h"
 #include "ui/abort_poll.h"
 
@@ -20,10 +22,17 @@ class LineTable {
   // Marks a table holds at most (512 KiB of them): a run of more than
   // kSpacing times as many lines has its marks further apart.
   static constexpr int32_t kMaxMarks = 65536;
+  // A pass that has at least this many marks to find splits the work over
+  // fill's threads; a shorter one is over before they would have started.
+  static constexpr int32_t kParallelMarks = 256;
 
   // The run of count lines (none below 1) from offset start, with a mark
   // every spacing lines (at least 1, and more when kMaxMarks asks for it).
-  LineTable(int64_t start, int32_t count, int32_t spacing = kSpacing);
+  // Long passes use fill (by default a thread for each usable core, up to
+  // eight).
+  LineTable(int64_t start, int32_t count, int32_t spacing = kSpacing,
+            const ParallelFill& fill = DefaultFill());
+  static ParallelFill DefaultFill();
 
   // Finds the marks up to the one before line (1-based; beyond the run,
   // its last line), polling after each mark found while more are needed.
@@ -51,6 +60,7 @@ class LineTable {
 
   int32_t count_;
   int32_t spacing_;
+  ParallelFill fill_;
   std::vector<int64_t> marks_;  // marks_[i]: the start of line i * spacing + 1
 };
 

@@ -129,7 +129,9 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
   const Case cases[] = {{0, false, false},          {1, true, false},
                         {kHeight - 1, true, false}, {kHeight, false, false},
                         {kHeight + 1, true, true},  {3 * kHeight + 2, true, false},
-                        {700, true, false},         {5000, false, true}};
+                        {700, true, false},         {5000, false, true},
+                        // End finds the lines on several threads.
+                        {LineTable::kParallelMarks * LineTable::kSpacing + 3000, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines" + (c.searched ? ", searched" : "") +
                  (c.mappedFirst ? ", mapped first" : ""));

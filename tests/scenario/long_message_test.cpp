@@ -96,8 +96,9 @@ TEST(LongMessageTest, ANewLayoutKeepsWhereTheLinesLie) {
 
 // Ten million lines, the keys typed one at a time once the screen shows
 // what the one before did: with the lines mapped after the first screen,
-// and with End typed ahead, so that End itself finds the last lines.
-TEST(LongMessageTest, TenMillionLinesByEndPgUpAndHome) {
+// and with End typed ahead, so that End itself finds the last lines (on
+// several threads) and PgUp and Up go on from there.
+TEST(LongMessageTest, TenMillionLinesByEndPgUpUpAndHome) {
   const int shown = 10000000 - 1;
   const std::string dump = LongMessage(shown + 1);
   for (const bool typedAhead : {false, true}) {
@@ -113,6 +114,7 @@ TEST(LongMessageTest, TenMillionLinesByEndPgUpAndHome) {
       int top;
     } steps[] = {{pc::kEnd, shown - kHeight + 1},
                  {pc::kPgUp, shown - 2 * kHeight + 1},
+                 {pc::kUp, shown - 2 * kHeight},
                  {pc::kHome, 1}};
     for (const auto& step : steps) {
       SCOPED_TRACE(step.top);

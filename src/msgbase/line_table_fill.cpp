@@ -1,0 +1,393 @@
+#include "msgbase/line_table_fill.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "msgbase/line_ends.h"
+#include "platform/byte_block.h"
+#include "platform/page_buffer.h"
+
+namespace tamrix {
+namespace {
+
+constexpr ptrdiff_t kBlock = kBlockBytes;
+constexpr int64_t kPage = kPageBytes;
+// Parts of one round: the per-part counts of a round stay small however
+// long the run of lines is.
+constexpr size_t kPartsPerRound = 4096;
+
+int64_t PageStart(int64_t offset) { return offset / kPage * kPage; }
+
+bool StartsLine(char before, char at) { return before == '\n' || (before == '\r' && at != '\n'); }
+
+// The lanes of the block at p where a line starts (the byte before p is read).
+Lanes StartsAt(const char* p) {
+  const Block at = LoadBlock(p);
+  const Block before = LoadBlock(p - 1);
+  return (before == '\n') | ((before == '\r') & (at != '\n'));
+}
+
+// Line starts of whole 32-byte blocks from p (the byte before it read)
+// before to, p left after the last: per lane in byte counters, summed
+// before they can overflow, in AVX2 registers where the processor has
+// them. Only plain values cross the function's edge, which the AVX2
+// clone and the default one pass alike.
+__attribute__((target_clones("avx2", "default"))) int64_t CountWideBlocks(const char*& p,
+                                                                         const char* to) {
+  using Wide = uint8_t __attribute__((vector_size(32)));
+  using Quarters = uint64_t __attribute__((vector_size(32)));
+  constexpr ptrdiff_t kWide = sizeof(Wide);
+  constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+  int64_t count = 0;
+  while (to - p >= kWide) {
+    const char* stop = p + std::min<ptrdiff_t>((to - p) / kWide, 255) * kWide;
+    Wide counters{};
+    for (; p < stop; p += kWide) {
+      Wide at;
+      Wide before;
+      std::memcpy(&at, p, sizeof at);
+      std::memcpy(&before, p - 1, sizeof before);
+      // A set lane is all ones, so subtracting it adds one.
+      counters -= reinterpret_cast<Wide>((before == '\n') | ((before == '\r') & (at != '\n')));
+    }
+    const Quarters quarters = reinterpret_cast<Quarters>(counters);
+    for (int k = 0; k < 4; ++k) {
+      const uint64_t pairs = (quarters[k] & kEvenBytes) + ((quarters[k] >> 8) & kEvenBytes);
+      count += static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+  }
+  return count;
+}
+
+// The line starts among the positions [from, to) (the byte before from is
+// read).
+int64_t CountStarts(const char* from, const char* to) {
+  const char* p = from;
+  int64_t count = CountWideBlocks(p, to);
+  for (; p < to; ++p) count += StartsLine(p[-1], *p) ? 1 : 0;
+  return count;
+}
+
+// The rank-th (from 1) line start among the positions [from, to); there
+// must be that many. Stretches that hold fewer are passed over counted
+// whole.
+const char* FindStart(const char* from, const char* to, int64_t rank) {
+  constexpr ptrdiff_t kStretch = 1024;
+  const char* p = from;
+  for (; to - p >= kStretch; p += kStretch) {
+    const int64_t count = CountStarts(p, p + kStretch);
+    if (count >= rank) break;
+    rank -= count;
+  }
+  for (; to - p >= kBlock; p += kBlock) {
+    const Lanes starts = StartsAt(p);
+    const int count = CountLanes(starts);
+    if (count < rank) {
+      rank -= count;
+      continue;
+    }
+    for (int lane = 0;; ++lane) {
+      if (starts[lane] != 0 && --rank == 0) return p + lane;
+    }
+  }
+  for (; p < to; ++p) {
+    if (StartsLine(p[-1], *p) && --rank == 0) return p;
+  }
+  return to;
+}
+
+// Reads size bytes at offset, fewer where the data ends or a read fails
+// (error set then); the number read.
+size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size, int& error) {
+  size_t got = 0;
+  while (got < size) {
+    const ReadResult read = file.ReadAt(offset + static_cast<int64_t>(got), into + got, size - got);
+    if (read.error != 0) error = read.error;
+    if (read.bytes == 0) break;
+    got += read.bytes;
+  }
+  return got;
+}
+
+// One part's line starts: those at the positions (low, high], where high
+// is the part's end, or where the data ends when that comes first.
+struct PartScan {
+  int64_t low = 0;
+  int64_t high = 0;
+  int64_t count = 0;
+  bool highStarts = false;  // whether high itself is one of them
+  bool ended = false;       // the data ends at high
+  int error = 0;
+};
+
+// The bytes of a part, from the page that holds its first one to the
+// byte after its last (which tells a CR LF from a lone CR there).
+class Part {
+ public:
+  explicit Part(size_t partBytes) : buffer_(partBytes + 2 * static_cast<size_t>(kPage)) {}
+
+  PartScan Scan(const MessageFile& file, int64_t low, int64_t high) {
+    PartScan scan;
+    scan.low = low;
+    start_ = PageStart(low);
+    const auto size = static_cast<size_t>(high + 1 - start_);
+    const int64_t dataEnd =
+        start_ + static_cast<int64_t>(ReadFully(file, start_, buffer_.data(), size, scan.error));
+    const int64_t searched = std::min(high + 1, dataEnd);
+    const void* mark =
+        searched > low
+            ? std::memchr(At(low), kEndOfFileMark, static_cast<size_t>(searched - low))
+            : nullptr;
+    scan.ended = mark != nullptr || dataEnd <= high;
+    if (mark != nullptr) {
+      scan.high = Offset(static_cast<const char*>(mark));
+    } else {
+      scan.high = scan.ended ? std::max(dataEnd, low) : high;
+    }
+    if (scan.high > low) {
+      // Where the data ends, the line before counts even without a line end.
+      scan.highStarts = scan.ended || StartsLine(*At(scan.high - 1), *At(scan.high));
+      scan.count = CountStarts(At(low + 1), At(scan.high)) + (scan.highStarts ? 1 : 0);
+    }
+    return scan;
+  }
+
+  // Puts the offsets of the line starts of ranks first, first + step, ...
+  // up to last (from 1; last at most the count) of the part last scanned
+  // into marks from *into on.
+  void Place(const PartScan& scan, int64_t first, int64_t step, int64_t last, int64_t* into) const {
+    const int64_t inside = scan.count - (scan.highStarts ? 1 : 0);
+    const char* p = At(scan.low + 1);
+    int64_t passed = 0;
+    for (int64_t rank = first; rank <= last; rank += step) {
+      if (rank > inside) {
+        *into++ = scan.high;
+        continue;
+      }
+      p = FindStart(p, At(scan.high), rank - passed);
+      passed = rank;
+      *into++ = Offset(p);
+      ++p;
+    }
+  }
+
+ private:
+  const char* At(int64_t offset) const { return buffer_.data() + (offset - start_); }
+  int64_t Offset(const char* p) const { return start_ + (p - buffer_.data()); }
+
+  PageBuffer buffer_;
+  int64_t start_ = 0;
+};
+
+// One round: the parts of [low, high) scanned on threads, the marks of
+// the line starts they hold placed. Ranks count the line starts after the
+// run's first line; the round begins after before of them. A thread
+// hands out its part's count as soon as it is made; the counts before a
+// part are summed once they are all known, so that a thread waits at most
+// for the scans still running, never for a chain of others waiting.
+class Round {
+ public:
+  Round(const MessageFile& file, int64_t low, int64_t high, int64_t before,
+        const ParallelFill& fill)
+      : file_(file), low_(low), partBytes_(std::max<size_t>(fill.partBytes, 1)) {
+    const auto span = static_cast<size_t>(std::max<int64_t>(high - low, 0));
+    parts_ = std::clamp<size_t>((span + partBytes_ - 1) / partBytes_, 1, kPartsPerRound);
+    high_ = std::clamp<int64_t>(high, low, low + static_cast<int64_t>(parts_ * partBytes_));
+    counts_ = std::make_unique<std::atomic<int64_t>[]>(parts_);
+    for (size_t k = 0; k < parts_; ++k) counts_[k] = kUnknown;
+    ends_.resize(parts_);
+    errors_.resize(parts_);
+    before_.assign(parts_ + 1, kUnknown);
+    before_[0] = before * 2;
+    threads_ = static_cast<int>(
+        std::min<size_t>(static_cast<size_t>(std::max(fill.threads, 1)), parts_));
+  }
+
+  // Scans until the marks (marks[k] the line start of rank (k + 1) *
+  // spacing) are placed, or the data ends, or the poll stops it: false
+  // then.
+  bool Run(int32_t spacing, std::vector<int64_t>& marks, const AbortPoll& poll) {
+    spacing_ = spacing;
+    marks_ = &marks;
+    running_ = threads_;
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads_; ++k) workers.emplace_back([this] { Work(); });
+    const bool stopped = AwaitWorkers(poll);
+    for (std::thread& worker : workers) worker.join();
+    Advance();
+    return !stopped;
+  }
+
+  // Whether a part is counted; then the line starts of the parts counted,
+  // and whether the data ended in them (at End()).
+  bool Counted() const { return counted_ > 0; }
+  int64_t Through() const { return before_[counted_] >> 1; }
+  bool Ended() const { return (before_[counted_] & 1) != 0; }
+  int64_t End() const { return ends_[ending_]; }
+  int Error() const { return Ended() ? errors_[ending_] : 0; }
+  // Whether every part of the round is counted: the next round starts
+  // at Covered() then.
+  bool Whole() const { return counted_ == parts_; }
+  int64_t Covered() const { return high_; }
+
+ private:
+  // A count (of a part, or of the parts before one) is kept as twice the
+  // line starts, plus one when the data ended in them; or it is kUnknown,
+  // or kAbandoned when the round stopped first.
+  static constexpr int64_t kUnknown = -1;
+  static constexpr int64_t kAbandoned = -2;
+
+  int64_t PartLow(size_t k) const {
+    return std::min(high_, low_ + static_cast<int64_t>(k * partBytes_));
+  }
+
+  // Polls about once a millisecond until every worker is done, and stops
+  // them when the poll says so; whether it did.
+  bool AwaitWorkers(const AbortPoll& poll) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (running_ > 0) {
+      finished_.wait_for(lock, std::chrono::milliseconds(1));
+      if (running_ == 0 || !poll) continue;
+      lock.unlock();
+      const bool stop = poll();
+      lock.lock();
+      if (!stop) continue;
+      stop_ = true;
+      for (size_t k = 0; k < parts_; ++k) {
+        int64_t unknown = kUnknown;
+        if (counts_[k].compare_exchange_strong(unknown, kAbandoned)) counts_[k].notify_all();
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Sums the counts known in turn into before_ (mutex_ held).
+  void Advance() {
+    for (; counted_ < parts_; ++counted_) {
+      const int64_t count = counts_[counted_].load(std::memory_order_acquire);
+      if (count < 0) return;
+      const int64_t before = before_[counted_];
+      if ((before & 1) == 0 && (count & 1) != 0) ending_ = counted_;
+      before_[counted_ + 1] = (before & 1) != 0 ? before : before + count;
+    }
+  }
+
+  // The count of the parts before part k, once their scans are done; or
+  // kAbandoned.
+  int64_t CountBefore(size_t k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      Advance();
+      if (counted_ >= k) return before_[k];
+      std::atomic<int64_t>& waited = counts_[counted_];
+      if (waited.load() == kAbandoned) return kAbandoned;
+      lock.unlock();
+      waited.wait(kUnknown);
+      lock.lock();
+    }
+  }
+
+  void Work() {
+    Part part(partBytes_);
+    const int64_t wantedRank = static_cast<int64_t>(marks_->size()) * spacing_;
+    for (;;) {
+      if (stop_ || enough_) break;
+      const size_t k = next_.fetch_add(1);
+      if (k >= parts_) break;
+      const PartScan scan = part.Scan(file_, PartLow(k), PartLow(k + 1));
+      ends_[k] = scan.high;
+      errors_[k] = scan.error;
+      int64_t unknown = kUnknown;
+      if (!counts_[k].compare_exchange_strong(unknown, scan.count * 2 + (scan.ended ? 1 : 0))) {
+        break;  // abandoned
+      }
+      counts_[k].notify_all();
+      const int64_t before = CountBefore(k);
+      if (before == kAbandoned) break;
+      if ((before & 1) != 0) continue;  // the data ended before the part
+      if (scan.ended || (before >> 1) + scan.count >= wantedRank) enough_ = true;
+      Place(part, scan, before >> 1);
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    finished_.notify_one();
+  }
+
+  // The part's marks: those whose rank lies in (before, before + count].
+  void Place(const Part& part, const PartScan& scan, int64_t before) {
+    std::vector<int64_t>& marks = *marks_;
+    const int64_t firstMark = before / spacing_;  // the first whose rank exceeds before
+    const int64_t lastMark =
+        std::min<int64_t>((before + scan.count) / spacing_, static_cast<int64_t>(marks.size())) - 1;
+    if (lastMark < firstMark) return;
+    part.Place(scan, (firstMark + 1) * spacing_ - before, spacing_,
+               (lastMark + 1) * spacing_ - before, marks.data() + firstMark);
+  }
+
+  const MessageFile& file_;
+  int64_t low_;
+  int64_t high_ = 0;
+  size_t partBytes_;
+  size_t parts_ = 1;
+  int threads_ = 1;
+  int32_t spacing_ = 1;
+  std::vector<int64_t>* marks_ = nullptr;
+
+  std::unique_ptr<std::atomic<int64_t>[]> counts_;  // of each part, handed out when made
+  std::vector<int64_t> ends_;   // each part's high, set before its count is handed out
+  std::vector<int> errors_;     // the same for its read error
+  std::atomic<size_t> next_{0};  // the next part to take
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> enough_{false};
+  std::mutex mutex_;
+  std::condition_variable finished_;  // a worker is done
+  int running_ = 0;
+  // Under mutex_: the counts before each part summed so far.
+  std::vector<int64_t> before_;  // before_[k]: the count of the parts before part k
+  size_t counted_ = 0;           // parts whose count is in before_
+  size_t ending_ = 0;            // the part where the data ends, once counted
+};
+
+}  // namespace
+
+bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,
+               std::vector<int64_t>& marks, const AbortPoll& poll, const ParallelFill& fill) {
+  // A pass the poll would stop at once does not start its threads.
+  if (wanted < 1) return true;
+  if (poll && poll()) return false;
+  constexpr int64_t kUnplaced = -1;
+  std::vector<int64_t> found(static_cast<size_t>(wanted), kUnplaced);
+  const int64_t wantedRank = int64_t{wanted} * spacing;
+  // The parts reach the file's end as it is now: a file that grows later
+  // is read on by the caller.
+  const int64_t size = std::max(file.Size(), from);
+  int64_t low = from;
+  int64_t before = 0;
+  bool stopped = false;
+  for (;;) {
+    Round round(file, low, size, before, fill);
+    stopped = !round.Run(spacing, found, poll);
+    if (round.Error() != 0) file.KeepReadError(round.Error());
+    if (!round.Counted()) break;
+    before = round.Through();
+    if (round.Ended()) {
+      // Every mark past the data's end is where it ends.
+      for (int64_t k = before / spacing; k < wanted; ++k) found[static_cast<size_t>(k)] = round.End();
+      break;
+    }
+    if (stopped || before >= wantedRank || !round.Whole() || round.Covered() >= size) break;
+    low = round.Covered();
+  }
+  const auto placed = std::find(found.begin(), found.end(), kUnplaced);
+  marks.insert(marks.end(), found.begin(), placed);
+  return !stopped || placed == found.end();
+}
+
+}  // namespace tamrix
