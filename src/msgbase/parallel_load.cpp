@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,12 +16,28 @@
 namespace tamrix {
 namespace {
 
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+
+// A part that has seen a subject, and the subject's number there.
+struct Holder {
+  uint32_t part = kNone;
+  uint32_t number = 0;
+};
+
 struct Part {
   int64_t from = 0;
   int64_t until = 0;  // the next part's from; the last part runs to the end
   std::unique_ptr<IndexScanner> scanner;
   MessageList messages;
   int64_t next = -1;  // where the message after the part's last one starts
+  // Once joined, its messages are [begin, end) of the whole list.
+  bool joined = false;
+  int begin = 0;
+  int end = 0;
+  // Of each subject number of the part: the nearest earlier part that has
+  // seen the subject, and the whole file's number (kNone until known).
+  std::vector<Holder> holders;
+  std::vector<uint32_t> numbers;
 };
 
 // The index of the part's message that starts at offset, or -1.
@@ -38,54 +55,100 @@ int FindStart(const MessageList& messages, int64_t offset) {
   return low < messages.Count() && messages.At(low).startPos == offset ? low : -1;
 }
 
-// Appends the part's messages from first on with their field keys, their
-// subject numbers made the whole file's (numbered in the order they first
-// appear, as one scan numbers them). Polls once per message; false on an
-// abort.
-bool Append(Part& part, int first, SubjectNumbers& subjects, MessageList& messages,
-            const AbortPoll& poll) {
-  MessageList& held = part.messages;
-  const bool numbered = held.HasSubjectNumbers();
-  const SubjectNumbers& local = part.scanner->Subjects();
-  std::vector<uint32_t> global(local.Count(), std::numeric_limits<uint32_t>::max());
-  for (int i = first; i < held.Count(); ++i) {
-    if (numbered) {
-      uint32_t& renumbered = global[held.SubjectNumberOf(i)];
-      if (renumbered == std::numeric_limits<uint32_t>::max()) {
-        renumbered = subjects.NumberOf(local, held.SubjectNumberOf(i));
-      }
-      held.SetSubjectNumber(i, renumbered);
-    }
-    if (poll && poll()) return false;
-  }
-  messages.MoveFrom(held, first);
-  return true;
-}
-
-// Waits for done, polling every millisecond; false on an abort.
-bool Await(const std::atomic<bool>& done, const AbortPoll& poll) {
-  while (!done.load(std::memory_order_acquire)) {
+// Waits until done() holds, polling every millisecond; false on an abort.
+template <typename Done>
+bool Await(const Done& done, const AbortPoll& poll) {
+  while (!done()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (poll && poll()) return false;
   }
   return true;
 }
 
+// Of the joined parts below part below, the nearest that has seen subject
+// number of part k.
+Holder NearestHolder(const std::vector<Part>& parts, size_t k, uint32_t number, uint32_t below) {
+  const SubjectNumbers& subjects = parts[k].scanner->Subjects();
+  for (uint32_t j = below; j-- > 0;) {
+    if (!parts[j].joined) continue;
+    if (const std::optional<uint32_t> there = parts[j].scanner->Subjects().Find(subjects, number)) {
+      return {j, *there};
+    }
+  }
+  return {};
+}
+
+void FindHolders(std::vector<Part>& parts, size_t k) {
+  Part& part = parts[k];
+  part.holders.resize(part.scanner->Subjects().Count());
+  for (uint32_t number = 0; number < part.holders.size(); ++number) {
+    part.holders[number] = NearestHolder(parts, k, number, static_cast<uint32_t>(k));
+  }
+}
+
+// The whole file's number of subject number of part k: the one an earlier
+// part gave it, or else the next one. A holder's number is unknown when
+// only messages before its joined ones had the subject; the search then
+// goes on below it.
+uint32_t WholeFileNumber(std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
+  for (Holder holder = parts[k].holders[number]; holder.part != kNone;
+       holder = NearestHolder(parts, k, number, holder.part)) {
+    const uint32_t there = parts[holder.part].numbers[holder.number];
+    if (there != kNone) return there;
+  }
+  return next++;
+}
+
+// Makes the joined messages' subject numbers the whole file's, numbered in
+// the order they first appear, as one scan numbers them. Each part's
+// subjects are looked up in the earlier parts' (on threads of their own,
+// while this one polls every millisecond), so that no subject text is
+// stored twice; then the messages are renumbered in file order, polling
+// once per message. False on an abort.
+bool Renumber(std::vector<Part>& parts, MessageList& messages, const AbortPoll& poll) {
+  std::atomic<size_t> looking{0};
+  std::vector<std::thread> threads;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    if (!parts[k].joined) continue;
+    parts[k].numbers.assign(parts[k].scanner->Subjects().Count(), kNone);
+    ++looking;
+    threads.emplace_back([&parts, &looking, k] {
+      FindHolders(parts, k);
+      looking.fetch_sub(1, std::memory_order_release);
+    });
+  }
+  const bool found = Await([&looking] { return looking.load(std::memory_order_acquire) == 0; }, poll);
+  for (std::thread& thread : threads) thread.join();
+  if (!found) return false;
+  uint32_t next = 0;
+  for (size_t k = 0; k < parts.size(); ++k) {
+    Part& part = parts[k];
+    for (int i = part.begin; i < part.end; ++i) {
+      uint32_t& number = part.numbers[messages.SubjectNumberOf(i)];
+      if (number == kNone) number = WholeFileNumber(parts, k, messages.SubjectNumberOf(i), next);
+      messages.SetSubjectNumber(i, number);
+      if (poll && poll()) return false;
+    }
+  }
+  return true;
+}
+
 // Joins the parts in file order, each as soon as its scan is done (the
-// later parts are still scanned meanwhile). Part 0 began at the file's
-// start, so its messages are the file's. Each later part's are from the
-// first one that starts where the messages so far hand over (the start of
-// the message after them): from there a part's scan is the whole scan. A
-// part that does not hold that start began inside a header block and is
-// scanned again from it. False on an abort.
+// later parts are still scanned meanwhile), then renumbers their subjects.
+// Part 0 began at the file's start, so its messages are the file's. Each
+// later part's are from the first one that starts where the messages so
+// far hand over (the start of the message after them): from there a part's
+// scan is the whole scan. A part that does not hold that start began
+// inside a header block and is scanned again from it. False on an abort.
 bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& parts,
                const std::vector<std::atomic<bool>>& scanned, MessageList& messages,
                const AbortPoll& poll) {
-  SubjectNumbers subjects;
   int64_t next = 0;
   for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
     Part& part = parts[k];
-    if (!Await(scanned[k], poll)) return false;
+    if (!Await([&done = scanned[k]] { return done.load(std::memory_order_acquire); }, poll)) {
+      return false;
+    }
     if (next >= part.until) continue;  // one message runs over the whole part
     int first = part.from == 0 ? 0 : FindStart(part.messages, next);
     if (first < 0) {
@@ -93,14 +156,17 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
       part.messages = MessageList();
       part.next = part.scanner->ScanPart(true, part.until, part.messages, poll);
       if (part.scanner->Aborted()) return false;
+      part.scanner->ReleaseBuffer();
       first = 0;
     }
     if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
-    if (!Append(part, first, subjects, messages, poll)) return false;
+    part.joined = true;
+    part.begin = messages.Count();
+    messages.MoveFrom(part.messages, first);
+    part.end = messages.Count();
     next = part.next;
-    part = Part();  // its memory goes before the next part is added
   }
-  return true;
+  return !messages.HasSubjectNumbers() || Renumber(parts, messages, poll);
 }
 
 }  // namespace

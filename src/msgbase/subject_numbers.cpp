@@ -48,10 +48,6 @@ uint32_t SubjectNumbers::NumberOf(std::string_view value) {
   return NumberOf(text, hash_(text));
 }
 
-uint32_t SubjectNumbers::NumberOf(const SubjectNumbers& other, uint32_t number) {
-  return NumberOf(other.TextOf(number), other.hashes_[number]);
-}
-
 uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
   if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
   const size_t slot = SlotOf(text, hash);
@@ -65,9 +61,17 @@ uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
 }
 
 std::optional<uint32_t> SubjectNumbers::Find(std::string_view value) const {
-  if (slots_.empty()) return std::nullopt;
   const std::string_view text = WithoutTrailingBlanks(value);
-  const uint32_t held = slots_[SlotOf(text, hash_(text))];
+  return Find(text, hash_(text));
+}
+
+std::optional<uint32_t> SubjectNumbers::Find(const SubjectNumbers& other, uint32_t number) const {
+  return Find(other.TextOf(number), other.hashes_[number]);
+}
+
+std::optional<uint32_t> SubjectNumbers::Find(std::string_view text, uint64_t hash) const {
+  if (slots_.empty()) return std::nullopt;
+  const uint32_t held = slots_[SlotOf(text, hash)];
   return held == 0 ? std::nullopt : std::optional<uint32_t>(held - 1);
 }
 

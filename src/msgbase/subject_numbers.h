@@ -26,11 +26,12 @@ class SubjectNumbers {
   // values other numbers, counted 0, 1, 2 ... in the order first seen.
   // Trailing blanks do not count (field values are blank-filled).
   uint32_t NumberOf(std::string_view value);
-  // The number here of other's value number (other must hash as this
-  // does): its stored hash spares hashing the text again.
-  uint32_t NumberOf(const SubjectNumbers& other, uint32_t number);
   // The number of a value already seen; nothing is added.
   std::optional<uint32_t> Find(std::string_view value) const;
+  // The number here of other's value number, when this has seen that
+  // value (other must hash as this does: its stored hash spares hashing
+  // the text again); nothing is added.
+  std::optional<uint32_t> Find(const SubjectNumbers& other, uint32_t number) const;
   // How many different values were seen.
   size_t Count() const { return hashes_.size(); }
   // The value of a number given, without its trailing blanks.
@@ -39,6 +40,7 @@ class SubjectNumbers {
  private:
   // The number of text (no trailing blanks) whose hash is given.
   uint32_t NumberOf(std::string_view text, uint64_t hash);
+  std::optional<uint32_t> Find(std::string_view text, uint64_t hash) const;
   // The slot that holds text's number, or else the free slot where it goes.
   size_t SlotOf(std::string_view text, uint64_t hash) const;
   void Grow();
