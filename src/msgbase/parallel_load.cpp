@@ -24,6 +24,12 @@ struct Holder {
   uint32_t number = 0;
 };
 
+// A subject number of a part that an earlier part has seen too.
+struct Held {
+  uint32_t number = 0;
+  Holder holder;
+};
+
 struct Part {
   int64_t from = 0;
   int64_t until = 0;  // the next part's from; the last part runs to the end
@@ -34,9 +40,11 @@ struct Part {
   bool joined = false;
   int begin = 0;
   int end = 0;
-  // Of each subject number of the part: the nearest earlier part that has
-  // seen the subject, and the whole file's number (kNone until known).
-  std::vector<Holder> holders;
+  // The subject numbers that an earlier part has seen, in order, each with
+  // the nearest such part (most subjects of a part are new to it, so only
+  // these few are kept); and the whole file's number of each subject
+  // number (kNone until known).
+  std::vector<Held> held;
   std::vector<uint32_t> numbers;
 };
 
@@ -80,10 +88,18 @@ Holder NearestHolder(const std::vector<Part>& parts, size_t k, uint32_t number, 
 
 void FindHolders(std::vector<Part>& parts, size_t k) {
   Part& part = parts[k];
-  part.holders.resize(part.scanner->Subjects().Count());
-  for (uint32_t number = 0; number < part.holders.size(); ++number) {
-    part.holders[number] = NearestHolder(parts, k, number, static_cast<uint32_t>(k));
+  const auto count = static_cast<uint32_t>(part.scanner->Subjects().Count());
+  for (uint32_t number = 0; number < count; ++number) {
+    const Holder holder = NearestHolder(parts, k, number, static_cast<uint32_t>(k));
+    if (holder.part != kNone) part.held.push_back({number, holder});
   }
+}
+
+// The nearest earlier part that has seen subject number of part k, if any.
+Holder HolderOf(const Part& part, uint32_t number) {
+  const auto held = std::lower_bound(part.held.begin(), part.held.end(), number,
+                                     [](const Held& h, uint32_t n) { return h.number < n; });
+  return held != part.held.end() && held->number == number ? held->holder : Holder{};
 }
 
 // The whole file's number of subject number of part k: the one an earlier
@@ -91,7 +107,7 @@ void FindHolders(std::vector<Part>& parts, size_t k) {
 // only messages before its joined ones had the subject; the search then
 // goes on below it.
 uint32_t WholeFileNumber(std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
-  for (Holder holder = parts[k].holders[number]; holder.part != kNone;
+  for (Holder holder = HolderOf(parts[k], number); holder.part != kNone;
        holder = NearestHolder(parts, k, number, holder.part)) {
     const uint32_t there = parts[holder.part].numbers[holder.number];
     if (there != kNone) return there;
