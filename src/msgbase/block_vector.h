@@ -1,65 +1,97 @@
 // A vector that grows by fixed blocks: appending never moves the elements
 // already stored, so a list of a million entries grows without the copy
-// (and the doubled peak) of a reallocation.
+// (and the doubled peak) of a reallocation. The blocks are whole pages
+// from the system (AnonymousPages): a block's pages cost memory only once
+// written, so a part-filled last block costs what it holds, and a freed
+// block's memory goes back at once, whichever thread filled it.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/anonymous_pages.h"
+
 namespace tamrix {
 
-template <typename T, size_t kBlockSize = 32768 / sizeof(T)>
+template <typename T, size_t kBlockSize = (size_t{1} << 20) / sizeof(T)>
 class BlockVector {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "elements are copied as bytes and never destroyed");
+
  public:
+  BlockVector() = default;
+  BlockVector(const BlockVector& other) {
+    for (size_t i = 0; i < other.size_; ++i) push_back(other[i]);
+  }
+  BlockVector& operator=(const BlockVector& other) {
+    if (this != &other) *this = BlockVector(other);
+    return *this;
+  }
+  BlockVector(BlockVector&& other) noexcept
+      : blocks_(std::move(other.blocks_)), size_(std::exchange(other.size_, 0)) {
+    other.blocks_.clear();
+  }
+  BlockVector& operator=(BlockVector&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    other.blocks_.clear();
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+  ~BlockVector() = default;
+
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void push_back(const T& value) {
     if (size_ % kBlockSize == 0) AddBlock();
-    blocks_.back().push_back(value);
+    new (Slot(size_)) T(value);
     ++size_;
   }
   // Appends other's elements from first on and empties other. Each block of
-  // other is reused as a block of this one once it is copied, so that the
-  // move touches no fresh memory and holds at most two blocks more.
+  // other either fills this one's last block or, its rest moved to its
+  // start, becomes this one's next block: the move takes no fresh memory.
   void MoveFrom(BlockVector& other, size_t first) {
     for (size_t block = first / kBlockSize; block < other.blocks_.size(); ++block) {
-      std::vector<T>& source = other.blocks_[block];
-      const size_t skip = block == first / kBlockSize ? first % kBlockSize : 0;
-      for (auto from = source.begin() + static_cast<std::ptrdiff_t>(std::min(skip, source.size()));
-           from != source.end();) {
-        if (size_ % kBlockSize == 0) AddBlock();
-        const size_t count = std::min(static_cast<size_t>(source.end() - from),
-                                      kBlockSize - size_ % kBlockSize);
-        blocks_.back().insert(blocks_.back().end(), from, from + static_cast<std::ptrdiff_t>(count));
-        from += static_cast<std::ptrdiff_t>(count);
+      T* source = other.BlockAt(block);
+      const size_t held = std::min(kBlockSize, other.size_ - block * kBlockSize);
+      size_t from = block == first / kBlockSize ? first % kBlockSize : 0;
+      if (size_ % kBlockSize != 0) {
+        const size_t count = std::min(held - from, kBlockSize - size_ % kBlockSize);
+        std::memcpy(static_cast<void*>(Slot(size_)), source + from, count * sizeof(T));
+        from += count;
         size_ += count;
       }
-      source.clear();
-      spare_ = std::move(source);
+      if (from < held) {  // this one's last block is full
+        std::memmove(static_cast<void*>(source), source + from, (held - from) * sizeof(T));
+        blocks_.push_back(std::move(other.blocks_[block]));
+        size_ += held - from;
+      }
     }
     other.clear();
   }
   // index must lie below size().
-  T& operator[](size_t index) { return blocks_[index / kBlockSize][index % kBlockSize]; }
+  T& operator[](size_t index) { return BlockAt(index / kBlockSize)[index % kBlockSize]; }
   const T& operator[](size_t index) const {
-    return blocks_[index / kBlockSize][index % kBlockSize];
+    return BlockAt(index / kBlockSize)[index % kBlockSize];
   }
   void clear() {
-    blocks_ = {};
+    blocks_.clear();
     size_ = 0;
   }
 
  private:
-  void AddBlock() {
-    blocks_.push_back(std::exchange(spare_, {}));
-    blocks_.back().reserve(kBlockSize);
-  }
+  static constexpr size_t kBlockBytes = kBlockSize * sizeof(T);
 
-  std::vector<std::vector<T>> blocks_;
+  T* BlockAt(size_t block) const { return static_cast<T*>(blocks_[block].data()); }
+  T* Slot(size_t index) { return BlockAt(index / kBlockSize) + index % kBlockSize; }
+  void AddBlock() { blocks_.emplace_back(kBlockBytes); }
+
+  std::vector<AnonymousPages> blocks_;
   size_t size_ = 0;
-  std::vector<T> spare_;  // an emptied block kept for the next one
 };
 
 }  // namespace tamrix

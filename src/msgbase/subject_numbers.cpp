@@ -40,7 +40,7 @@ uint64_t HashValue(std::string_view text) {
 std::string_view SubjectNumbers::TextOf(uint32_t number) const {
   const size_t start = starts_[number];
   const size_t end = number + 1 < starts_.size() ? starts_[number + 1] : texts_.size();
-  return std::string_view(texts_).substr(start, end - start);
+  return std::string_view(texts_.data() + start, end - start);
 }
 
 uint32_t SubjectNumbers::NumberOf(std::string_view value) {
@@ -55,7 +55,7 @@ uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
     slots_[slot] = static_cast<uint32_t>(hashes_.size()) + 1;
     hashes_.push_back(hash);
     starts_.push_back(static_cast<uint32_t>(texts_.size()));
-    texts_.append(text);
+    texts_.append(text.data(), text.size());
   }
   return slots_[slot] - 1;
 }
@@ -86,7 +86,8 @@ size_t SubjectNumbers::SlotOf(std::string_view text, uint64_t hash) const {
 }
 
 void SubjectNumbers::Grow() {
-  std::vector<uint32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+  PageArray<uint32_t> slots;
+  slots.assign(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
   const size_t mask = slots.size() - 1;
   for (uint32_t number = 0; number < hashes_.size(); ++number) {
     size_t slot = hashes_[number] & mask;

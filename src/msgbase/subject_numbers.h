@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/page_array.h"
 
 namespace tamrix {
 
@@ -45,10 +45,13 @@ class SubjectNumbers {
   size_t SlotOf(std::string_view text, uint64_t hash) const;
   void Grow();
 
-  std::vector<uint32_t> slots_;   // number + 1, or 0 for a free slot
-  std::vector<uint64_t> hashes_;  // of each number's text
-  std::vector<uint32_t> starts_;  // of each number's text in texts_
-  std::string texts_;             // every value once, trailing blanks cut
+  // In pages from the system (PageArray), which grow without leaving
+  // freed copies behind: a table per part of a parallel load stays as
+  // small as its values.
+  PageArray<uint32_t> slots_;   // number + 1, or 0 for a free slot
+  PageArray<uint64_t> hashes_;  // of each number's text
+  PageArray<uint32_t> starts_;  // of each number's text in texts_
+  PageArray<char> texts_;       // every value once, trailing blanks cut
   Hash hash_;
 };
 

@@ -1,0 +1,53 @@
+#include "platform/anonymous_pages.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <new>
+#include <utility>
+
+namespace tamrix {
+
+namespace {
+
+size_t WholePages(size_t bytes) {
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+AnonymousPages::AnonymousPages(size_t bytes) { Resize(bytes); }
+
+void AnonymousPages::Resize(size_t bytes) {
+  const size_t size = WholePages(bytes);
+  if (size == size_) return;
+  if (size == 0) {
+    *this = AnonymousPages();
+    return;
+  }
+  void* data = data_ == nullptr
+                   ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                   : mremap(data_, size_, size, MREMAP_MAYMOVE);
+  if (data == MAP_FAILED) throw std::bad_alloc();
+  data_ = data;
+  size_ = size;
+}
+
+AnonymousPages::AnonymousPages(AnonymousPages&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+AnonymousPages& AnonymousPages::operator=(AnonymousPages&& other) noexcept {
+  if (this != &other) {
+    AnonymousPages old(std::move(*this));
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+AnonymousPages::~AnonymousPages() {
+  if (data_ != nullptr) munmap(data_, size_);
+}
+
+}  // namespace tamrix
