@@ -17,6 +17,7 @@ and of each peer's, and the ratios. E is the wall time from an Esc sent
 """
 
 import argparse
+import itertools
 import os
 import statistics
 import subprocess
@@ -30,8 +31,12 @@ COLUMNS, ROWS = 80, 25
 class Pane:
     """A private tmux server running one program in an 80 x 25 pane."""
 
+    # Each pane has a server of its own: the one a closed pane asked to end
+    # may still be going away when the next pane starts.
+    opened = itertools.count()
+
     def __init__(self, command, cwd):
-        self.socket = "tamrix-bench-%d" % os.getpid()
+        self.socket = "tamrix-bench-%d-%d" % (os.getpid(), next(Pane.opened))
         self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
         self.conf.write("set -g remain-on-exit on\nset -g history-limit 0\n"
                         "set -sg escape-time 0\n")
