@@ -30,9 +30,37 @@ size_t FieldKeys::RecentSlot(std::string_view value) {
 }
 
 uint32_t FieldKeys::KeyFromTable(std::string_view value) {
-  if (numbers_.Count() < maxNumbers_) return numbers_.NumberOf(value);
+  if (numbers_.Count() < maxNumbers_) {
+    const uint32_t number = numbers_.NumberOf(value);
+    if (numbers_.Count() == maxNumbers_) MarkNumbered();
+    return number;
+  }
+  const uint32_t hashKey = HashKey(value);
+  if (!MayBeNumbered(hashKey)) return hashKey;
   const uint32_t number = NumberOf(value);
-  return number != kNoKey ? number : HashKey(value);
+  return number != kNoKey ? number : hashKey;
+}
+
+void FieldKeys::MarkNumbered() {
+  numbered_.assign(kNumberedBits / 64, 0);
+  for (uint32_t number = 0; number < numbers_.Count(); ++number) {
+    FieldBuffer value;
+    const uint32_t bit = HashKey(ValueOf(number, value)) % kNumberedBits;
+    numbered_[bit / 64] |= uint64_t{1} << (bit % 64);
+  }
+}
+
+bool FieldKeys::MayBeNumbered(uint32_t hashKey) const {
+  const uint32_t bit = hashKey % kNumberedBits;
+  return !numbered_.empty() && (numbered_[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+std::string_view FieldKeys::ValueOf(uint32_t number, FieldBuffer& value) const {
+  // The stored text lacks the value's trailing blanks.
+  const std::string_view text = numbers_.TextOf(number);
+  const auto end = std::copy(text.begin(), text.end(), value.begin());
+  std::fill(end, value.begin() + static_cast<std::ptrdiff_t>(kWidth), ' ');
+  return std::string_view(value.data(), kWidth);
 }
 
 uint32_t FieldKeys::NumberOf(std::string_view value) const {
@@ -48,12 +76,8 @@ uint32_t FieldKeys::Rekeying::operator()(uint32_t key) {
   if (!IsNumber(key)) return key;
   uint32_t& rekeyed = keys_[key];
   if (rekeyed == kNoKey) {
-    // The stored text lacks the value's trailing blanks.
     FieldBuffer value;
-    const std::string_view text = from_.numbers_.TextOf(key);
-    const auto end = std::copy(text.begin(), text.end(), value.begin());
-    std::fill(end, value.begin() + static_cast<std::ptrdiff_t>(kWidth), ' ');
-    rekeyed = to_.KeyOf(std::string_view(value.data(), kWidth));
+    rekeyed = to_.KeyOf(from_.ValueOf(key, value));
   }
   return rekeyed;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "msgbase/field_value.h"
 #include "msgbase/subject_numbers.h"
 
 namespace tamrix {
@@ -20,7 +21,8 @@ class FieldKeys {
  public:
   // The values numbered at most. Each costs at most about 70 bytes (up to
   // 25 characters with room to grow, its hash, offset and slots), so a
-  // full table takes about 280 KiB, and 2 KiB of recent keys more.
+  // full table takes about 280 KiB, and 10 KiB more of recent keys and
+  // the bits below.
   static constexpr uint32_t kMaxNumbers = 4096;
   // Set in every hash key, in no number.
   static constexpr uint32_t kHashBit = 0x80000000u;
@@ -68,13 +70,26 @@ class FieldKeys {
     uint32_t key = kNoKey;
   };
 
+  // Bits of numbered_, one per hash key's low bits.
+  static constexpr uint32_t kNumberedBits = 1 << 16;
+
   uint32_t KeyFromTable(std::string_view value);
   // Where value's key is kept in recent_: a quick hash of its first bytes.
   static size_t RecentSlot(std::string_view value);
+  // Fills numbered_ from the values numbered, once the table is full.
+  void MarkNumbered();
+  // False when no value with the hash key is numbered (true may be wrong).
+  bool MayBeNumbered(uint32_t hashKey) const;
+  // The value a number stands for, made in value.
+  std::string_view ValueOf(uint32_t number, FieldBuffer& value) const;
 
   uint32_t maxNumbers_;
   SubjectNumbers numbers_;
   std::array<Recent, 64> recent_;
+  // Once the table is full, the bits of the hash keys its values would
+  // have, so that most values it lacks are told from one bit, without a
+  // probe of the table.
+  std::vector<uint64_t> numbered_;
 };
 
 }  // namespace tamrix

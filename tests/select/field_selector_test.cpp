@@ -122,10 +122,12 @@ TEST(FieldSelectorTest, ValuesBeyondTheKeyTableSelectAsInOneScanWhenTheLoadIsSpl
   const auto isNumber = [](const MessageList& messages, int m) {
     return FieldKeys::IsNumber(messages.FieldKeyOf(FieldKind::From, m));
   };
-  // One scan: numbers until the table is full, hash keys after it. Split:
-  // "Echo" has its number early and a hash key late, from the second part.
+  // One scan: numbers until the table is full, hash keys after it for the
+  // values met only then ("Sysop" keeps its number). Split: "Echo" has its
+  // number early and a hash key late, from the second part.
   ASSERT_TRUE(isNumber(run.messages, 1));
   ASSERT_FALSE(isNumber(run.messages, kLate));
+  ASSERT_TRUE(isNumber(run.messages, kCrowd - 4));
   ASSERT_TRUE(isNumber(split, 1));
   ASSERT_FALSE(isNumber(split, kEchoLate));
   for (const FieldKind kind : {FieldKind::From, FieldKind::To}) {
