@@ -1,18 +1,14 @@
 #include "msgbase/index_scanner.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
 #include "msgbase/field_value.h"
 #include "msgbase/line_ends.h"
-#include "platform/byte_block.h"
 
 namespace tamrix {
 namespace {
-
-constexpr int kBlock = static_cast<int>(kBlockBytes);
 
 // Counts are made in 64 bits and stored saturated, so that no file (not
 // even one of billions of empty lines) overflows them.
@@ -27,115 +23,6 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool CanMatchALine(const std::string& separator) {
   return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
 }
-
-// The counting loop works on 32 bytes at a time, in AVX2 registers where
-// the processor has them. A 32-byte vector passed or returned by value
-// travels in other registers with AVX than without, so between the AVX2
-// clone and its helpers (built for the default target) vectors only ever
-// pass by reference, whether or not the helpers are inlined.
-using Wide = uint8_t __attribute__((vector_size(32)));
-using WideLanes = int8_t __attribute__((vector_size(32)));
-using WideQuarters = uint64_t __attribute__((vector_size(32)));
-constexpr int kWide = static_cast<int>(sizeof(Wide));
-
-void LoadWide(const char* bytes, Wide& wide) { std::memcpy(&wide, bytes, sizeof wide); }
-
-// Sets the lanes of bytes (before holding the byte before each) that end a
-// line: a CR, or an LF that does not follow a CR.
-template <typename Bytes, typename Mask>
-void LineEnds(const Bytes& bytes, const Bytes& before, Mask& lanes) {
-  lanes = (bytes == '\r') | ((bytes == '\n') & ~(before == '\r'));
-}
-
-// Sets the lanes where a count of line ends must stop: a 0x1A, or first at a
-// line start.
-template <typename Bytes, typename Mask>
-void Stops(const Bytes& bytes, const Bytes& before, char first, Mask& lanes) {
-  lanes = (bytes == kEndOfFileMark) |
-          ((bytes == static_cast<uint8_t>(first)) & ((before == '\r') | (before == '\n')));
-}
-
-// The sum of the byte counters.
-int64_t SumLanes(const Wide& counters) {
-  constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
-  const WideQuarters quarters = reinterpret_cast<WideQuarters>(counters);
-  int64_t sum = 0;
-  for (int k = 0; k < 4; ++k) {
-    const uint64_t pairs = (quarters[k] & kEvenBytes) + ((quarters[k] >> 8) & kEvenBytes);
-    sum += static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
-  }
-  return sum;
-}
-
-// Line ends of whole runs of four wide blocks from p (the byte before it
-// readable) before end, up to the first run that holds a stop; p is left
-// after the last run counted.
-__attribute__((target_clones("avx2", "default"))) int64_t CountRuns(const char*& p, const char* end,
-                                                                    char first) {
-  // Counted per lane in byte counters that are summed before they can
-  // overflow.
-  constexpr int kRun = 4 * kWide;
-  constexpr int kRunsPerSum = 255 / 4;
-  int64_t ends = 0;
-  Wide counters{};
-  int runs = 0;
-  for (; end - p >= kRun; p += kRun) {
-    WideLanes stops{};
-    WideLanes lineEnds{};
-    for (int k = 0; k < kRun; k += kWide) {
-      Wide bytes;
-      Wide before;
-      LoadWide(p + k, bytes);
-      LoadWide(p + k - 1, before);
-      WideLanes lanes;
-      Stops(bytes, before, first, lanes);
-      stops |= lanes;
-      LineEnds(bytes, before, lanes);
-      lineEnds += lanes;
-    }
-    const WideQuarters any = reinterpret_cast<WideQuarters>(stops);
-    if ((any[0] | any[1] | any[2] | any[3]) != 0) break;
-    counters -= reinterpret_cast<Wide>(lineEnds);
-    if (++runs == kRunsPerSum) {
-      ends += SumLanes(counters);
-      counters = Wide{};
-      runs = 0;
-    }
-  }
-  return ends + SumLanes(counters);
-}
-
-// The lanes of a sixteen-lane comparison as bits (bit 8k + 7 for lane k).
-class LaneBits {
- public:
-  explicit LaneBits(Lanes lanes) {
-    const Halves halves = AsHalves(lanes);
-    low_ = halves[0] & kTopBits;
-    high_ = halves[1] & kTopBits;
-  }
-  // The first set lane; there must be one.
-  int First() const {
-    return low_ != 0 ? std::countr_zero(low_) / 8 : 8 + std::countr_zero(high_) / 8;
-  }
-  // The set lanes below lane.
-  int CountBelow(int lane) const {
-    const auto below = [](uint64_t bits, int lanes) {
-      return SetLanes(lanes >= 8 ? bits : bits & ((uint64_t{1} << (8 * lanes)) - 1));
-    };
-    return below(low_, lane) + (lane > 8 ? below(high_, lane - 8) : 0);
-  }
-
- private:
-  // The set lanes of eight (a multiply, where a bit count would need an
-  // instruction not every processor has).
-  static int SetLanes(uint64_t bits) {
-    return static_cast<int>(((bits >> 7) * 0x0101010101010101ull) >> 56);
-  }
-
-  static constexpr uint64_t kTopBits = 0x8080808080808080ull;
-  uint64_t low_;
-  uint64_t high_;
-};
 
 // The place of a field line in the header block, or -1 beyond it.
 int HeaderBlockLine(FieldKind kind, const Settings& settings) {
@@ -232,31 +119,18 @@ int64_t IndexScanner::CountBodyLines() {
   // At the end of the data: its last line counts when no line end closes it.
   const auto lines = [&] { return ends + (IsLineEnd(p_[-1]) ? 0 : 1); };
   for (;;) {
-    ends += CountRuns(p_, reader_.End(), first);
-    // Then single blocks up to the first stop, found from lane masks.
-    while (reader_.End() - p_ >= kBlock) {
-      const Block bytes = LoadBlock(p_);
-      const Block before = LoadBlock(p_ - 1);
-      Lanes stops;
-      Stops(bytes, before, first, stops);
-      Lanes lineEnds;
-      LineEnds(bytes, before, lineEnds);
-      if (!AnyLane(stops)) {
-        ends += CountLanes(lineEnds);
-        p_ += kBlock;
-        continue;
-      }
-      const int lane = LaneBits(stops).First();
-      ends += LaneBits(lineEnds).CountBelow(lane);
-      p_ += lane;
+    bool stopped = false;
+    ends += CountLineEndsToStop(p_, reader_.End(), first, stopped);
+    if (stopped) {
       if (*p_ == kEndOfFileMark) {
         ended_ = true;
         return lines();
       }
       if (SeparatorHere()) return ends + 1;
       ++p_;  // the separator's first byte, but no separator: no line end either
+      continue;
     }
-    // Fewer bytes than a block are left: one at a time, reading on at the end.
+    // Less than a step is left: one at a time, reading on at the end.
     if (p_ == reader_.End()) {
       if (Refill()) continue;
       ended_ = true;

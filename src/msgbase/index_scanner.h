@@ -1,5 +1,5 @@
 // The message index built in one sequential read of the file. Line ends
-// and the lines that may begin a separator are found sixteen bytes at a
+// and the lines that may begin a separator are found many bytes at a
 // time; while a message's header lines are in the buffer its subject is
 // taken from them, so that linking needs no second read.
 #pragma once

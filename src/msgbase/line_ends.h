@@ -1,11 +1,26 @@
 // Finding line ends in buffered text many bytes at a time.
 #pragma once
 
+#include <cstdint>
+
 namespace tamrix {
 
 inline constexpr char kEndOfFileMark = 0x1A;
 
 // The first CR, LF or 0x1A in [begin, end), or end.
 const char* FindLineEnd(const char* begin, const char* end);
+
+// The bytes a step of the count below covers.
+inline constexpr int kLineStep = 64;
+
+// Counts the line ends (a CR, or an LF that does not follow a CR) from p
+// in whole steps of kLineStep bytes before end, up to the first stop: a
+// 0x1A, or the byte mark where a line starts (mark must be neither CR nor
+// LF; the byte before p must be readable). p is left at the stop (stopped
+// true) or else where fewer than kLineStep bytes are left before end; the
+// count covers the bytes before p. wide false keeps to the registers every
+// x86-64 processor has (for tests: the wider ones are used where present).
+int64_t CountLineEndsToStop(const char*& p, const char* end, char mark, bool& stopped,
+                            bool wide = true);
 
 }  // namespace tamrix
