@@ -38,11 +38,29 @@ uint32_t FieldKey(std::string_view value);
 // Turns a field line (as ReadLine returns it) into its field value in place.
 void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& line);
 
-// Room for the widest field value.
-using FieldBuffer = std::array<char, 50>;
+// Room for the widest field value and the bytes after it that the code
+// making values writes.
+using FieldBuffer = std::array<char, 64>;
 // The field value of a field line made in value, without a string (the
 // indexer makes three for every message); the view is of value.
 std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
                                  FieldBuffer& value);
+
+// How many readable bytes must follow a line given to MadeField (their
+// values do not matter).
+inline constexpr size_t kFieldLineSlack = 64;
+
+// A field value made in a caller's FieldBuffer.
+struct FieldText {
+  std::string_view value;  // blank-filled to the field's width
+  size_t size = 0;         // of the value without its trailing blanks
+  std::string_view Text() const { return value.substr(0, size); }
+  // HashValue of Text(), read from the buffer in whole words.
+  uint64_t Hash() const;
+};
+// NormalisedField's value of a line followed by kFieldLineSlack readable
+// bytes, made in one pass without a copy (for the indexer, which makes
+// three for every message).
+FieldText MadeField(FieldKind kind, uint8_t fieldColumn, std::string_view line, FieldBuffer& value);
 
 }  // namespace tamrix

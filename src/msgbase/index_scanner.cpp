@@ -1,6 +1,7 @@
 #include "msgbase/index_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -45,9 +46,15 @@ IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, in
               Offset48::kMaxOffset),
       p_(reader_.Begin()),
       separatorCanMatch_(CanMatchALine(settings.separator)),
-      subjectLine_(HeaderBlockLine(FieldKind::Subj, settings)),
-      fromLine_(HeaderBlockLine(FieldKind::From, settings)),
-      toLine_(HeaderBlockLine(FieldKind::To, settings)) {}
+      fieldLine_{HeaderBlockLine(FieldKind::From, settings),
+                 HeaderBlockLine(FieldKind::To, settings),
+                 HeaderBlockLine(FieldKind::Subj, settings)} {
+  fieldOfLine_.fill(-1);
+  for (size_t field = 0; field < fieldLine_.size(); ++field) {
+    if (fieldLine_[field] >= 0)
+      fieldOfLine_[static_cast<size_t>(fieldLine_[field])] = static_cast<int8_t>(field);
+  }
+}
 
 bool IndexScanner::Refill() {
   const int64_t position = Tell();
@@ -73,8 +80,8 @@ bool IndexScanner::AtEnd() {
   return ended_;
 }
 
-void IndexScanner::SkipLine(std::string* line) {
-  if (line != nullptr) line->clear();
+void IndexScanner::SkipLine(LineCopy* line) {
+  if (line != nullptr) line->size = 0;
   while (!ended_) {
     if (p_ == reader_.End() && !Refill()) {
       ended_ = true;
@@ -82,9 +89,11 @@ void IndexScanner::SkipLine(std::string* line) {
     }
     const char* end = reader_.End();
     const char* stop = FindLineEnd(p_, end);
-    if (line != nullptr && line->size() < MessageFile::kMaxLine) {
-      line->append(p_, std::min<size_t>(static_cast<size_t>(stop - p_),
-                                        MessageFile::kMaxLine - line->size()));
+    if (line != nullptr && line->size < MessageFile::kMaxLine) {
+      const size_t count =
+          std::min<size_t>(static_cast<size_t>(stop - p_), MessageFile::kMaxLine - line->size);
+      std::copy(p_, p_ + count, line->bytes.begin() + static_cast<ptrdiff_t>(line->size));
+      line->size += count;
     }
     p_ = stop;
     if (stop == end) continue;
@@ -148,11 +157,57 @@ int64_t IndexScanner::CountBodyLines() {
   }
 }
 
-std::string* IndexScanner::HeaderLineText(int k) {
-  if (k == subjectLine_) return &line_;
-  if (k == fromLine_) return &fromText_;
-  if (k == toLine_) return &toText_;
-  return nullptr;
+bool IndexScanner::HeaderInChunk(MessageEntry& entry) {
+  const char* end = reader_.End() - kFieldLineSlack;
+  if (p_ >= end) return false;
+  // The line ends are taken from the bits of a step at a time: those of
+  // the step at step, from p on.
+  const char* step = p_;
+  uint64_t ends = LineEndBits(step);
+  const char* p = p_;
+  const char* headerStart = nullptr;
+  std::array<std::string_view, 3> texts;
+  for (int k = -1; k <= settings_.headerLines; ++k) {  // -1: the separator line
+    while (ends == 0) {
+      step += kLineStep;
+      if (step >= end) return false;
+      ends = LineEndBits(step);
+    }
+    const char* stop = step + std::countr_zero(ends);
+    if (stop >= end || *stop == kEndOfFileMark) return false;
+    if (const int field = k < 0 ? -1 : FieldOfLine(k); field >= 0) {
+      texts[static_cast<size_t>(field)] = std::string_view(
+          p, std::min<size_t>(static_cast<size_t>(stop - p), MessageFile::kMaxLine));
+    }
+    p = stop + 1;  // stop lies before end, so that p and the byte at it are in the chunk
+    if (*stop == '\r' && *p == '\n') ++p;
+    if (k == -1) headerStart = p;
+    // The bits before p dropped, from the next step's when p lies in it.
+    auto passed = p - step;
+    if (passed >= kLineStep) {
+      step += kLineStep;
+      passed -= kLineStep;
+      ends = step < end ? LineEndBits(step) : 0;
+    }
+    ends &= ~uint64_t{0} << passed;
+  }
+  entry.headerPos = reader_.Offset(headerStart);
+  p_ = p;
+  fieldText_ = texts;
+  return true;
+}
+
+void IndexScanner::ReadHeader(MessageEntry& entry) {
+  if (HeaderInChunk(entry)) return;
+  SkipLine(nullptr);
+  entry.headerPos = Tell();
+  for (int k = 0; k <= settings_.headerLines; ++k) {
+    const int field = FieldOfLine(k);
+    LineCopy* copy = field >= 0 ? &copies_[static_cast<size_t>(field)] : nullptr;
+    SkipLine(copy);
+    if (copy != nullptr)
+      fieldText_[static_cast<size_t>(field)] = std::string_view(copy->bytes.data(), copy->size);
+  }
 }
 
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
@@ -195,25 +250,30 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     }
     MessageEntry entry;
     entry.startPos = Tell();
-    SkipLine(nullptr);
-    entry.headerPos = Tell();
-    for (int k = 0; k <= settings_.headerLines; ++k) SkipLine(HeaderLineText(k));
+    ReadHeader(entry);
     entry.bodyPos = Tell();
+    // The values are made while their lines are in the chunk, which the
+    // count may read past.
+    std::array<FieldBuffer, 3> values;
+    std::array<FieldText, 3> fields;
+    for (size_t field = 0; field < fields.size(); ++field) {
+      if (fieldLine_[field] >= 0) {
+        fields[field] = MadeField(static_cast<FieldKind>(field + 1), settings_.fieldColumn,
+                                  fieldText_[field], values[field]);
+      }
+    }
     const int64_t n = CountBodyLines();
     if (aborted_) return -1;
     entry.bodyLines = Saturated(n - 2);
     messages.Append(entry);
-    const uint8_t column = settings_.fieldColumn;
-    FieldBuffer value;
-    if (subjectLine_ >= 0) {
-      messages.AppendSubjectNumber(
-          subjects_.NumberOf(NormalisedField(FieldKind::Subj, column, line_, value)));
+    const auto& [from, to, subject] = fields;
+    if (fieldLine_[2] >= 0) {
+      messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subject.Hash()));
     }
-    if (fromLine_ >= 0 && toLine_ >= 0) {
+    if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
       FieldKeys& keys = messages.FieldKeyTable();
-      const uint32_t from = keys.KeyOf(NormalisedField(FieldKind::From, column, fromText_, value));
-      const uint32_t to = keys.KeyOf(NormalisedField(FieldKind::To, column, toText_, value));
-      messages.AppendFieldKeys(from, to);
+      const uint32_t fromKey = keys.KeyOf(from.value);
+      messages.AppendFieldKeys(fromKey, keys.KeyOf(to.value));
     }
     if (*poll_ && (*poll_)()) {
       aborted_ = true;

@@ -4,10 +4,13 @@
 // taken from them, so that linking needs no second read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "msgbase/chunk_reader.h"
+#include "msgbase/field_value.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
@@ -57,12 +60,27 @@ class IndexScanner {
   // until (at least one when atLeastOne); returns where the next one
   // starts, or -1 at the end of the data or after an abort.
   int64_t ScanMessages(MessageList& messages, int64_t until, bool atLeastOne);
+  // A field line's first MessageFile::kMaxLine characters, copied when the
+  // line does not lie whole in the chunk, with room after them for the
+  // bytes that making its value reads.
+  struct LineCopy {
+    std::array<char, MessageFile::kMaxLine + kFieldLineSlack> bytes{};
+    size_t size = 0;
+  };
+  // Passes over the separator line and the header block, entry's headerPos
+  // set, and takes the field lines: from the chunk when they lie whole in
+  // it, or else line by line.
+  void ReadHeader(MessageEntry& entry);
+  // The header read in the chunk without a read, when every line of it ends
+  // there (far enough from its end that the bytes after a field line are
+  // readable); false, and nothing moved, otherwise.
+  bool HeaderInChunk(MessageEntry& entry);
   // Passes over the next line and its line end; when line is given it
   // receives the line's first MessageFile::kMaxLine characters.
-  void SkipLine(std::string* line);
-  // Where header line k of a message (0 for the line after the separator)
-  // is kept while it is read; nullptr for a line no later pass needs.
-  std::string* HeaderLineText(int k);
+  void SkipLine(LineCopy* line);
+  // Header line k's field (0 for the line after the separator), or -1 for a
+  // line no later pass needs.
+  int FieldOfLine(int k) const { return fieldOfLine_[static_cast<size_t>(k)]; }
   // True at the end of the data: no next byte, or a 0x1A.
   bool AtEnd();
   // The lines from the read position (a body's first line) up to and
@@ -87,14 +105,13 @@ class IndexScanner {
   const AbortPoll* poll_ = nullptr;
   // A separator made only of bytes a line may hold, so that lines can match it.
   bool separatorCanMatch_;
-  // The Subj line's place in the header block, or -1 when it lies beyond.
-  int subjectLine_;
-  // The From and To lines' places, or -1 when one lies beyond the block.
-  int fromLine_;
-  int toLine_;
-  std::string line_;
-  std::string fromText_;
-  std::string toText_;
+  // Of each field (FieldKind - 1): its line's place in the header block, or
+  // -1 when it lies beyond; the line of the message being read (a view of
+  // the chunk or of the copy), when it lies in the block.
+  std::array<int, 3> fieldLine_;
+  std::array<int8_t, 256> fieldOfLine_;  // the reverse of fieldLine_
+  std::array<std::string_view, 3> fieldText_;
+  std::array<LineCopy, 3> copies_;
   SubjectNumbers subjects_;
 };
 

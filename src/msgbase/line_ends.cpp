@@ -34,9 +34,15 @@ class NarrowStep {
     return _mm_movemask_epi8(any) != 0;
   }
   // The bytes at p that hold the mark or a 0x1A, a CR, an LF, as bits.
-  uint64_t MarkBits(const char* p) const { return Bits(p, [this](__m128i b) { return Marks(b); }); }
-  uint64_t CrBits(const char* p) const { return Bits(p, [this](__m128i b) { return Eq(b, cr_); }); }
-  uint64_t LfBits(const char* p) const { return Bits(p, [this](__m128i b) { return Eq(b, lf_); }); }
+  uint64_t MarkBits(const char* p) const {
+    return Bits(p, [this](__m128i b) { return Marks(b); });
+  }
+  uint64_t CrBits(const char* p) const {
+    return Bits(p, [this](__m128i b) { return Eq(b, cr_); });
+  }
+  uint64_t LfBits(const char* p) const {
+    return Bits(p, [this](__m128i b) { return Eq(b, lf_); });
+  }
   // Counts the line ends of the step at p: a CR, or an LF after a byte
   // that is no CR (the byte before p must be readable).
   void AddLineEnds(const char* p) {
@@ -196,8 +202,8 @@ int64_t CountNarrow(const char*& p, const char* end, char mark, bool& stopped) {
   return CountSteps<NarrowStep>(p, end, mark, stopped);
 }
 
-__attribute__((target("avx2,popcnt"))) int64_t CountWide(const char*& p, const char* end,
-                                                         char mark, bool& stopped) {
+__attribute__((target("avx2,popcnt"))) int64_t CountWide(const char*& p, const char* end, char mark,
+                                                         bool& stopped) {
   return CountSteps<WideStep>(p, end, mark, stopped);
 }
 
@@ -220,8 +226,7 @@ const char* FindLineEnd(const char* begin, const char* end) {
   return end;
 }
 
-int64_t CountLineEndsToStop(const char*& p, const char* end, char mark, bool& stopped,
-                            bool wide) {
+int64_t CountLineEndsToStop(const char*& p, const char* end, char mark, bool& stopped, bool wide) {
   static const bool wideAvailable =
       __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
   return wide && wideAvailable ? CountWide(p, end, mark, stopped)

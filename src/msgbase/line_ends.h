@@ -1,6 +1,8 @@
 // Finding line ends in buffered text many bytes at a time.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 namespace tamrix {
@@ -10,8 +12,22 @@ inline constexpr char kEndOfFileMark = 0x1A;
 // The first CR, LF or 0x1A in [begin, end), or end.
 const char* FindLineEnd(const char* begin, const char* end);
 
-// The bytes a step of the count below covers.
+// The bytes a step of the scans below covers.
 inline constexpr int kLineStep = 64;
+
+// Bit k set where byte p[k] is a CR, an LF or a 0x1A (kLineStep bytes
+// from p must be readable). Inline, for a few steps at a time.
+inline uint64_t LineEndBits(const char* p) {
+  uint64_t bits = 0;
+  for (int k = 0; k < kLineStep / 16; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfFileMark)));
+    bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(ends))} << (16 * k);
+  }
+  return bits;
+}
 
 // Counts the line ends (a CR, or an LF that does not follow a CR) from p
 // in whole steps of kLineStep bytes before end, up to the first stop: a

@@ -19,22 +19,38 @@ uint64_t Mix(uint64_t h) {
   return h ^ (h >> 33);
 }
 
+// One multiply and a rotation per eight bytes (the rotation brings the
+// product's high bits down into the next word's), the full mix at the end;
+// tail holds the bytes after the last whole word.
+template <typename Tail>
+inline uint64_t Hash(const char* text, size_t size, Tail tail) {
+  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+  uint64_t h = kOdd ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text + i, 8);
+    h = std::rotl((h ^ word) * kOdd, 29);
+  }
+  return Mix(h ^ tail(text + i, size - i));
+}
+
 }  // namespace
 
 uint64_t HashValue(std::string_view text) {
-  // One multiply and a rotation per eight bytes (the rotation brings the
-  // product's high bits down into the next word's), the full mix at the end.
-  constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-  uint64_t h = kOdd ^ text.size();
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
+  return Hash(text.data(), text.size(), [](const char* rest, size_t count) {
     uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    h = std::rotl((h ^ word) * kOdd, 29);
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, text.data() + i, text.size() - i);
-  return Mix(h ^ tail);
+    std::memcpy(&word, rest, count);
+    return word;
+  });
+}
+
+uint64_t HashValueOfWords(const char* text, size_t size) {
+  return Hash(text, size, [](const char* rest, size_t count) {
+    uint64_t word = 0;
+    std::memcpy(&word, rest, 8);
+    return count == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * count));
+  });
 }
 
 std::string_view SubjectNumbers::TextOf(uint32_t number) const {
@@ -46,6 +62,10 @@ std::string_view SubjectNumbers::TextOf(uint32_t number) const {
 uint32_t SubjectNumbers::NumberOf(std::string_view value) {
   const std::string_view text = WithoutTrailingBlanks(value);
   return NumberOf(text, hash_(text));
+}
+
+uint32_t SubjectNumbers::NumberOfHashed(std::string_view text, uint64_t hash) {
+  return NumberOf(text, hash_ == HashValue ? hash : hash_(text));
 }
 
 uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {

@@ -15,6 +15,9 @@ namespace tamrix {
 
 // The 64-bit hash SubjectNumbers files a value under.
 uint64_t HashValue(std::string_view text);
+// HashValue of the size bytes at text, which must be followed by eight
+// readable bytes (their values do not matter): the last word is read whole.
+uint64_t HashValueOfWords(const char* text, size_t size);
 
 class SubjectNumbers {
  public:
@@ -26,6 +29,9 @@ class SubjectNumbers {
   // values other numbers, counted 0, 1, 2 ... in the order first seen.
   // Trailing blanks do not count (field values are blank-filled).
   uint32_t NumberOf(std::string_view value);
+  // The same for a value without its trailing blanks whose HashValue is
+  // given (it spares hashing the text again).
+  uint32_t NumberOfHashed(std::string_view text, uint64_t hash);
   // The number of a value already seen; nothing is added.
   std::optional<uint32_t> Find(std::string_view value) const;
   // The number here of other's value number, when this has seen that

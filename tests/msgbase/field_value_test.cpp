@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "msgbase/join_lines.h"
+#include "msgbase/subject_numbers.h"
+#include "platform/cp866.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -97,6 +99,58 @@ TEST(FieldValueTest, HeaderPastTheEndOfTheFileIsBlank) {
   Settings settings;
   settings.fieldOffset = 200;
   EXPECT_EQ(Value(FieldKind::From, {"From:   a"}, settings), "");
+}
+
+TEST(FieldValueTest, EveryByteFoldsAsFoldCase) {
+  // Every byte above 0x20, at each place of a value's first blocks.
+  for (int byte = 0x21; byte < 0x100; ++byte) {
+    const char c = static_cast<char>(byte);
+    const std::string folded(1, static_cast<char>(FoldCase(static_cast<uint8_t>(byte))));
+    for (const size_t at : {0u, 15u, 16u, 31u, 40u}) {
+      const std::string line = "Subj:   " + std::string(at, 'x') + c + "y";
+      FieldBuffer buffer;
+      const std::string value(NormalisedField(FieldKind::Subj, 9, line, buffer));
+      ASSERT_EQ(value.substr(0, at + 2), std::string(at, 'X') + folded + "Y")
+          << "byte " << byte << " at " << at;
+    }
+  }
+}
+
+// The indexer's value of a field line, made in one pass from the line in
+// place, is NormalisedField's; its hash is that of the value without its
+// trailing blanks.
+TEST(FieldValueTest, MadeFieldIsTheNormalisedValue) {
+  const std::string a60(60, 'a');
+  const struct {
+    FieldKind kind;
+    uint8_t column;
+    std::string line;
+  } cases[] = {
+      {FieldKind::Subj, 9, "Subj:   Re: Re: Hello  "},
+      {FieldKind::Subj, 9, "Subj:   re:\t"},
+      {FieldKind::Subj, 9, "Subj:   " + a60},
+      {FieldKind::Subj, 9, "Subj:   a b\t "},
+      {FieldKind::Subj, 9, "Subj:"},
+      {FieldKind::Subj, 0, "\xAD\xE5  x"},
+      {FieldKind::From, 9, "From:   Sysop " + a60},
+      {FieldKind::From, 9, "From:   \x8F\xA5\xE2\xE0 \x88\xA2\xA0\xAD\xAE\xA2      "},
+      {FieldKind::To, 255, std::string(254, 'y') + "ab"},
+      {FieldKind::To, 9, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // Bytes after the line that must not count.
+    const std::string padded = c.line + std::string(kFieldLineSlack, 'Z');
+    const std::string_view line(padded.data(), c.line.size());
+    FieldBuffer normalised;
+    const std::string value(NormalisedField(c.kind, c.column, line, normalised));
+    FieldBuffer buffer;
+    const FieldText made = MadeField(c.kind, c.column, line, buffer);
+    EXPECT_EQ(made.value, value);
+    const std::string text = value.substr(0, value.find_last_not_of(' ') + 1);
+    EXPECT_EQ(made.Text(), text);
+    EXPECT_EQ(made.Hash(), HashValue(text));
+  }
 }
 
 }  // namespace

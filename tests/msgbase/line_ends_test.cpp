@@ -63,11 +63,14 @@ TEST(LineEndsTest, CountsToTheFirstStopAsTheModel) {
     char mark;
   } cases[] = {
       {"no line end", filler, '\x0C'},
-      {"CR LF pairs", "\n" + std::string(100, 'a') + [] {
-         std::string s;
-         for (int i = 0; i < 60; ++i) s += "ab\r\n";
-         return s;
-       }(), '\x0C'},
+      {"CR LF pairs",
+       "\n" + std::string(100, 'a') +
+           [] {
+             std::string s;
+             for (int i = 0; i < 60; ++i) s += "ab\r\n";
+             return s;
+           }(),
+       '\x0C'},
       {"CR LF split over a step edge", "\n" + std::string(62, 'a') + "\r\n" + filler, '\x0C'},
       {"mark not at a line start", "\n" + std::string(70, 'a') + "\x0C" + filler, '\x0C'},
       {"mark after LF", "\n" + std::string(70, 'a') + "\n\x0C" + filler, '\x0C'},

@@ -151,7 +151,8 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
 
 // The loader's subject numbers agree with the field values read back:
 // equal numbers exactly for equal values.
-std::string SubjectFailure(const MessageList& messages, MessageFile& file, const Settings& settings) {
+std::string SubjectFailure(const MessageList& messages, MessageFile& file,
+                           const Settings& settings) {
   if (FieldLineIndex(FieldKind::Subj, settings) > settings.headerLines) {
     return messages.HasSubjectNumbers() ? "subject numbers from beyond the header block" : "";
   }
@@ -166,6 +167,30 @@ std::string SubjectFailure(const MessageList& messages, MessageFile& file, const
     if (byValue->second != number || byNumber->second != value) {
       return "message " + std::to_string(i) + ": subject number " + std::to_string(number) +
              " does not match its value";
+    }
+  }
+  return {};
+}
+
+// The loader's From and To keys are those its key table gives the field
+// values read back.
+std::string FieldKeyFailure(const MessageList& messages, MessageFile& file,
+                            const Settings& settings) {
+  const bool inBlock = FieldLineIndex(FieldKind::From, settings) <= settings.headerLines &&
+                       FieldLineIndex(FieldKind::To, settings) <= settings.headerLines;
+  if (messages.HasFieldKeys() != inBlock) {
+    return "From and To keys missing or from beyond the block";
+  }
+  if (!inBlock) return {};
+  const FieldKeys& keys = messages.FieldKeyTable();
+  for (int i = 0; i < messages.Count(); ++i) {
+    for (const FieldKind kind : {FieldKind::From, FieldKind::To}) {
+      const std::string value = FieldValue(kind, messages.At(i), file, settings);
+      const uint32_t number = keys.NumberOf(value);
+      const uint32_t key = number != FieldKeys::kNoKey ? number : FieldKeys::HashKey(value);
+      if (messages.FieldKeyOf(kind, i) != key) {
+        return "message " + std::to_string(i) + ": a From or To key does not match its value";
+      }
     }
   }
   return {};
@@ -188,6 +213,9 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
     return failure;
   }
   if (std::string failure = TilingFailure(messages, model, settings); !failure.empty()) {
+    return failure;
+  }
+  if (std::string failure = FieldKeyFailure(messages, file, settings); !failure.empty()) {
     return failure;
   }
   return SubjectFailure(messages, file, settings);

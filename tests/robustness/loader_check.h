@@ -17,7 +17,8 @@ namespace tamrix::robustness {
 // inside the file, bodyPos >= headerPos >= startPos (headerPos > startPos
 // unless the message starts at the end of the file), the messages tile the
 // lines after the lead lines, each entry is the one the model scans, and
-// the subject numbers the loader took match the field values read back.
+// the subject numbers and the From and To keys the loader took match the
+// field values read back.
 // Returns the first failure, empty when there was none.
 std::string CheckLoader(const Settings& settings, std::string_view dump,
                         const testing::TempDir& scratch);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "msgbase/chunk_reader.h"
+#include "msgbase/field_value.h"
 #include "msgbase/message_file.h"
 #include "robustness/loader_check.h"
 #include "support/case_name.h"
@@ -79,6 +80,20 @@ TEST(ReaderBoundariesAroundTheEdge, AgreeWithTheModel) {
       SCOPED_TRACE(::testing::Message() << "shift " << shift << ", " << what.size() << " bytes");
       EXPECT_EQ(CheckLoader(Settings{}, AroundEdge(shift, what), scratch), "");
     }
+  }
+}
+
+// A header whose lines end on either side of the last place where the
+// index takes them from the chunk as it stands (a line's value is made
+// from bytes read a little past the line's end).
+TEST(ReaderBoundariesAroundTheEdge, HeadersNearTheEdgeAgreeWithTheModel) {
+  testing::TempDir scratch;
+  const std::string header =
+      "\r\n" + kSeparator + "\r\nFrom:   f\r\nTo:     t\r\nSubj:   s\r\nd\r\nb";
+  const int slack = static_cast<int>(kFieldLineSlack);
+  for (int shift = -slack - static_cast<int>(header.size()) - 8; shift <= -slack + 8; ++shift) {
+    SCOPED_TRACE(::testing::Message() << "shift " << shift);
+    EXPECT_EQ(CheckLoader(Settings{}, AroundEdge(shift, header), scratch), "");
   }
 }
 
