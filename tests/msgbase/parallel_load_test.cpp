@@ -77,6 +77,27 @@ std::string Generated(uint64_t seed, size_t size) {
   return bytes;
 }
 
+// Messages of seven header lines whose subjects come from a large pool, and
+// in some header blocks what looks like a message of its own: a part that
+// begins there takes it for one, with a subject that a later part may be
+// the first to give a message of the file.
+std::string WithMessagesInHeaders(uint64_t seed, size_t size) {
+  std::mt19937_64 random(seed);
+  const auto subject = [&] { return "Subj:   Topic " + std::to_string(random() % 300) + "\r\n"; };
+  std::string bytes = "lead\r\n";
+  while (bytes.size() < size) {
+    bytes += kSep + " msg\r\nFrom:   A\r\nTo:     B\r\n" + subject();
+    if (random() % 3 == 0) {
+      bytes += kSep + " in the header\r\nFrom:   C\r\nTo:     D\r\n" + subject();
+    } else {
+      bytes += "x\r\ny\r\nz\r\nw\r\n";
+    }
+    const size_t lines = random() % 30;
+    for (size_t k = 0; k < lines; ++k) bytes += std::string(random() % 70, 'a') + "\r\n";
+  }
+  return bytes;
+}
+
 // Random bytes that favour line ends and the separator's bytes.
 std::string Hostile(uint64_t seed, size_t size) {
   std::mt19937_64 random(seed);
@@ -99,6 +120,8 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
   emptySeparator.separator = "";
   Settings neverMatches;
   neverMatches.separator = "x\r";
+  Settings sevenHeaderLines;
+  sevenHeaderLines.headerLines = 7;
   Settings subjectBeyondHeader;
   subjectBeyondHeader.fieldOffset = 5;
   const std::string endMark = Generated(3, 1 << 20) + "\x1A" + Generated(4, 1 << 19);
@@ -116,6 +139,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
       {"hostile, empty separator", Hostile(7, 1 << 20), emptySeparator},
       {"separator that matches no line", Generated(8, 1 << 20), neverMatches},
       {"subject beyond the header block", Generated(9, 1 << 20), subjectBeyondHeader},
+      {"messages within header blocks", WithMessagesInHeaders(12, 1 << 20), sevenHeaderLines},
       {"one line of zeros", std::string(1 << 20, '\0'), Settings{}},
   };
   for (const auto& c : cases) {
