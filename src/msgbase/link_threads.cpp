@@ -37,23 +37,20 @@ bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& s
   return true;
 }
 
-// Links every message to the previous and the next message of its subject.
-// One pass in file order replaces each subject number with the latest
-// message of that number passed; the next links follow from those, as
-// each message is the next one of its previous one.
+// Links every message to the previous and the next message of its subject
+// in one pass in file order: each subject number is replaced with the
+// latest message of that number passed, which gets the message as its next.
 void LinkAll(MessageList& messages) {
   std::vector<int32_t> latest;  // of each subject number, the latest message passed
   for (int32_t i = 0; i < messages.Count(); ++i) {
     const uint32_t number = messages.SubjectNumberOf(i);
     if (number >= latest.size()) latest.resize(number + 1, -1);
-    messages.At(i).prevInThread = latest[number];
+    const int32_t previous = latest[number];
+    messages.At(i).prevInThread = previous;
+    if (previous != -1) messages.At(previous).nextInThread = i;
     latest[number] = i;
   }
   messages.ReleaseSubjectNumbers();
-  for (int32_t i = 0; i < messages.Count(); ++i) {
-    const int32_t previous = messages.At(i).prevInThread;
-    if (previous != -1) messages.At(previous).nextInThread = i;
-  }
 }
 
 // Takes the links off every thread whose head is first or later.
