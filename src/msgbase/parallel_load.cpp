@@ -36,8 +36,10 @@ struct Part {
   std::unique_ptr<IndexScanner> scanner;
   MessageList messages;
   int64_t next = -1;  // where the message after the part's last one starts
-  // Once joined, its messages are [begin, end) of the whole list.
+  // Once joined, its messages are [begin, end) of the whole list, from
+  // its message first on.
   bool joined = false;
+  int first = 0;
   int begin = 0;
   int end = 0;
   // The subject numbers that an earlier part has seen, in order, each with
@@ -46,6 +48,7 @@ struct Part {
   // number (kNone until known).
   std::vector<Held> held;
   std::vector<uint32_t> numbers;
+  std::vector<uint32_t> firstSeen;  // see FindFirstSeen
 };
 
 // The index of the part's message that starts at offset, or -1.
@@ -106,7 +109,7 @@ Holder HolderOf(const Part& part, uint32_t number) {
 // part gave it, or else the next one. A holder's number is unknown when
 // only messages before its joined ones had the subject; the search then
 // goes on below it.
-uint32_t WholeFileNumber(std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
+uint32_t WholeFileNumber(const std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
   for (Holder holder = HolderOf(parts[k], number); holder.part != kNone;
        holder = NearestHolder(parts, k, number, holder.part)) {
     const uint32_t there = parts[holder.part].numbers[holder.number];
@@ -115,38 +118,74 @@ uint32_t WholeFileNumber(std::vector<Part>& parts, size_t k, uint32_t number, ui
   return next++;
 }
 
-// Makes the joined messages' subject numbers the whole file's, numbered in
-// the order they first appear, as one scan numbers them. Each part's
-// subjects are looked up in the earlier parts' (on threads of their own,
-// while this one polls every millisecond), so that no subject text is
-// stored twice; then the messages are renumbered in file order, polling
-// once per message. False on an abort.
-bool Renumber(std::vector<Part>& parts, MessageList& messages, const AbortPoll& poll) {
-  std::atomic<size_t> looking{0};
+// The part's subject numbers in the order its joined messages first show
+// them, when that is not the order they are counted in (when messages
+// before its joined ones had numbers).
+void FindFirstSeen(Part& part, const MessageList& messages) {
+  if (part.first == 0) return;
+  std::vector<bool> seen(part.numbers.size(), false);
+  for (int i = part.begin; i < part.end; ++i) {
+    const uint32_t number = messages.SubjectNumberOf(i);
+    if (!seen[number]) part.firstSeen.push_back(number);
+    seen[number] = true;
+  }
+}
+
+// Runs task(k) for every joined part k, each on a thread of its own,
+// polling every millisecond meanwhile. False on an abort (once the tasks
+// are done).
+template <typename Task>
+bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const Task& task) {
+  std::atomic<size_t> running{0};
   std::vector<std::thread> threads;
   for (size_t k = 0; k < parts.size(); ++k) {
     if (!parts[k].joined) continue;
-    parts[k].numbers.assign(parts[k].scanner->Subjects().Count(), kNone);
-    ++looking;
-    threads.emplace_back([&parts, &looking, k] {
-      FindHolders(parts, k);
-      looking.fetch_sub(1, std::memory_order_release);
+    running.fetch_add(1, std::memory_order_relaxed);
+    threads.emplace_back([&task, &running, k] {
+      task(k);
+      running.fetch_sub(1, std::memory_order_release);
     });
   }
-  const bool found = Await([&looking] { return looking.load(std::memory_order_acquire) == 0; }, poll);
+  const bool done = Await([&running] { return running.load(std::memory_order_acquire) == 0; }, poll);
   for (std::thread& thread : threads) thread.join();
+  return done;
+}
+
+// Makes the joined messages' subject numbers the whole file's, numbered in
+// the order they first appear, as one scan numbers them. On threads, each
+// part's subjects are looked up in the earlier parts' tables (so that no
+// subject text is stored twice); then, in file order, each part's subjects
+// get their numbers (polling once per part); then, on threads again, the
+// messages get them. False on an abort.
+bool Renumber(std::vector<Part>& parts, MessageList& messages, const AbortPoll& poll) {
+  for (Part& part : parts) {
+    if (part.joined) part.numbers.assign(part.scanner->Subjects().Count(), kNone);
+  }
+  const bool found = OnThreads(parts, poll, [&parts, &messages](size_t k) {
+    FindHolders(parts, k);
+    FindFirstSeen(parts[k], messages);
+  });
   if (!found) return false;
   uint32_t next = 0;
   for (size_t k = 0; k < parts.size(); ++k) {
     Part& part = parts[k];
-    for (int i = part.begin; i < part.end; ++i) {
-      uint32_t& number = part.numbers[messages.SubjectNumberOf(i)];
-      if (number == kNone) number = WholeFileNumber(parts, k, messages.SubjectNumberOf(i), next);
-      messages.SetSubjectNumber(i, number);
-      if (poll && poll()) return false;
+    if (!part.joined) continue;
+    const auto number = [&](uint32_t local) {
+      part.numbers[local] = WholeFileNumber(parts, k, local, next);
+    };
+    if (part.first == 0) {
+      for (uint32_t local = 0; local < part.numbers.size(); ++local) number(local);
+    } else {
+      for (const uint32_t local : part.firstSeen) number(local);
     }
+    if (poll && poll()) return false;
   }
-  return true;
+  return OnThreads(parts, poll, [&parts, &messages](size_t k) {
+    const Part& part = parts[k];
+    for (int i = part.begin; i < part.end; ++i) {
+      messages.SetSubjectNumber(i, part.numbers[messages.SubjectNumberOf(i)]);
+    }
+  });
 }
 
 // Joins the parts in file order, each as soon as its scan is done (the
@@ -177,6 +216,7 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     }
     if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
     part.joined = true;
+    part.first = first;
     part.begin = messages.Count();
     messages.MoveFrom(part.messages, first);
     part.end = messages.Count();

@@ -98,6 +98,25 @@ std::string WithMessagesInHeaders(uint64_t seed, size_t size) {
   return bytes;
 }
 
+// A message whose header block holds, right at offset 4096, what looks like
+// a message with a subject that no earlier message has, and that a later
+// message has after another new one: a part from 4096 takes the look-alike
+// for a message of its own.
+std::string LookAlikeAtAPartEdge() {
+  const auto message = [](const std::string& subject, size_t bodyBytes) {
+    return kSep + " m\r\nFrom:   A\r\nTo:     B\r\nSubj:   " + subject +
+           "\r\n1\r\n2\r\n3\r\n4\r\n" + std::string(bodyBytes, 'b') + "\r\n";
+  };
+  std::string bytes = "lead\r\n" + message("First", 0);
+  const std::string head = kSep + " m\r\nFrom:   A\r\nx\r\n";
+  bytes += message("First", 4096 - bytes.size() - head.size() - message("First", 0).size());
+  bytes += head + kSep + " look-alike\r\nFrom:   C\r\nTo:     D\r\nSubj:   Unique\r\ny\r\nz\r\n";
+  for (int k = 0; k < 9; ++k) bytes += "body\r\n";  // beyond both header blocks
+  bytes += message("Second", 10) + message("Unique", 10);
+  while (bytes.size() < 9000) bytes += message("First", 100);
+  return bytes;
+}
+
 // Random bytes that favour line ends and the separator's bytes.
 std::string Hostile(uint64_t seed, size_t size) {
   std::mt19937_64 random(seed);
@@ -140,6 +159,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
       {"separator that matches no line", Generated(8, 1 << 20), neverMatches},
       {"subject beyond the header block", Generated(9, 1 << 20), subjectBeyondHeader},
       {"messages within header blocks", WithMessagesInHeaders(12, 1 << 20), sevenHeaderLines},
+      {"a look-alike message at a part's edge", LookAlikeAtAPartEdge(), sevenHeaderLines},
       {"one line of zeros", std::string(1 << 20, '\0'), Settings{}},
   };
   for (const auto& c : cases) {
