@@ -117,7 +117,9 @@ class Terminal : public Keyboard {
   bool mouseKeysEnabled_ = false;
   bool inputLost_ = false;  // the terminal hung up: reads give Esc and Alt-X
   unsigned lostReads_ = 0;
-  std::chrono::steady_clock::time_point lastPresent_{};
+  // The start counts as one: a first pass that ends within the interval
+  // (a load of a small dump) draws no frame of its own.
+  std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
   RateLimit keyCheck_{std::chrono::milliseconds(4)};  // of non-blocking reads
 };
 
