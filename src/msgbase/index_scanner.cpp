@@ -262,13 +262,15 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
                                   fieldText_[field], values[field]);
       }
     }
+    const auto& [from, to, subject] = fields;
+    const uint64_t subjectHash = fieldLine_[2] >= 0 ? subject.Hash() : 0;
+    subjects_.Prefetch(subjectHash);
     const int64_t n = CountBodyLines();
     if (aborted_) return -1;
     entry.bodyLines = Saturated(n - 2);
     messages.Append(entry);
-    const auto& [from, to, subject] = fields;
     if (fieldLine_[2] >= 0) {
-      messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subject.Hash()));
+      messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }
     if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
       FieldKeys& keys = messages.FieldKeyTable();

@@ -72,12 +72,12 @@ uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
   if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
   const size_t slot = SlotOf(text, hash);
   if (slots_[slot] == 0) {
-    slots_[slot] = static_cast<uint32_t>(hashes_.size()) + 1;
+    slots_[slot] = Slot(hash, static_cast<uint32_t>(hashes_.size()));
     hashes_.push_back(hash);
     starts_.push_back(static_cast<uint32_t>(texts_.size()));
     texts_.append(text.data(), text.size());
   }
-  return slots_[slot] - 1;
+  return NumberIn(slots_[slot]);
 }
 
 std::optional<uint32_t> SubjectNumbers::Find(std::string_view value) const {
@@ -91,28 +91,28 @@ std::optional<uint32_t> SubjectNumbers::Find(const SubjectNumbers& other, uint32
 
 std::optional<uint32_t> SubjectNumbers::Find(std::string_view text, uint64_t hash) const {
   if (slots_.empty()) return std::nullopt;
-  const uint32_t held = slots_[SlotOf(text, hash)];
-  return held == 0 ? std::nullopt : std::optional<uint32_t>(held - 1);
+  const uint64_t held = slots_[SlotOf(text, hash)];
+  return held == 0 ? std::nullopt : std::optional<uint32_t>(NumberIn(held));
 }
 
 size_t SubjectNumbers::SlotOf(std::string_view text, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint32_t held = slots_[slot];
-    // Equal hashes are verified against the text: a collision of two
+    const uint64_t held = slots_[slot];
+    // Equal hash halves are verified against the text: a collision of two
     // different values gives each its own number.
-    if (held == 0 || (hashes_[held - 1] == hash && TextOf(held - 1) == text)) return slot;
+    if (held == 0 || ((held ^ hash) >> 32 == 0 && TextOf(NumberIn(held)) == text)) return slot;
   }
 }
 
 void SubjectNumbers::Grow() {
-  PageArray<uint32_t> slots;
+  PageArray<uint64_t> slots;
   slots.assign(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
   const size_t mask = slots.size() - 1;
   for (uint32_t number = 0; number < hashes_.size(); ++number) {
     size_t slot = hashes_[number] & mask;
     while (slots[slot] != 0) slot = (slot + 1) & mask;
-    slots[slot] = number + 1;
+    slots[slot] = Slot(hashes_[number], number);
   }
   slots_ = std::move(slots);
 }

@@ -32,6 +32,11 @@ class SubjectNumbers {
   // The same for a value without its trailing blanks whose HashValue is
   // given (it spares hashing the text again).
   uint32_t NumberOfHashed(std::string_view text, uint64_t hash);
+  // Asks the processor to fetch where NumberOfHashed will first look for a
+  // value of this hash, so that work done meanwhile hides the wait.
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hash & (slots_.size() - 1)));
+  }
   // The number of a value already seen; nothing is added.
   std::optional<uint32_t> Find(std::string_view value) const;
   // The number here of other's value number, when this has seen that
@@ -49,12 +54,18 @@ class SubjectNumbers {
   std::optional<uint32_t> Find(std::string_view text, uint64_t hash) const;
   // The slot that holds text's number, or else the free slot where it goes.
   size_t SlotOf(std::string_view text, uint64_t hash) const;
+  static uint64_t Slot(uint64_t hash, uint32_t number) {
+    return (hash & ~uint64_t{0xFFFFFFFF}) | (uint64_t{number} + 1);
+  }
+  static uint32_t NumberIn(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
   void Grow();
 
   // In pages from the system (PageArray), which grow without leaving
   // freed copies behind: a table per part of a parallel load stays as
   // small as its values.
-  PageArray<uint32_t> slots_;   // number + 1, or 0 for a free slot
+  // The hash's high half above number + 1, or 0 for a free slot: a probe
+  // reads a value's text only where the halves agree.
+  PageArray<uint64_t> slots_;
   PageArray<uint64_t> hashes_;  // of each number's text
   PageArray<uint32_t> starts_;  // of each number's text in texts_
   PageArray<char> texts_;       // every value once, trailing blanks cut

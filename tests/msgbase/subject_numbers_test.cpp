@@ -1,0 +1,61 @@
+#include "msgbase/subject_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tamrix {
+namespace {
+
+// Hashes that all fall on the same slot, half of them with the same high
+// half as well.
+uint64_t SameSlot(std::string_view text) {
+  return (text.size() % 2 == 0 ? uint64_t{0xABCD} << 32 : HashValue(text) << 32) | 5;
+}
+
+std::vector<std::string> Values(int count) {
+  std::vector<std::string> values;
+  for (int i = 0; i < count; ++i) values.push_back("SUBJECT " + std::to_string(i * 7919));
+  return values;
+}
+
+TEST(SubjectNumbersTest, EqualValuesShareANumberAndOthersNever) {
+  for (const SubjectNumbers::Hash hash : {SubjectNumbers::Hash{HashValue}, &SameSlot}) {
+    SubjectNumbers numbers(hash);
+    // Enough values that the table grows while they come (fewer when all
+    // share a slot, which makes each probe pass them all).
+    const std::vector<std::string> values = Values(hash == HashValue ? 5000 : 300);
+    for (size_t k = 0; k < values.size(); ++k) {
+      ASSERT_EQ(numbers.NumberOf(values[k] + "   "), k) << values[k];
+    }
+    for (size_t k = 0; k < values.size(); ++k) {
+      ASSERT_EQ(numbers.NumberOf(values[k]), k) << values[k];
+      ASSERT_EQ(numbers.NumberOfHashed(values[k], HashValue(values[k])), k) << values[k];
+      ASSERT_EQ(numbers.TextOf(static_cast<uint32_t>(k)), values[k]);
+      ASSERT_EQ(numbers.Find(values[k] + " "), k) << values[k];
+    }
+    EXPECT_EQ(numbers.Count(), values.size());
+    EXPECT_EQ(numbers.Find("SUBJECT 1"), std::nullopt);
+    EXPECT_EQ(numbers.Count(), values.size());
+  }
+}
+
+TEST(SubjectNumbersTest, AnotherTablesNumbersAreFoundByTheirStoredHash) {
+  SubjectNumbers one;
+  SubjectNumbers other;
+  const std::vector<std::string> values = Values(3000);
+  for (size_t k = 0; k < values.size(); ++k) one.NumberOf(values[k]);
+  for (size_t k = 0; k < values.size(); k += 2) other.NumberOf(values[k]);
+  for (size_t k = 0; k < values.size(); ++k) {
+    const std::optional<uint32_t> there = other.Find(one, static_cast<uint32_t>(k));
+    if (k % 2 == 0) {
+      ASSERT_EQ(there, k / 2) << values[k];
+    } else {
+      ASSERT_EQ(there, std::nullopt) << values[k];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrix
