@@ -80,7 +80,9 @@ void BM_LongMessageMapLines(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_LongMessageMapLines)->Unit(benchmark::kMillisecond);
+// The CPU column counts every thread of the process, those that find the
+// lines too.
+BENCHMARK(BM_LongMessageMapLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // End on a message whose lines are not found yet: what End typed ahead costs.
 void BM_LongMessageEndFirst(benchmark::State& state) {
@@ -91,7 +93,7 @@ void BM_LongMessageEndFirst(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_LongMessageEndFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongMessageEndFirst)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // End and Home again, the lines found.
 void BM_LongMessageEndAndHome(benchmark::State& state) {
