@@ -53,17 +53,25 @@ struct Archive {
   std::string failure;  // why the library is not usable; empty once loaded
 };
 
+// The loader's words for its last failure, or what failed.
+std::string LoaderError(const std::string& what) {
+  const char* text = dlerror();
+  return text != nullptr ? text : what;
+}
+
 Archive LoadArchive() {
   Archive api;
   void* const library = dlopen(TAMRIX_ARCHIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    api.failure = dlerror();
+    api.failure = LoaderError(TAMRIX_ARCHIVE_LIBRARY " cannot be loaded");
     return api;
   }
   // Sets function to the library's symbol; the first one missing is the failure.
   const auto resolve = [&](const char* symbol, auto& function) {
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, symbol));
-    if (function == nullptr && api.failure.empty()) api.failure = dlerror();
+    if (function == nullptr && api.failure.empty()) {
+      api.failure = LoaderError(std::string(TAMRIX_ARCHIVE_LIBRARY ": no ") + symbol);
+    }
   };
   resolve("archive_read_new", api.readNew);
   resolve("archive_read_free", api.readFree);
@@ -165,8 +173,8 @@ Decompression Decompress(int fd, Compression format,
     result.error = api.failure;
     return result;
   }
-  const auto close = [&api](struct archive* a) { api.readFree(a); };
-  const std::unique_ptr<struct archive, decltype(close)> a(api.readNew(), close);
+  const auto release = [&api](struct archive* a) { api.readFree(a); };
+  const std::unique_ptr<struct archive, decltype(release)> a(api.readNew(), release);
   Source source{api, fd};
   // A filter that would need an outside program (ARCHIVE_WARN) is refused:
   // nothing is ever run on the user's data.
