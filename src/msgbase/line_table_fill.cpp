@@ -268,7 +268,8 @@ class Round {
     return false;
   }
 
-  // Sums the counts known in turn into before_ (mutex_ held).
+  // Sums the counts known in turn into before_ (mutex_ held, or the
+  // workers joined).
   void Advance() {
     for (; counted_ < parts_; ++counted_) {
       const int64_t count = counts_[counted_].load(std::memory_order_acquire);
@@ -359,8 +360,8 @@ class Round {
 
 bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,
                std::vector<int64_t>& marks, const AbortPoll& poll, const ParallelFill& fill) {
-  // A pass the poll would stop at once does not start its threads.
   if (wanted < 1) return true;
+  // A pass the poll would stop at once does not start its threads.
   if (poll && poll()) return false;
   constexpr int64_t kUnplaced = -1;
   std::vector<int64_t> found(static_cast<size_t>(wanted), kUnplaced);
