@@ -67,13 +67,17 @@ class FullList : public ScrollView {
 };
 
 // The body view over a file that holds the lines after a first line, in
-// the full view or in a search selection of its one message.
+// the full view or in a search selection of its one message; each read of
+// the file takes readDelay.
 struct BoundedView {
-  BoundedView(const std::vector<std::string>& lines, bool searched) {
+  BoundedView(const std::vector<std::string>& lines, bool searched,
+              std::chrono::milliseconds readDelay = {}) {
     std::string bytes = "before the body\r\n";
     const auto position = static_cast<int64_t>(bytes.size());
     for (const std::string& line : lines) bytes += line + "\r\n";
-    file.Open(std::make_unique<MemorySource>(bytes));
+    auto source = std::make_unique<MemorySource>(bytes);
+    source->readDelay = readDelay;
+    file.Open(std::move(source));
     MessageEntry entry;
     entry.flags = kHitFlag;
     messages.Append(entry);
@@ -177,25 +181,31 @@ TEST(BodyViewTest, MappingStopsAtAKeyAndLeavesIt) {
 }
 
 TEST(BodyViewTest, EscWhileAMoveFindsItsLinesStopsTheMove) {
-  const std::vector<std::string> lines = BodyLines(3000);
-  BoundedView bounded(lines, false);
-  bounded.view->reachQuietly = std::chrono::milliseconds(0);  // the box at once
-  VirtualConsole reference;
-  FullList full(reference.console, lines, false);
-  bounded.view->Draw(1);
-  full.Draw(1);
-  const std::vector<Cell> firstScreen = AllCells(bounded.v.screen);
-  bounded.v.keyboard.Push(pc::kEsc);
-  EXPECT_FALSE(bounded.view->GoEnd());
-  EXPECT_TRUE(bounded.v.keyboard.Exhausted()) << "the box read the Esc";
-  EXPECT_EQ(bounded.view->top, 1);
-  EXPECT_EQ(AllCells(bounded.v.screen), firstScreen) << "the box is gone";
-  for (const Move move : {Move::End, Move::PageUp, Move::LineUp, Move::Home, Move::End}) {
-    ASSERT_TRUE(Apply(*bounded.view, move));
-    ASSERT_TRUE(Apply(full, move));
-    ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen));
+  // Lines found one pass at a time, and on several threads from a file
+  // slow enough for the box to see the Esc before they are found.
+  for (const int count : {3000, LineTable::kParallelMarks * LineTable::kSpacing + 3000}) {
+    SCOPED_TRACE(std::to_string(count) + " lines");
+    const std::vector<std::string> lines = BodyLines(count);
+    BoundedView bounded(lines, false,
+                        std::chrono::milliseconds(count > 3000 ? 20 : 0));
+    bounded.view->reachQuietly = std::chrono::milliseconds(0);  // the box at once
+    VirtualConsole reference;
+    FullList full(reference.console, lines, false);
+    bounded.view->Draw(1);
+    full.Draw(1);
+    const std::vector<Cell> firstScreen = AllCells(bounded.v.screen);
+    bounded.v.keyboard.Push(pc::kEsc);
+    EXPECT_FALSE(bounded.view->GoEnd());
+    EXPECT_TRUE(bounded.v.keyboard.Exhausted()) << "the box read the Esc";
+    EXPECT_EQ(bounded.view->top, 1);
+    EXPECT_EQ(AllCells(bounded.v.screen), firstScreen) << "the box is gone";
+    for (const Move move : {Move::End, Move::PageUp, Move::LineUp, Move::Home, Move::End}) {
+      ASSERT_TRUE(Apply(*bounded.view, move));
+      ASSERT_TRUE(Apply(full, move));
+      ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen));
+    }
+    EXPECT_TRUE(bounded.view->LinesMapped());
   }
-  EXPECT_TRUE(bounded.view->LinesMapped());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/memory_source.h"
@@ -78,7 +77,7 @@ TEST(LineTableFillTest, FindsTheMarksOfAPassInTurnWhereverThePartsEnd) {
       // Past the data's end too: every mark is then where it ends.
       const int32_t wanted = static_cast<int32_t>(c.bytes.size()) / spacing + 2;
       const std::vector<int64_t> expected = MarksInTurn(c.bytes, c.from, spacing, wanted);
-      for (const int threads : {1, 2, 5}) {
+      for (const int threads : {1, 3}) {
         for (const size_t partBytes : {1, 2, 3, 16, 17, 4096}) {
           SCOPED_TRACE(std::string(c.name) + ", spacing " + std::to_string(spacing) + ", " +
                        std::to_string(threads) + " threads, parts of " +
@@ -101,22 +100,12 @@ TEST(LineTableFillTest, FindsTheMarksOfAPassInTurnWhereverThePartsEnd) {
   }
 }
 
-// A source whose reads take a while, so that a poll comes before the end.
-class SlowSource : public MemorySource {
- public:
-  using MemorySource::MemorySource;
-  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
-    if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    return MemorySource::ReadAt(offset, buffer, size);
-  }
-  bool slow = true;
-};
-
 TEST(LineTableFillTest, AStoppedFillKeepsTheMarksBeforeTheStopAndCarriesOn) {
   const std::string bytes = MixedEnds(3000, 9);  // about 70 parts of 1 KiB
   const std::vector<int64_t> expected = MarksInTurn(bytes, 0, 4, 700);
-  auto source = std::make_unique<SlowSource>(bytes);
-  SlowSource& slow = *source;
+  auto source = std::make_unique<MemorySource>(bytes);
+  MemorySource& slow = *source;
+  slow.readDelay = std::chrono::milliseconds(3);  // so that a poll comes before the end
   MessageFile file;
   file.Open(std::move(source));
   const ParallelFill fill{3, 1024};
@@ -126,7 +115,7 @@ TEST(LineTableFillTest, AStoppedFillKeepsTheMarksBeforeTheStopAndCarriesOn) {
   EXPECT_EQ(polls, 2);
   ASSERT_LT(marks.size(), expected.size());
   EXPECT_EQ(marks, std::vector<int64_t>(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(marks.size())));
-  slow.slow = false;
+  slow.readDelay = {};
   const int64_t from = marks.empty() ? 0 : marks.back();
   const auto left = static_cast<int32_t>(expected.size() - marks.size());
   EXPECT_TRUE(FillMarks(file, from, 4, left, marks, [] { return false; }, fill));

@@ -1,13 +1,16 @@
 // Bytes in memory as a message file's source, for tests: reads that reach
-// failFrom fail with failError (a bad block), and the bytes may change
-// between reads (a file cut short or grown).
+// failFrom fail with failError (a bad block), each read may first wait
+// readDelay (a slow disk, so that a pass lasts until a poll stops it), and
+// the bytes may change between reads (a file cut short or grown).
 #pragma once
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "msgbase/byte_source.h"
@@ -21,6 +24,7 @@ class MemorySource : public ByteSource {
   explicit MemorySource(std::string contents) : bytes(std::move(contents)) {}
 
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
+    if (readDelay.count() > 0) std::this_thread::sleep_for(readDelay);
     if (offset + static_cast<int64_t>(size) > failFrom) return {0, failError};
     if (offset >= static_cast<int64_t>(bytes.size())) return {};
     const size_t n = std::min(size, bytes.size() - static_cast<size_t>(offset));
@@ -32,6 +36,7 @@ class MemorySource : public ByteSource {
   std::string bytes;
   int64_t failFrom = kNever;
   int failError = EIO;
+  std::chrono::milliseconds readDelay{0};
 };
 
 }  // namespace tamrix::testing
