@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,9 +25,11 @@ struct Holder {
   uint32_t number = 0;
 };
 
-// A subject number of a part that an earlier part has seen too.
+// A subject number of a part that an earlier part has seen too, with the
+// hash that finds it in another part.
 struct Held {
   uint32_t number = 0;
+  uint64_t hash = 0;
   Holder holder;
 };
 
@@ -76,13 +79,13 @@ bool Await(const Done& done, const AbortPoll& poll) {
   return true;
 }
 
-// Of the joined parts below part below, the nearest that has seen subject
-// number of part k.
-Holder NearestHolder(const std::vector<Part>& parts, size_t k, uint32_t number, uint32_t below) {
-  const SubjectNumbers& subjects = parts[k].scanner->Subjects();
+// Of the joined parts below part below, the nearest that has seen a
+// subject, given by its text and hash (as FindHashed takes them).
+Holder NearestHolder(const std::vector<Part>& parts, std::string_view text, uint64_t hash,
+                     uint32_t below) {
   for (uint32_t j = below; j-- > 0;) {
     if (!parts[j].joined) continue;
-    if (const std::optional<uint32_t> there = parts[j].scanner->Subjects().Find(subjects, number)) {
+    if (const std::optional<uint32_t> there = parts[j].scanner->Subjects().FindHashed(text, hash)) {
       return {j, *there};
     }
   }
@@ -91,18 +94,13 @@ Holder NearestHolder(const std::vector<Part>& parts, size_t k, uint32_t number, 
 
 void FindHolders(std::vector<Part>& parts, size_t k) {
   Part& part = parts[k];
-  const auto count = static_cast<uint32_t>(part.scanner->Subjects().Count());
-  for (uint32_t number = 0; number < count; ++number) {
-    const Holder holder = NearestHolder(parts, k, number, static_cast<uint32_t>(k));
-    if (holder.part != kNone) part.held.push_back({number, holder});
-  }
-}
-
-// The nearest earlier part that has seen subject number of part k, if any.
-Holder HolderOf(const Part& part, uint32_t number) {
-  const auto held = std::lower_bound(part.held.begin(), part.held.end(), number,
-                                     [](const Held& h, uint32_t n) { return h.number < n; });
-  return held != part.held.end() && held->number == number ? held->holder : Holder{};
+  const SubjectNumbers& subjects = part.scanner->Subjects();
+  subjects.ForEachValue([&](uint32_t number, uint64_t hash) {
+    const Holder holder = NearestHolder(parts, subjects.TextOf(number), hash, static_cast<uint32_t>(k));
+    if (holder.part != kNone) part.held.push_back({number, hash, holder});
+  });
+  std::sort(part.held.begin(), part.held.end(),
+            [](const Held& a, const Held& b) { return a.number < b.number; });
 }
 
 // The whole file's number of subject number of part k: the one an earlier
@@ -110,8 +108,13 @@ Holder HolderOf(const Part& part, uint32_t number) {
 // only messages before its joined ones had the subject; the search then
 // goes on below it.
 uint32_t WholeFileNumber(const std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
-  for (Holder holder = HolderOf(parts[k], number); holder.part != kNone;
-       holder = NearestHolder(parts, k, number, holder.part)) {
+  const Part& part = parts[k];
+  const auto held = std::lower_bound(part.held.begin(), part.held.end(), number,
+                                     [](const Held& h, uint32_t n) { return h.number < n; });
+  if (held == part.held.end() || held->number != number) return next++;  // new to the file
+  const std::string_view text = part.scanner->Subjects().TextOf(number);
+  for (Holder holder = held->holder; holder.part != kNone;
+       holder = NearestHolder(parts, text, held->hash, holder.part)) {
     const uint32_t there = parts[holder.part].numbers[holder.number];
     if (there != kNone) return there;
   }

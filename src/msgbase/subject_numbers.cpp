@@ -69,11 +69,10 @@ uint32_t SubjectNumbers::NumberOfHashed(std::string_view text, uint64_t hash) {
 }
 
 uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
-  if (2 * (hashes_.size() + 1) > slots_.size()) Grow();
+  if (2 * (Count() + 1) > slots_.size()) Grow();
   const size_t slot = SlotOf(text, hash);
   if (slots_[slot] == 0) {
-    slots_[slot] = Slot(hash, static_cast<uint32_t>(hashes_.size()));
-    hashes_.push_back(hash);
+    slots_[slot] = Slot(hash, static_cast<uint32_t>(Count()));
     starts_.push_back(static_cast<uint32_t>(texts_.size()));
     texts_.append(text.data(), text.size());
   }
@@ -82,14 +81,10 @@ uint32_t SubjectNumbers::NumberOf(std::string_view text, uint64_t hash) {
 
 std::optional<uint32_t> SubjectNumbers::Find(std::string_view value) const {
   const std::string_view text = WithoutTrailingBlanks(value);
-  return Find(text, hash_(text));
+  return FindHashed(text, hash_(text));
 }
 
-std::optional<uint32_t> SubjectNumbers::Find(const SubjectNumbers& other, uint32_t number) const {
-  return Find(other.TextOf(number), other.hashes_[number]);
-}
-
-std::optional<uint32_t> SubjectNumbers::Find(std::string_view text, uint64_t hash) const {
+std::optional<uint32_t> SubjectNumbers::FindHashed(std::string_view text, uint64_t hash) const {
   if (slots_.empty()) return std::nullopt;
   const uint64_t held = slots_[SlotOf(text, hash)];
   return held == 0 ? std::nullopt : std::optional<uint32_t>(NumberIn(held));
@@ -97,7 +92,7 @@ std::optional<uint32_t> SubjectNumbers::Find(std::string_view text, uint64_t has
 
 size_t SubjectNumbers::SlotOf(std::string_view text, uint64_t hash) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = Home(hash, mask);; slot = (slot + 1) & mask) {
     const uint64_t held = slots_[slot];
     // Equal hash halves are verified against the text: a collision of two
     // different values gives each its own number.
@@ -109,10 +104,12 @@ void SubjectNumbers::Grow() {
   PageArray<uint64_t> slots;
   slots.assign(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
   const size_t mask = slots.size() - 1;
-  for (uint32_t number = 0; number < hashes_.size(); ++number) {
-    size_t slot = hashes_[number] & mask;
+  for (size_t old = 0; old < slots_.size(); ++old) {
+    const uint64_t held = slots_[old];
+    if (held == 0) continue;
+    size_t slot = Home(held, mask);
     while (slots[slot] != 0) slot = (slot + 1) & mask;
-    slots[slot] = Slot(hashes_[number], number);
+    slots[slot] = held;
   }
   slots_ = std::move(slots);
 }

@@ -35,28 +35,39 @@ class SubjectNumbers {
   // Asks the processor to fetch where NumberOfHashed will first look for a
   // value of this hash, so that work done meanwhile hides the wait.
   void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(slots_.data() + (hash & (slots_.size() - 1)));
+    if (!slots_.empty()) __builtin_prefetch(slots_.data() + Home(hash, slots_.size() - 1));
   }
   // The number of a value already seen; nothing is added.
   std::optional<uint32_t> Find(std::string_view value) const;
-  // The number here of other's value number, when this has seen that
-  // value (other must hash as this does: its stored hash spares hashing
-  // the text again); nothing is added.
-  std::optional<uint32_t> Find(const SubjectNumbers& other, uint32_t number) const;
+  // The same for a value without its trailing blanks whose hash is given
+  // (as HashValue or ForEachValue of a table that hashes as this one does
+  // gives it).
+  std::optional<uint32_t> FindHashed(std::string_view text, uint64_t hash) const;
+  // Calls visit(number, hash) for every value, in no set order, with the
+  // part of the value's hash that FindHashed needs.
+  template <typename Visit>
+  void ForEachValue(const Visit& visit) const {
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+      if (slots_[slot] != 0) visit(NumberIn(slots_[slot]), slots_[slot] & kHighHalf);
+    }
+  }
   // How many different values were seen.
-  size_t Count() const { return hashes_.size(); }
+  size_t Count() const { return starts_.size(); }
   // The value of a number given, without its trailing blanks.
   std::string_view TextOf(uint32_t number) const;
 
  private:
   // The number of text (no trailing blanks) whose hash is given.
   uint32_t NumberOf(std::string_view text, uint64_t hash);
-  std::optional<uint32_t> Find(std::string_view text, uint64_t hash) const;
   // The slot that holds text's number, or else the free slot where it goes.
   size_t SlotOf(std::string_view text, uint64_t hash) const;
+  static constexpr uint64_t kHighHalf = ~uint64_t{0xFFFFFFFF};
   static uint64_t Slot(uint64_t hash, uint32_t number) {
-    return (hash & ~uint64_t{0xFFFFFFFF}) | (uint64_t{number} + 1);
+    return (hash & kHighHalf) | (uint64_t{number} + 1);
   }
+  // Where a value of the hash given is looked for first: the slots keep
+  // the hash's high half, so that it is all growing needs.
+  static size_t Home(uint64_t hash, size_t mask) { return (hash >> 32) & mask; }
   static uint32_t NumberIn(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
   void Grow();
 
@@ -66,7 +77,6 @@ class SubjectNumbers {
   // The hash's high half above number + 1, or 0 for a free slot: a probe
   // reads a value's text only where the halves agree.
   PageArray<uint64_t> slots_;
-  PageArray<uint64_t> hashes_;  // of each number's text
   PageArray<uint32_t> starts_;  // of each number's text in texts_
   PageArray<char> texts_;       // every value once, trailing blanks cut
   Hash hash_;

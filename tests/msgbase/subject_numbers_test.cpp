@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
 namespace tamrix {
 namespace {
 
-// Hashes that all fall on the same slot, half of them with the same high
-// half as well.
+// Hashes that all fall on the same slot (the low bits of their high half
+// agree), half of them with the same high half as well.
 uint64_t SameSlot(std::string_view text) {
-  return (text.size() % 2 == 0 ? uint64_t{0xABCD} << 32 : HashValue(text) << 32) | 5;
+  const uint64_t high = text.size() % 2 == 0 ? 0xABCD : (HashValue(text) << 16) | 0xABCD;
+  return (high & 0xFFFFFFFF) << 32 | 5;
 }
 
 std::vector<std::string> Values(int count) {
@@ -41,20 +44,26 @@ TEST(SubjectNumbersTest, EqualValuesShareANumberAndOthersNever) {
   }
 }
 
-TEST(SubjectNumbersTest, AnotherTablesNumbersAreFoundByTheirStoredHash) {
+TEST(SubjectNumbersTest, AnotherTablesValuesAreFoundByTheHashesItGives) {
   SubjectNumbers one;
   SubjectNumbers other;
   const std::vector<std::string> values = Values(3000);
   for (size_t k = 0; k < values.size(); ++k) one.NumberOf(values[k]);
   for (size_t k = 0; k < values.size(); k += 2) other.NumberOf(values[k]);
-  for (size_t k = 0; k < values.size(); ++k) {
-    const std::optional<uint32_t> there = other.Find(one, static_cast<uint32_t>(k));
-    if (k % 2 == 0) {
-      ASSERT_EQ(there, k / 2) << values[k];
+  std::vector<uint32_t> visited;
+  one.ForEachValue([&](uint32_t number, uint64_t hash) {
+    visited.push_back(number);
+    const std::optional<uint32_t> there = other.FindHashed(one.TextOf(number), hash);
+    if (number % 2 == 0) {
+      EXPECT_EQ(there, number / 2) << values[number];
     } else {
-      ASSERT_EQ(there, std::nullopt) << values[k];
+      EXPECT_EQ(there, std::nullopt) << values[number];
     }
-  }
+  });
+  std::sort(visited.begin(), visited.end());
+  std::vector<uint32_t> every(values.size());
+  std::iota(every.begin(), every.end(), 0);
+  EXPECT_EQ(visited, every);
 }
 
 }  // namespace
