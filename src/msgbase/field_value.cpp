@@ -58,13 +58,18 @@ __m128i FoldBlock(__m128i bytes) {
 // no blank.
 uint64_t FoldedValue(FieldKind kind, std::string_view window, FieldBuffer& value) {
   const std::string_view text = ValueText(kind, window);
-  // Blocks enough for the width and a word after it (read by the hash).
+  // Blocks enough for the width and a word after it (read by the hash);
+  // those past the text are only blanks.
   const int blocks = (FieldWidth(kind) + 8 + 15) / 16;
+  const int textBlocks = static_cast<int>(text.size() + 15) / 16;
   const __m128i blank = _mm_set1_epi8(' ');
+  for (int k = textBlocks; k < blocks; ++k) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(value.data() + 16 * k), blank);
+  }
   const __m128i size = _mm_set1_epi8(static_cast<char>(text.size()));
   __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   uint64_t nonBlank = 0;
-  for (int k = 0; k < blocks; ++k, lane = _mm_add_epi8(lane, _mm_set1_epi8(16))) {
+  for (int k = 0; k < textBlocks; ++k, lane = _mm_add_epi8(lane, _mm_set1_epi8(16))) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + 16 * k));
     const __m128i kept = _mm_cmplt_epi8(lane, size);
     const __m128i folded =

@@ -21,9 +21,10 @@ inline uint64_t LineEndBits(const char* p) {
   uint64_t bits = 0;
   for (int k = 0; k < kLineStep / 16; ++k) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                                      _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfFileMark)));
+    // LF (0x0A) and 0x1A differ in one bit only: with it set both are 0x1A.
+    const __m128i lfOrEnd =
+        _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(0x10)), _mm_set1_epi8(kEndOfFileMark));
+    const __m128i ends = _mm_or_si128(lfOrEnd, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
     bits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(ends))} << (16 * k);
   }
   return bits;
