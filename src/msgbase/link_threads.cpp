@@ -1,38 +1,36 @@
 #include "msgbase/link_threads.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "msgbase/field_value.h"
 #include "msgbase/subject_numbers.h"
+#include "platform/usable_cores.h"
 
 namespace tamrix {
 namespace {
 
-// Every entry's prevInThread back to -1.
-void ClearPrevious(MessageList& messages) {
-  for (int i = 0; i < messages.Count(); ++i) messages.At(i).prevInThread = -1;
+// Every entry's links back to -1.
+void ClearLinks(MessageList& messages) {
+  for (int i = 0; i < messages.Count(); ++i) {
+    messages.At(i).prevInThread = -1;
+    messages.At(i).nextInThread = -1;
+  }
 }
 
-// Makes sure every message holds its subject number: the loader's, or read
-// from the file when it had none. Polls once per message; false on an
-// abort, with every slot cleared again.
-bool CollectSubjects(MessageList& messages, MessageFile& file, const Settings& settings,
-                     const AbortPoll& poll) {
-  const int count = messages.Count();
-  const bool taken = messages.HasSubjectNumbers();
+// Makes sure every message holds its subject number: the loader's (taken),
+// or else read from the file. Polls once per message; false on an abort.
+bool CollectSubjects(MessageList& messages, bool taken, MessageFile& file,
+                     const Settings& settings, const AbortPoll& poll) {
   SubjectNumbers subjects;
   std::string subject;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < messages.Count(); ++i) {
     if (!taken) {
       FieldValue(FieldKind::Subj, messages.At(i), file, settings, subject);
       messages.SetSubjectNumber(i, subjects.NumberOf(subject));
     }
-    if (poll && poll()) {
-      ClearPrevious(messages);
-      messages.ReleaseSubjectNumbers();
-      return false;
-    }
+    if (poll && poll()) return false;
   }
   return true;
 }
@@ -72,8 +70,22 @@ void LinkThreads(MessageList& messages, MessageFile& file, const Settings& setti
                  const AbortPoll& poll) {
   const int count = messages.Count();
   if (count == 0) return;
-  if (!CollectSubjects(messages, file, settings, poll)) return;  // links nothing
-  LinkAll(messages);
+  // With the loader's numbers both phases below only poll, and the polls
+  // touch no entry: the links are made meanwhile on a thread of their own
+  // where the process has a core for it.
+  const bool taken = messages.HasSubjectNumbers();
+  std::jthread linker;
+  if (taken && UsableCores() > 1) linker = std::jthread([&messages] { LinkAll(messages); });
+  const auto linked = [&linker] {
+    if (linker.joinable()) linker.join();
+  };
+  if (!CollectSubjects(messages, taken, file, settings, poll)) {  // links nothing
+    linked();
+    ClearLinks(messages);
+    messages.ReleaseSubjectNumbers();
+    return;
+  }
+  if (!linker.joinable()) LinkAll(messages);
   // Each index up to count - 2 (and 0 always) has its turn as a possible
   // thread head, followed by a poll. The links are all in place already:
   // an abort undoes the threads whose head had no turn, which leaves what
@@ -82,10 +94,12 @@ void LinkThreads(MessageList& messages, MessageFile& file, const Settings& setti
   do {
     ++i;
     if (poll && poll()) {
+      linked();
       UnlinkThreadsFrom(messages, i);
       return;
     }
   } while (i < count - 1);
+  linked();
   messages.SetThreadsLinked();
 }
 
