@@ -121,18 +121,70 @@ uint32_t WholeFileNumber(const std::vector<Part>& parts, size_t k, uint32_t numb
   return next++;
 }
 
-// The part's subject numbers in the order its joined messages first show
-// them, when that is not the order they are counted in (when messages
-// before its joined ones had numbers).
-void FindFirstSeen(Part& part, const MessageList& messages) {
+// The part's subject numbers in the order its messages from the first
+// joined one on show them, when that is not the order they are counted in
+// (when messages before that one had numbers).
+void FindFirstSeen(Part& part) {
   if (part.first == 0) return;
-  std::vector<bool> seen(part.numbers.size(), false);
-  for (int i = part.begin; i < part.end; ++i) {
-    const uint32_t number = messages.SubjectNumberOf(i);
+  std::vector<bool> seen(part.scanner->Subjects().Count(), false);
+  for (int i = part.first; i < part.messages.Count(); ++i) {
+    const uint32_t number = part.messages.SubjectNumberOf(i);
     if (!seen[number]) part.firstSeen.push_back(number);
     seen[number] = true;
   }
 }
+
+// Gives the subjects of part k the whole file's numbers, in the order its
+// joined messages first show them; the parts before it must have theirs.
+void NumberSubjects(std::vector<Part>& parts, size_t k, uint32_t& next) {
+  Part& part = parts[k];
+  const auto number = [&](uint32_t local) {
+    part.numbers[local] = WholeFileNumber(parts, k, local, next);
+  };
+  if (part.first == 0) {
+    for (uint32_t local = 0; local < part.numbers.size(); ++local) number(local);
+  } else {
+    for (const uint32_t local : part.firstSeen) number(local);
+  }
+}
+
+// The whole file's subject numbers for the parts, made while they are
+// joined: as soon as a part is, its subjects are looked up in the earlier
+// parts' tables on a thread of its own (so that no subject text is stored
+// twice), and the parts whose lookups are done get their numbers in file
+// order.
+class Numbering {
+ public:
+  explicit Numbering(std::vector<Part>& parts) : parts_(parts), found_(parts.size()) {}
+
+  // Starts the lookups of part k, which is joined, as is every part before
+  // it that holds messages of the file.
+  void Start(size_t k) {
+    parts_[k].numbers.assign(parts_[k].scanner->Subjects().Count(), kNone);
+    finders_.emplace_back([this, k] {
+      FindHolders(parts_, k);
+      found_[k].store(true, std::memory_order_release);
+    });
+  }
+  // Numbers, in file order, the parts before until whose lookups are done
+  // (every one of them that holds messages of the file is joined); true
+  // once all are numbered.
+  bool Advance(size_t until) {
+    for (; numbered_ < until; ++numbered_) {
+      if (!parts_[numbered_].joined) continue;
+      if (!found_[numbered_].load(std::memory_order_acquire)) return false;
+      NumberSubjects(parts_, numbered_, next_);
+    }
+    return true;
+  }
+
+ private:
+  std::vector<Part>& parts_;
+  std::vector<std::atomic<bool>> found_;
+  std::vector<std::jthread> finders_;  // joined before found_ goes
+  size_t numbered_ = 0;
+  uint32_t next_ = 0;
+};
 
 // Runs task(k) for every joined part k, each on a thread of its own,
 // polling every millisecond meanwhile. False on an abort (once the tasks
@@ -154,59 +206,27 @@ bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const Task& task
   return done;
 }
 
-// Makes the joined messages' subject numbers the whole file's, numbered in
-// the order they first appear, as one scan numbers them. On threads, each
-// part's subjects are looked up in the earlier parts' tables (so that no
-// subject text is stored twice); then, in file order, each part's subjects
-// get their numbers (polling once per part); then, on threads again, the
-// messages get them. False on an abort.
-bool Renumber(std::vector<Part>& parts, MessageList& messages, const AbortPoll& poll) {
-  for (Part& part : parts) {
-    if (part.joined) part.numbers.assign(part.scanner->Subjects().Count(), kNone);
-  }
-  const bool found = OnThreads(parts, poll, [&parts, &messages](size_t k) {
-    FindHolders(parts, k);
-    FindFirstSeen(parts[k], messages);
-  });
-  if (!found) return false;
-  uint32_t next = 0;
-  for (size_t k = 0; k < parts.size(); ++k) {
-    Part& part = parts[k];
-    if (!part.joined) continue;
-    const auto number = [&](uint32_t local) {
-      part.numbers[local] = WholeFileNumber(parts, k, local, next);
-    };
-    if (part.first == 0) {
-      for (uint32_t local = 0; local < part.numbers.size(); ++local) number(local);
-    } else {
-      for (const uint32_t local : part.firstSeen) number(local);
-    }
-    if (poll && poll()) return false;
-  }
-  return OnThreads(parts, poll, [&parts, &messages](size_t k) {
-    const Part& part = parts[k];
-    for (int i = part.begin; i < part.end; ++i) {
-      messages.SetSubjectNumber(i, part.numbers[messages.SubjectNumberOf(i)]);
-    }
-  });
-}
-
 // Joins the parts in file order, each as soon as its scan is done (the
-// later parts are still scanned meanwhile), then renumbers their subjects.
-// Part 0 began at the file's start, so its messages are the file's. Each
-// later part's are from the first one that starts where the messages so
-// far hand over (the start of the message after them): from there a part's
-// scan is the whole scan. A part that does not hold that start began
-// inside a header block and is scanned again from it. False on an abort.
+// later parts are still scanned meanwhile), numbering their subjects as
+// they come (see Numbering); then gives the messages the whole file's
+// subject numbers on threads. Part 0 began at the file's start, so its
+// messages are the file's. Each later part's are from the first one that
+// starts where the messages so far hand over (the start of the message
+// after them): from there a part's scan is the whole scan. A part that does
+// not hold that start began inside a header block and is scanned again
+// from it. False on an abort.
 bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& parts,
                const std::vector<std::atomic<bool>>& scanned, MessageList& messages,
                const AbortPoll& poll) {
+  Numbering numbering(parts);
   int64_t next = 0;
   for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
     Part& part = parts[k];
-    if (!Await([&done = scanned[k]] { return done.load(std::memory_order_acquire); }, poll)) {
-      return false;
-    }
+    const auto ready = [&] {
+      numbering.Advance(k);
+      return scanned[k].load(std::memory_order_acquire);
+    };
+    if (!Await(ready, poll)) return false;
     if (next >= part.until) continue;  // one message runs over the whole part
     int first = part.from == 0 ? 0 : FindStart(part.messages, next);
     if (first < 0) {
@@ -220,12 +240,23 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
     part.joined = true;
     part.first = first;
+    if (part.messages.HasSubjectNumbers()) {
+      FindFirstSeen(part);
+      numbering.Start(k);
+    }
     part.begin = messages.Count();
     messages.MoveFrom(part.messages, first);
     part.end = messages.Count();
     next = part.next;
   }
-  return !messages.HasSubjectNumbers() || Renumber(parts, messages, poll);
+  if (!messages.HasSubjectNumbers()) return true;
+  if (!Await([&] { return numbering.Advance(parts.size()); }, poll)) return false;
+  return OnThreads(parts, poll, [&parts, &messages](size_t k) {
+    const Part& part = parts[k];
+    for (int i = part.begin; i < part.end; ++i) {
+      messages.SetSubjectNumber(i, part.numbers[messages.SubjectNumberOf(i)]);
+    }
+  });
 }
 
 }  // namespace
