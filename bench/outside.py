@@ -9,11 +9,12 @@ machine and the same page cache.
 
     bench/outside.py --program build/tamrix --dump FILE [--runs N]
                      [--hit WORD] [--miss WORD] [--measures S,E,F,T,J,L]
+                     [--escape-after MS]
 
 Prints one line per measure: the medians of Tamrix's CPU and wall time
 and of each peer's, and the ratios. E is the wall time from an Esc sent
-50 ms into a search for the word in no message until the question shows
-("(no hit)" when the search ended first).
+--escape-after ms (50) into a search for the word in no message until the
+question shows ("(no hit)" when the search ended first).
 """
 
 import argparse
@@ -140,19 +141,22 @@ def measure_search(pane, word):
     return cpu / 1e9, wall, "Once again" not in screen
 
 
-def measure_search_escape(pane, word):
-    """Wall time from an Esc sent 50 ms into a search to its question."""
+def measure_search_escape(pane, word, after):
+    """Wall time from an Esc sent after seconds into a search to its question."""
     pane.keys("S")
     pane.wait_for("Search:")
     pane.keys(word, literal=True)
     settled_cpu(pane)
     pane.keys("Enter")
-    time.sleep(0.05)
+    time.sleep(after)
     pane.keys("Escape")
     wall, screen = pane.wait_for("Search aborted", "View searched", "Not found")
     cpu = 0.0
     stopped = "Search aborted" in screen
-    pane.keys("Escape")
+    # The Esc answered the question of a search that ended first, or left
+    # its selection; only the question after an abort is still open.
+    if stopped:
+        pane.keys("Escape")
     pane.wait_for(STATUS_VIEW_ALL)
     return cpu, wall, stopped
 
@@ -191,6 +195,8 @@ def main():
     parser.add_argument("--hit", default="checksum")
     parser.add_argument("--miss", default="xylophone")
     parser.add_argument("--measures", default="S,F,T,J,L")
+    parser.add_argument("--escape-after", type=float, default=50,
+                        help="milliseconds from Enter to the Esc of measure E")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     dump = os.path.abspath(args.dump)
@@ -211,7 +217,8 @@ def main():
                                ("grep -cFi", ["grep", "-cFi", word, dump])]))
         if "E" in measures:
             table.append(("Esc in S %s" % args.miss,
-                          lambda: measure_search_escape(pane, args.miss), []))
+                          lambda: measure_search_escape(pane, args.miss, args.escape_after / 1e3),
+                          []))
         headers = [("grep -c ^From:", ["grep", "-c", "^From:", dump])]
         for key in ("F", "T", "J"):
             if key in measures:
