@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "letters_in_cp1251.h"
@@ -144,6 +145,30 @@ TEST(CodePageDetectorTest, Cp1251WithCp866SeparatorLines) {
   CodePageDetector pieces(kDefaultSeparator);
   for (size_t i = 0; i < sample.size(); i += 7) pieces.Add(std::string_view(sample).substr(i, 7));
   EXPECT_EQ(pieces.Result(), CodePage::Cp1251);
+}
+
+// Separator lines drawn in CP866 around UTF-8 text do not count, whole or
+// fed in pieces: counted, their box drawing is enough malformed UTF-8 to
+// lose the page.
+TEST(CodePageDetectorTest, PageOfTheTextBetweenSeparatorLines) {
+  const std::string rule = "\x0C" + std::string(70, '\xC4') + "\r\n";
+  const std::string message = "From:   Андрей\r\nTo:     Всем\r\nSubj:   Модем\r\n\r\n" + kProse;
+  const std::vector<std::tuple<const char*, std::string, CodePage>> cases = {
+      {"utf-8 under cp866 rules", rule + message + rule + message, CodePage::Utf8},
+      // A message left in CP866 among UTF-8 ones: its letters are a few
+      // malformed bytes more.
+      {"cp866 message among utf-8 ones",
+       rule + From(message.substr(0, message.find("\r\n\r\n")), CodePage::Cp866) + "\r\n" + rule +
+           message + rule + message,
+       CodePage::Utf8},
+  };
+  for (const auto& [name, dump, page] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(DetectCodePage(dump, kDefaultSeparator), page);
+    CodePageDetector pieces(kDefaultSeparator);
+    for (size_t i = 0; i < dump.size(); i += 5) pieces.Add(std::string_view(dump).substr(i, 5));
+    EXPECT_EQ(pieces.Result(), page);
+  }
 }
 
 TEST(CodePageDetectorTest, DecidesEarlyOnlyOnAClearLead) {

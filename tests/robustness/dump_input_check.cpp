@@ -7,6 +7,7 @@
 
 #include "msgbase/code_page_detector.h"
 #include "msgbase/dump_input.h"
+#include "msgbase/settings.h"
 #include "platform/text_converter.h"
 
 namespace tamrix::robustness {
@@ -30,6 +31,12 @@ std::string CheckPieces(std::string_view dump, size_t cut) {
       return "pieces differ from the whole from " + std::string(CodePageName(page));
     }
   }
+  CodePageDetector detector(kDefaultSeparator);
+  detector.Add(dump.substr(0, cut));
+  detector.Add(dump.substr(cut));
+  if (detector.Result() != DetectCodePage(dump, kDefaultSeparator)) {
+    return "the page detected in pieces differs from the whole's";
+  }
   return "";
 }
 
@@ -39,7 +46,8 @@ std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional
   close(fd);
   if (input.compression() != DetectCompression(dump)) return "compression not the one shown";
   if (input.compression() != Compression::None) return "";
-  const CodePage expected = named ? *named : DetectCodePage(dump);
+  // Detected as the dump is opened: its separator lines left out.
+  const CodePage expected = named ? *named : DetectCodePage(dump, kDefaultSeparator);
   if (input.codePage() != expected) return "code page not the one named or detected";
   if (expected == CodePage::Cp866) {
     if (input.Copied()) return "a CP866 file was copied";
@@ -62,7 +70,9 @@ std::string CheckDumpInput(std::string_view input, const testing::TempDir& scrat
   if (!pieces.empty()) return pieces;
 
   DumpInput prepared;
-  if (!prepared.Open(scratch.Write("dump", dump), named)) return "the dump did not open";
+  if (!prepared.Open(scratch.Write("dump", dump), named, kDefaultSeparator)) {
+    return "the dump did not open";
+  }
   switch (prepared.Prepare({})) {
     case DumpInput::Outcome::Ready:
       return CheckPrepared(prepared, dump, named);
