@@ -18,7 +18,7 @@
 
 namespace tamrix {
 
-template <typename T, size_t kBlockSize = (size_t{1} << 20) / sizeof(T)>
+template <typename T, size_t kBlockSize = (size_t{256} << 10) / sizeof(T)>
 class BlockVector {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                 "elements are copied as bytes and never destroyed");
@@ -53,7 +53,8 @@ class BlockVector {
   }
   // Appends other's elements from first on and empties other. Each block of
   // other either fills this one's last block or, its rest moved to its
-  // start, becomes this one's next block: the move takes no fresh memory.
+  // start, becomes this one's next block: the move takes no fresh memory,
+  // and the pages past the end are given back.
   void MoveFrom(BlockVector& other, size_t first) {
     for (size_t block = first / kBlockSize; block < other.blocks_.size(); ++block) {
       T* source = other.BlockAt(block);
@@ -72,6 +73,8 @@ class BlockVector {
       }
     }
     other.clear();
+    // The last block taken over may hold copied elements beyond the end.
+    if (size_ % kBlockSize != 0) blocks_.back().DiscardFrom(size_ % kBlockSize * sizeof(T));
   }
   // index must lie below size().
   T& operator[](size_t index) { return BlockAt(index / kBlockSize)[index % kBlockSize]; }

@@ -13,12 +13,18 @@ namespace tamrix {
 // Polls once per message while collecting subjects (an abort there links
 // nothing) and once per message index while chaining (an abort there
 // leaves the threads whose head had its turn complete). The links must be
-// as the loader leaves them: nextInThread -1, prevInThread -1 or the
-// message's subject number; an empty list is left alone. Uses the subject
-// numbers the loader took (the slots hold links afterwards); reads each
-// subject from the file only when it has none. Time linear in the number
-// of messages. Once every thread is linked, the list says so.
+// as the loader leaves them: made already (LinksMade), or else nextInThread
+// -1 and prevInThread -1 or the message's subject number; an empty list is
+// left alone. Reads each subject from the file only when the loader took
+// none. Time linear in the number of messages. Once every thread is linked,
+// the list says so.
 void LinkThreads(MessageList& messages, MessageFile& file, const Settings& settings,
                  const AbortPoll& poll);
+
+// Turns the subject numbers the messages hold into their links: each
+// message to the previous and the next message of the same number. The
+// loader calls it once the numbers are all taken, so that LinkThreads
+// only confirms the links (in time linear in the number of messages).
+void LinkBySubjectNumbers(MessageList& messages);
 
 }  // namespace tamrix

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "msgbase/index_scanner.h"
+#include "msgbase/link_threads.h"
 #include "msgbase/parallel_load.h"
 #include "platform/usable_cores.h"
 
@@ -14,9 +15,13 @@ bool LoadMessages(MessageFile& file, const Settings& settings, MessageList& mess
   if (file.Size() > kParallelLoadBytes && cores > 1) {
     return LoadInParts(file, settings, messages, poll, std::min(cores, 16));
   }
-  IndexScanner scanner(file, settings);
-  const bool aborted = scanner.Scan(messages, poll);
-  if (scanner.ReadError() != 0) file.KeepReadError(scanner.ReadError());
+  bool aborted = false;
+  {  // the scanner's subject table goes before the links are made
+    IndexScanner scanner(file, settings);
+    aborted = scanner.Scan(messages, poll);
+    if (scanner.ReadError() != 0) file.KeepReadError(scanner.ReadError());
+  }
+  if (!aborted && messages.HasSubjectNumbers()) LinkBySubjectNumbers(messages);
   return aborted;
 }
 

@@ -11,8 +11,9 @@ namespace tamrix {
 // Skips the lead lines and appends one entry per message (at least one),
 // every message of the file, in one read of the file (see IndexScanner),
 // split over the cores the process may use for a file of more than
-// kParallelLoadBytes (see LoadInParts).
-// Polls once per message and once per chunk of the file read. Returns
+// kParallelLoadBytes (see LoadInParts). The threads are linked from the
+// subjects taken meanwhile (LinkBySubjectNumbers), so that the linking pass
+// only confirms the links. Polls once per message and once per chunk of the file read. Returns
 // whether the poll reported an abort.
 bool LoadMessages(MessageFile& file, const Settings& settings, MessageList& messages,
                   const AbortPoll& poll);

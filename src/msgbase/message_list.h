@@ -34,8 +34,13 @@ class MessageList {
   void SetSubjectNumber(int index, uint32_t number) {
     At(index).prevInThread = static_cast<int32_t>(number);
   }
-  // Linking took the numbers: the slots hold links from now on.
+  // The numbers were turned into links: the slots hold links from now on.
   void ReleaseSubjectNumbers() { numbered_ = 0; }
+
+  // Whether the loader linked the threads already (see
+  // LinkBySubjectNumbers): the linking pass then only confirms the links.
+  bool LinksMade() const { return linksMade_; }
+  void SetLinksMade(bool made) { linksMade_ = made; }
 
   // The keys of each message's From and To values, made with
   // FieldKeyTable(), when the loader could take them from the headers it
@@ -68,6 +73,7 @@ class MessageList {
     toKeys_.MoveFrom(other.toKeys_, from);
     numbered_ = numbered ? entries_.size() : 0;
     other.numbered_ = 0;
+    linksMade_ = false;
   }
 
   // Whether every thread is linked: linking ran to its end.
@@ -80,6 +86,7 @@ class MessageList {
   BlockVector<uint32_t> fromKeys_;
   BlockVector<uint32_t> toKeys_;
   FieldKeys fieldKeys_;
+  bool linksMade_ = false;
   bool threadsLinked_ = false;
 };
 

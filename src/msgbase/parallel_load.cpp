@@ -52,6 +52,10 @@ struct Part {
   std::vector<Held> held;
   std::vector<uint32_t> numbers;
   std::vector<uint32_t> firstSeen;  // see FindFirstSeen
+  // Of each subject number of the part: its first and last message in the
+  // whole list, or -1 (see LinkWithin).
+  std::vector<int32_t> firstOf;
+  std::vector<int32_t> lastOf;
 };
 
 // The index of the part's message that starts at offset, or -1.
@@ -169,6 +173,8 @@ class Numbering {
   // Numbers, in file order, the parts before until whose lookups are done
   // (every one of them that holds messages of the file is joined); true
   // once all are numbered.
+  // How many different subjects the parts numbered so far have.
+  uint32_t Count() const { return next_; }
   bool Advance(size_t until) {
     for (; numbered_ < until; ++numbered_) {
       if (!parts_[numbered_].joined) continue;
@@ -185,6 +191,47 @@ class Numbering {
   size_t numbered_ = 0;
   uint32_t next_ = 0;
 };
+
+// Links each of the part's messages to the previous and the next one of
+// the part with the same subject, noting for each subject number of the
+// part its first and last message.
+void LinkWithin(Part& part, MessageList& messages) {
+  part.firstOf.assign(part.numbers.size(), -1);
+  part.lastOf.assign(part.numbers.size(), -1);
+  for (int32_t i = part.begin; i < part.end; ++i) {
+    const uint32_t number = messages.SubjectNumberOf(i);
+    const int32_t previous = part.lastOf[number];
+    messages.At(i).prevInThread = previous;
+    if (previous != -1) {
+      messages.At(previous).nextInThread = i;
+    } else {
+      part.firstOf[number] = i;
+    }
+    part.lastOf[number] = i;
+  }
+}
+
+// Links, subject by subject, each part's first message to the last one of
+// the parts before it, which makes the links one pass over the whole file
+// makes (LinkBySubjectNumbers).
+void LinkAcross(const std::vector<Part>& parts, MessageList& messages, uint32_t subjects) {
+  std::vector<int32_t> latest(subjects, -1);  // of each whole-file number, its latest message
+  for (const Part& part : parts) {
+    if (!part.joined) continue;
+    for (uint32_t local = 0; local < part.firstOf.size(); ++local) {
+      const int32_t first = part.firstOf[local];
+      if (first == -1) continue;  // only messages before the joined ones had it
+      int32_t& last = latest[part.numbers[local]];
+      if (last != -1) {
+        messages.At(first).prevInThread = last;
+        messages.At(last).nextInThread = first;
+      }
+      last = part.lastOf[local];
+    }
+  }
+  messages.ReleaseSubjectNumbers();
+  messages.SetLinksMade(true);
+}
 
 // Runs task(k) for every joined part k, each on a thread of its own,
 // polling every millisecond meanwhile. False on an abort (once the tasks
@@ -208,8 +255,8 @@ bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const Task& task
 
 // Joins the parts in file order, each as soon as its scan is done (the
 // later parts are still scanned meanwhile), numbering their subjects as
-// they come (see Numbering); then gives the messages the whole file's
-// subject numbers on threads. Part 0 began at the file's start, so its
+// they come (see Numbering); then links the threads, within each part on
+// threads, then across the parts. Part 0 began at the file's start, so its
 // messages are the file's. Each later part's are from the first one that
 // starts where the messages so far hand over (the start of the message
 // after them): from there a part's scan is the whole scan. A part that does
@@ -251,12 +298,14 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
   }
   if (!messages.HasSubjectNumbers()) return true;
   if (!Await([&] { return numbering.Advance(parts.size()); }, poll)) return false;
-  return OnThreads(parts, poll, [&parts, &messages](size_t k) {
-    const Part& part = parts[k];
-    for (int i = part.begin; i < part.end; ++i) {
-      messages.SetSubjectNumber(i, part.numbers[messages.SubjectNumberOf(i)]);
-    }
-  });
+  for (Part& part : parts) {
+    if (part.joined) part.scanner.reset();  // its subject table is done with (and its scan)
+  }
+  if (!OnThreads(parts, poll, [&parts, &messages](size_t k) { LinkWithin(parts[k], messages); })) {
+    return false;
+  }
+  LinkAcross(parts, messages, numbering.Count());
+  return true;
 }
 
 }  // namespace

@@ -16,10 +16,10 @@ inline constexpr int64_t kParallelLoadBytes = 64 << 20;
 // LoadMessages with the scan split into parts (at most parts, at least
 // 2 MB each unless given smaller by a test) on as many threads. The
 // calling thread joins the parts in file order, each as soon as its scan
-// is done, then makes their subject numbers the whole file's (on threads
-// again); it polls every millisecond while it waits for the threads (a
-// poll that reports an abort stops the scans). The same entries, subject
-// numbers and outcome as LoadMessages.
+// is done, numbering their subjects the whole file's way as they come, then
+// links the threads (on threads again); it polls every millisecond while
+// it waits for the threads (a poll that reports an abort stops the scans).
+// The same entries, links and outcome as LoadMessages.
 bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messages,
                  const AbortPoll& poll, int parts, int64_t minimumPartBytes = 2 << 20);
 

@@ -46,6 +46,11 @@ AnonymousPages& AnonymousPages::operator=(AnonymousPages&& other) noexcept {
   return *this;
 }
 
+void AnonymousPages::DiscardFrom(size_t offset) {
+  const size_t from = WholePages(offset);
+  if (from < size_) madvise(static_cast<char*>(data_) + from, size_ - from, MADV_DONTNEED);
+}
+
 AnonymousPages::~AnonymousPages() {
   if (data_ != nullptr) munmap(data_, size_);
 }

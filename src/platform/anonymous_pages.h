@@ -25,6 +25,10 @@ class AnonymousPages {
   // so data() may change. Throws std::bad_alloc when the system has none.
   void Resize(size_t bytes);
 
+  // Gives the system back the pages wholly beyond offset, keeping the
+  // mapping: they cost nothing until written again, and read as zeros.
+  void DiscardFrom(size_t offset);
+
   // Zero-filled; nullptr when empty.
   void* data() const { return data_; }
   size_t size() const { return size_; }

@@ -82,7 +82,10 @@ struct Dump {
   }
   Links Reference(int abortAt, int& polls) {
     MessageList copy = messages;
-    for (int i = 0; i < copy.Count(); ++i) copy.At(i).prevInThread = -1;  // no subject numbers
+    for (int i = 0; i < copy.Count(); ++i) {  // unlinked, as the model starts
+      copy.At(i).prevInThread = -1;
+      copy.At(i).nextInThread = -1;
+    }
     polls = 0;
     QuadraticLinkThreads(copy, file, settings, [&] { return ++polls == abortAt; });
     return LinksOf(copy);

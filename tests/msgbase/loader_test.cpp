@@ -83,11 +83,11 @@ TEST(LoaderTest, WorkedExampleWithEveryLineEnd) {
     EXPECT_EQ(index.entries, expected);
     EXPECT_FALSE(index.aborted);
     EXPECT_EQ(index.polls, 2);
-    // Unlinked and unmarked; the two subjects are numbered in file order.
-    ASSERT_TRUE(index.messages.HasSubjectNumbers());
+    // Unmarked, and linked from their subjects, which differ.
+    EXPECT_TRUE(index.messages.LinksMade());
     for (int i = 0; i < index.messages.Count(); ++i) {
       const MessageEntry& e = index.messages.At(i);
-      EXPECT_EQ(index.messages.SubjectNumberOf(i), static_cast<uint32_t>(i));
+      EXPECT_EQ(e.prevInThread, -1);
       EXPECT_EQ(e.nextInThread, -1);
       EXPECT_EQ(e.flags, 0);
     }

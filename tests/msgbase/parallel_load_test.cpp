@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "msgbase/index_scanner.h"
+#include "msgbase/link_threads.h"
 #include "support/memory_source.h"
 #include "support/temp_dir.h"
 
@@ -20,20 +21,20 @@ using testing::TempDir;
 const std::string kSep = "\x0C\xC4";
 
 struct Indexed {
-  std::vector<std::vector<int64_t>> entries;  // every field of every entry
-  std::vector<uint32_t> subjects;
+  std::vector<std::vector<int64_t>> entries;  // every field of every entry, links included
   std::vector<std::pair<uint32_t, uint32_t>> fieldKeys;  // From, To
   bool aborted = false;
+  bool linksMade = false;
 };
 
 Indexed Collect(MessageList& messages, bool aborted) {
   Indexed indexed;
   indexed.aborted = aborted;
+  indexed.linksMade = messages.LinksMade();
   for (int i = 0; i < messages.Count(); ++i) {
     const MessageEntry& e = messages.At(i);
     indexed.entries.push_back(
         {e.startPos, e.headerPos, e.bodyPos, e.bodyLines, e.prevInThread, e.nextInThread, e.flags});
-    if (messages.HasSubjectNumbers()) indexed.subjects.push_back(messages.SubjectNumberOf(i));
     if (messages.HasFieldKeys()) {
       indexed.fieldKeys.emplace_back(messages.FieldKeyOf(FieldKind::From, i),
                                      messages.FieldKeyOf(FieldKind::To, i));
@@ -45,6 +46,7 @@ Indexed Collect(MessageList& messages, bool aborted) {
 Indexed WholeScan(MessageFile& file, const Settings& settings) {
   MessageList messages;
   const bool aborted = IndexScanner(file, settings).Scan(messages, {});
+  if (messages.HasSubjectNumbers()) LinkBySubjectNumbers(messages);
   return Collect(messages, aborted);
 }
 
@@ -174,7 +176,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
         EXPECT_FALSE(split.aborted);
         ASSERT_EQ(split.entries.size(), whole.entries.size());
         EXPECT_EQ(split.entries, whole.entries);
-        EXPECT_EQ(split.subjects, whole.subjects);
+        EXPECT_EQ(split.linksMade, whole.linksMade);
         EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
       }
     }
@@ -196,6 +198,7 @@ TEST(ParallelLoadTest, AFailedReadEndsTheDataWhereOneScanEndsIt) {
     const Settings settings;  // outlives the scanner, which refers to it
     IndexScanner scanner(one, settings);
     ASSERT_FALSE(scanner.Scan(wholeMessages, {}));
+    LinkBySubjectNumbers(wholeMessages);
     const Indexed whole = Collect(wholeMessages, false);
     EXPECT_EQ(scanner.ReadError(), EIO);
     for (const int parts : {3, 7}) {

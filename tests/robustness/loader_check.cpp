@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "msgbase/field_value.h"
@@ -112,9 +113,8 @@ std::string EntryFailure(const MessageList& messages, const std::vector<ModelEnt
     if (e.headerPos == e.startPos && e.startPos != model.end)
       return which + ": empty separator line";
     if (i > 0 && e.startPos <= messages.At(i - 1).startPos) return which + " is out of file order";
-    // prevInThread may hold the subject number (checked below).
-    if (e.flags != 0 || (!messages.HasSubjectNumbers() && e.prevInThread != -1) ||
-        e.nextInThread != -1) {
+    // The links, which the loader makes when it took the subjects, are checked below.
+    if (e.flags != 0 || (!messages.LinksMade() && (e.prevInThread != -1 || e.nextInThread != -1))) {
       return which + ": not fresh";
     }
     const ModelEntry& m = expected[static_cast<size_t>(i)];
@@ -149,24 +149,36 @@ std::string TilingFailure(const MessageList& messages, const Model& model,
   return {};
 }
 
-// The loader's subject numbers agree with the field values read back:
-// equal numbers exactly for equal values.
-std::string SubjectFailure(const MessageList& messages, MessageFile& file,
-                           const Settings& settings) {
+// The loader's thread links agree with the field values read back: each
+// message is linked to the nearest earlier and later message of the same
+// subject value.
+std::string LinkFailure(const MessageList& messages, MessageFile& file,
+                        const Settings& settings) {
   if (FieldLineIndex(FieldKind::Subj, settings) > settings.headerLines) {
-    return messages.HasSubjectNumbers() ? "subject numbers from beyond the header block" : "";
+    return messages.LinksMade() ? "links from subjects beyond the header block" : "";
   }
-  if (!messages.HasSubjectNumbers()) return "subject numbers missing";
-  std::map<std::string, uint32_t> numberOf;
-  std::map<uint32_t, std::string> valueOf;
+  if (!messages.LinksMade()) return "links missing";
+  std::vector<std::string> values;
   for (int i = 0; i < messages.Count(); ++i) {
-    const std::string value = FieldValue(FieldKind::Subj, messages.At(i), file, settings);
-    const uint32_t number = messages.SubjectNumberOf(i);
-    const auto [byValue, newValue] = numberOf.try_emplace(value, number);
-    const auto [byNumber, newNumber] = valueOf.try_emplace(number, value);
-    if (byValue->second != number || byNumber->second != value) {
-      return "message " + std::to_string(i) + ": subject number " + std::to_string(number) +
-             " does not match its value";
+    values.push_back(FieldValue(FieldKind::Subj, messages.At(i), file, settings));
+  }
+  std::map<std::string, int32_t> latest;
+  std::vector<int32_t> next(values.size(), -1);
+  std::vector<int32_t> previous(values.size(), -1);
+  for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) {
+    const auto [last, first] = latest.try_emplace(values[static_cast<size_t>(i)], i);
+    if (!first) {
+      previous[static_cast<size_t>(i)] = last->second;
+      next[static_cast<size_t>(last->second)] = i;
+      last->second = i;
+    }
+  }
+  for (int i = 0; i < messages.Count(); ++i) {
+    const MessageEntry& e = messages.At(i);
+    if (e.prevInThread != previous[static_cast<size_t>(i)] ||
+        e.nextInThread != next[static_cast<size_t>(i)]) {
+      return "message " + std::to_string(i) + ": links " + std::to_string(e.prevInThread) + ", " +
+             std::to_string(e.nextInThread) + " do not match the subjects";
     }
   }
   return {};
@@ -218,7 +230,7 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
   if (std::string failure = FieldKeyFailure(messages, file, settings); !failure.empty()) {
     return failure;
   }
-  return SubjectFailure(messages, file, settings);
+  return LinkFailure(messages, file, settings);
 }
 
 std::string CheckLoaderInput(std::string_view input, const testing::TempDir& scratch) {
