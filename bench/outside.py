@@ -20,6 +20,7 @@ question shows ("(no hit)" when the search ended first).
 import argparse
 import itertools
 import os
+import shlex
 import statistics
 import subprocess
 import sys
@@ -44,8 +45,14 @@ class Pane:
         self.conf.close()
         env = dict(os.environ, LANG="C.UTF-8")
         env.pop("TMUX", None)
+        # Given as separate arguments, the command is started by tmux itself
+        # (as from a user's shell) instead of through a new shell, whose own
+        # start would count as the program's.
+        argv = shlex.split(command)
+        if len(argv) < 2:
+            argv = ["exec " + command]
         self.tmux("new-session", "-d", "-s", "main", "-x", str(COLUMNS), "-y", str(ROWS),
-                  "-c", cwd, "exec " + command, env=env)
+                  "-c", cwd, *argv, env=env)
         self.pid = int(self.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
 
     def tmux(self, *args, env=None):
