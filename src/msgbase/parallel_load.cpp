@@ -73,11 +73,17 @@ int FindStart(const MessageList& messages, int64_t offset) {
   return low < messages.Count() && messages.At(low).startPos == offset ? low : -1;
 }
 
-// Waits until done() holds, polling every millisecond; false on an abort.
+// Waits until done() holds, asking every tenth of a millisecond (so that
+// the last part's end is seen at once) and polling every millisecond;
+// false on an abort.
 template <typename Done>
 bool Await(const Done& done, const AbortPoll& poll) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point polled = Clock::now();
   while (!done()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (Clock::now() - polled < std::chrono::milliseconds(1)) continue;
+    polled = Clock::now();
     if (poll && poll()) return false;
   }
   return true;
