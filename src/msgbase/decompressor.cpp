@@ -1,14 +1,15 @@
 #include "msgbase/decompressor.h"
 
 #include <archive.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <memory>
-#include <type_traits>
 #include <vector>
+
+#include "msgbase/codec_decoder.h"
+#include "platform/shared_library.h"
 
 namespace tamrix {
 namespace {
@@ -38,55 +39,31 @@ constexpr size_t kPiece = 256 * 1024;
 struct Archive {
   decltype(&archive_read_new) readNew = nullptr;
   decltype(&archive_read_free) readFree = nullptr;
-  decltype(&archive_read_support_filter_gzip) supportGzip = nullptr;
-  decltype(&archive_read_support_filter_bzip2) supportBzip2 = nullptr;
-  decltype(&archive_read_support_filter_xz) supportXz = nullptr;
-  decltype(&archive_read_support_filter_zstd) supportZstd = nullptr;
   decltype(&archive_read_support_filter_lz4) supportLz4 = nullptr;
   decltype(&archive_read_support_format_raw) supportRaw = nullptr;
   decltype(&archive_read_open) readOpen = nullptr;
   decltype(&archive_read_next_header) nextHeader = nullptr;
-  decltype(&archive_read_data) readData = nullptr;
+  decltype(&archive_read_data_block) readDataBlock = nullptr;
   decltype(&archive_filter_code) filterCode = nullptr;
   decltype(&archive_error_string) errorString = nullptr;
   decltype(&archive_set_error) setError = nullptr;
   std::string failure;  // why the library is not usable; empty once loaded
 };
 
-// The loader's words for its last failure, or what failed.
-std::string LoaderError(const std::string& what) {
-  const char* text = dlerror();
-  return text != nullptr ? text : what;
-}
-
 Archive LoadArchive() {
   Archive api;
-  void* const library = dlopen(TAMRIX_ARCHIVE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    api.failure = LoaderError(TAMRIX_ARCHIVE_LIBRARY " cannot be loaded");
-    return api;
-  }
-  // Sets function to the library's symbol; the first one missing is the failure.
-  const auto resolve = [&](const char* symbol, auto& function) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, symbol));
-    if (function == nullptr && api.failure.empty()) {
-      api.failure = LoaderError(std::string(TAMRIX_ARCHIVE_LIBRARY ": no ") + symbol);
-    }
-  };
-  resolve("archive_read_new", api.readNew);
-  resolve("archive_read_free", api.readFree);
-  resolve("archive_read_support_filter_gzip", api.supportGzip);
-  resolve("archive_read_support_filter_bzip2", api.supportBzip2);
-  resolve("archive_read_support_filter_xz", api.supportXz);
-  resolve("archive_read_support_filter_zstd", api.supportZstd);
-  resolve("archive_read_support_filter_lz4", api.supportLz4);
-  resolve("archive_read_support_format_raw", api.supportRaw);
-  resolve("archive_read_open", api.readOpen);
-  resolve("archive_read_next_header", api.nextHeader);
-  resolve("archive_read_data", api.readData);
-  resolve("archive_filter_code", api.filterCode);
-  resolve("archive_error_string", api.errorString);
-  resolve("archive_set_error", api.setError);
+  SharedLibrary library(TAMRIX_ARCHIVE_LIBRARY);
+  library.Resolve("archive_read_new", api.readNew);
+  library.Resolve("archive_read_free", api.readFree);
+  library.Resolve("archive_read_support_filter_lz4", api.supportLz4);
+  library.Resolve("archive_read_support_format_raw", api.supportRaw);
+  library.Resolve("archive_read_open", api.readOpen);
+  library.Resolve("archive_read_next_header", api.nextHeader);
+  library.Resolve("archive_read_data_block", api.readDataBlock);
+  library.Resolve("archive_filter_code", api.filterCode);
+  library.Resolve("archive_error_string", api.errorString);
+  library.Resolve("archive_set_error", api.setError);
+  api.failure = library.failure();
   return api;
 }
 
@@ -112,24 +89,6 @@ la_ssize_t ReadSource(struct archive* a, void* client, const void** data) {
   if (n < 0) source->api.setError(a, errno, "read error");
   *data = source->buffer.data();
   return n;
-}
-
-int EnableFilter(const Archive& api, struct archive* a, Compression format) {
-  switch (format) {
-    case Compression::Gzip:
-      return api.supportGzip(a);
-    case Compression::Bzip2:
-      return api.supportBzip2(a);
-    case Compression::Xz:
-      return api.supportXz(a);
-    case Compression::Zstd:
-      return api.supportZstd(a);
-    case Compression::Lz4:
-      return api.supportLz4(a);
-    case Compression::None:
-      break;
-  }
-  return ARCHIVE_FATAL;
 }
 
 std::string ErrorOf(const Archive& api, struct archive* a) {
@@ -164,8 +123,12 @@ std::string_view CompressionName(Compression format) {
   return "";
 }
 
-Decompression Decompress(int fd, Compression format,
-                         const std::function<bool(std::string_view)>& sink, const AbortPoll& poll) {
+namespace {
+
+// lz4, through libarchive's filter: each block it decodes is handed out as
+// it comes.
+Decompression DecompressWithArchive(int fd, const std::function<bool(std::string_view)>& sink,
+                                    const AbortPoll& poll) {
   Decompression result;
   const Archive& api = LoadedArchive();
   if (!api.failure.empty()) {
@@ -178,10 +141,9 @@ Decompression Decompress(int fd, Compression format,
   Source source{api, fd};
   // A filter that would need an outside program (ARCHIVE_WARN) is refused:
   // nothing is ever run on the user's data.
-  if (!a || EnableFilter(api, a.get(), format) != ARCHIVE_OK ||
-      api.supportRaw(a.get()) != ARCHIVE_OK) {
+  if (!a || api.supportLz4(a.get()) != ARCHIVE_OK || api.supportRaw(a.get()) != ARCHIVE_OK) {
     result.damaged = true;
-    result.error = "no built-in support for " + std::string(CompressionName(format));
+    result.error = "no built-in support for lz4";
     return result;
   }
   struct archive_entry* entry = nullptr;
@@ -195,20 +157,22 @@ Decompression Decompress(int fd, Compression format,
   // the stream only looked like the format at its first bytes.
   if (api.filterCode(a.get(), 0) == ARCHIVE_FILTER_NONE) {
     result.damaged = true;
-    result.error = "no " + std::string(CompressionName(format)) + " header";
+    result.error = "no lz4 header";
     return result;
   }
-  std::vector<char> piece(kPiece);
   for (;;) {
-    const la_ssize_t n = api.readData(a.get(), piece.data(), piece.size());
-    if (n == 0) break;
-    if (n < 0) {
+    const void* block = nullptr;
+    size_t size = 0;
+    la_int64_t offset = 0;
+    const int status = api.readDataBlock(a.get(), &block, &size, &offset);
+    if (status == ARCHIVE_EOF) break;
+    if (status < ARCHIVE_OK) {
       result.damaged = true;
       result.error = ErrorOf(api, a.get());
       break;
     }
-    result.produced += static_cast<uint64_t>(n);
-    if (!sink(std::string_view(piece.data(), static_cast<size_t>(n)))) {
+    result.produced += size;
+    if (!sink(std::string_view(static_cast<const char*>(block), size))) {
       result.sinkFailed = true;
       break;
     }
@@ -218,6 +182,14 @@ Decompression Decompress(int fd, Compression format,
     }
   }
   return result;
+}
+
+}  // namespace
+
+Decompression Decompress(int fd, Compression format,
+                         const std::function<bool(std::string_view)>& sink, const AbortPoll& poll) {
+  if (HasCodecDecoder(format)) return DecodeWithCodec(fd, format, sink, poll);
+  return DecompressWithArchive(fd, sink, poll);
 }
 
 }  // namespace tamrix

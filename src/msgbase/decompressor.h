@@ -1,6 +1,7 @@
 // Compressed dumps: the format told by the leading bytes (never by the
-// name), and the stream decompressed with libarchive's raw-format reader.
-// The library is loaded at the first decompression, not at start-up.
+// name), and the stream decompressed by its codec's own library (see
+// codec_decoder.h), lz4 with libarchive's raw-format reader. Each library is
+// loaded at the first decompression that needs it, not at start-up.
 #pragma once
 
 #include <cstdint>

@@ -93,7 +93,8 @@ bool DumpInput::Decompress(const AbortPoll& poll, bool& aborted) {
   if (result.sinkFailed) return Fail(scratch.error());
   const std::string format(CompressionName(compression_));
   if (result.unavailable) {
-    return Fail("cannot decompress this " + format + " stream without libarchive (" + result.error + ")");
+    return Fail("cannot decompress this " + format + " stream without its library (" + result.error +
+                ")");
   }
   if (result.damaged && result.produced == 0) {
     return Fail("nothing could be decompressed from this " + format + " stream (" + result.error +

@@ -13,6 +13,7 @@ source "$here/tmux_lib.sh"
 tmx_require
 tamrix=$(realpath "${1:?usage: input_e2e.sh TAMRIX [LIBARCHIVE-SONAME]}")
 archive_library=${2:-libarchive.so.13}
+zlib_library=${3:-libz.so.1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-input-e2e.XXXXXX")
 trap 'tmx_cleanup; rm -rf "$work"' EXIT
 python3 "$here/make_pages.py" "$work/pages"
@@ -75,22 +76,27 @@ for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
   quit "$tool through a pipe"
 done
 
-# Without a usable libarchive (here an empty file found first under its
-# name) a plain dump still opens, and a compressed one is refused in one
-# line that names the library.
+# Without usable decompression libraries (here empty files found first
+# under their names) a plain dump still opens, and a compressed one is
+# refused in one line that names the library.
 mkdir "$work/nolib"
 : >"$work/nolib/$archive_library"
+: >"$work/nolib/$zlib_library"
 nolib="env LD_LIBRARY_PATH=$work/nolib"
 tmx_start "cd $work && $nolib $run browse.msg; echo EXIT=\$?; sleep 60"
-tmx_wait "View All" || fail "no libarchive: the plain dump not shown: $(tmx_text | head -3)"
-quit "no libarchive, plain dump"
+tmx_wait "View All" || fail "no libraries: the plain dump not shown: $(tmx_text | head -3)"
+quit "no libraries, plain dump"
 gzip -c "$work/browse.msg" >"$work/packed.gz"
-tmx_start "cd $work && $nolib $run packed.gz 2>err.txt; echo EXIT=\$?; sleep 60"
-tmx_wait "EXIT=" || fail "no libarchive: the program did not end"
-expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=1" "no libarchive: exit status"
-expect_eq "$(cat "$work/err.txt")" \
-  "tamrix: packed.gz: cannot decompress this gzip stream without libarchive ($work/nolib/$archive_library: file too short)" \
-  "no libarchive: the reason"
+lz4 -q -c "$work/browse.msg" >"$work/packed.lz4"
+for packed in "packed.gz gzip $zlib_library" "packed.lz4 lz4 $archive_library"; do
+  read -r name format library <<<"$packed"
+  tmx_start "cd $work && $nolib $run $name 2>err.txt; echo EXIT=\$?; sleep 60"
+  tmx_wait "EXIT=" || fail "no $library: the program did not end"
+  expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=1" "no $library: exit status"
+  expect_eq "$(cat "$work/err.txt")" \
+    "tamrix: $name: cannot decompress this $format stream without its library ($work/nolib/$library: file too short)" \
+    "no $library: the reason"
+done
 
 # Neither the compressed file named nor the decompressed copy that is
 # shown can be written to (the copy's one name is under /proc/PID/fd).

@@ -86,6 +86,46 @@ TEST(DecompressorTest, TruncatedAndFakeStreams) {
   EXPECT_FALSE(DecompressFile(dir, std::string("\xFD" "7zXZ\0", 6) + "not xz at all", Compression::Xz).result.produced > 0);
 }
 
+// A cut stream hands out all that its codec can decode before the cut: the
+// whole text when only what follows the last block is cut, and from a small
+// gzip or xz dump the part before the cut.
+TEST(DecompressorTest, CutStreamsKeepWhatWasDecoded) {
+  TempDir dir;
+  const std::string large = Dump();
+  const std::string small = large.substr(0, 30000);
+  struct Case {
+    Compression format;
+    const std::string& dump;
+    bool half;             // cut in the middle, else in the last 4 bytes
+    size_t leastExpected;  // bytes, the whole dump when it is its size
+  };
+  const Case cases[] = {
+      {Compression::Gzip, small, true, small.size() / 4},
+      {Compression::Xz, small, true, small.size() / 4},
+      {Compression::Gzip, small, false, small.size()},
+      {Compression::Xz, small, false, small.size()},
+      {Compression::Bzip2, small, false, small.size()},
+      {Compression::Gzip, large, true, large.size() / 4},
+      {Compression::Gzip, large, false, large.size()},
+      {Compression::Xz, large, false, large.size()},
+      {Compression::Bzip2, large, false, large.size()},
+      // zstd decodes a block (at most 128 KiB of text) only whole.
+      {Compression::Zstd, large, false, large.size() - 128 * 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(CompressionName(c.format)) + " of " + std::to_string(c.dump.size()) +
+                 (c.half ? " cut in half" : " cut in its last bytes"));
+    const std::string compressed = Compress(c.dump, c.format);
+    const size_t keep = c.half ? compressed.size() / 2 : compressed.size() - 4;
+    const Outcome cut = DecompressFile(dir, compressed.substr(0, keep), c.format);
+    EXPECT_TRUE(cut.result.damaged);
+    EXPECT_EQ(cut.result.error, "truncated " + std::string(CompressionName(c.format)) + " input");
+    EXPECT_EQ(cut.result.produced, cut.bytes.size());
+    EXPECT_GE(cut.bytes.size(), c.leastExpected);
+    EXPECT_TRUE(cut.bytes == c.dump.substr(0, cut.bytes.size()));
+  }
+}
+
 TEST(DecompressorTest, PollStopsIt) {
   TempDir dir;
   const std::string dump = Dump() + std::string(2 << 20, 'x');

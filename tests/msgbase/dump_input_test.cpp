@@ -159,6 +159,13 @@ TEST(DumpInputTest, DamagedStreams) {
   EXPECT_NE(cut.damage, "");
   EXPECT_FALSE(cut.bytes.empty());
   EXPECT_EQ(cut.bytes, big.substr(0, cut.bytes.size()));
+  // A small dump cut short: the text before the cut is shown all the same.
+  const std::string small = Compress(In(CodePage::Cp866), Compression::Gzip);
+  const Prepared smallCut = Prepare(dir.Write("small.gz", small.substr(0, small.size() * 3 / 4)));
+  ASSERT_EQ(smallCut.outcome, DumpInput::Outcome::Ready) << smallCut.error;
+  EXPECT_NE(smallCut.damage.find("cut short"), std::string::npos) << smallCut.damage;
+  EXPECT_FALSE(smallCut.bytes.empty());
+  EXPECT_EQ(smallCut.bytes, In(CodePage::Cp866).substr(0, smallCut.bytes.size()));
 
   const Prepared fake = Prepare(dir.Write("fake.xz", std::string("\xFD" "7zXZ\0", 6) + "garbage"));
   EXPECT_EQ(fake.outcome, DumpInput::Outcome::Failed);
