@@ -225,16 +225,20 @@ cat "$work/browse.msg" >"$work/fifo"
 tmx_wait "View All" || fail "FIFO with a late writer: no message shown"
 quit "FIFO with a late writer"
 
-# Bad input: a cut gzip stream shows what came before the cut and says so
-# afterwards; a fake xz stream and nothing decompressed give one line; a
-# NUL-filled file opens as one message.
+# Bad input: a cut gzip stream, large or of a few messages, shows what came
+# before the cut and says so afterwards; a fake xz stream and nothing
+# decompressed give one line; a NUL-filled file opens as one message.
 python3 "$here/../../bench/gen_dump.py" --messages 3000 --seed 5 --out "$work/big.msg"
 gzip -c "$work/big.msg" | head -c 300000 >"$work/cut.gz"
-start "$work" cut.gz
-quit "cut gzip stream" 1
-expect_eq "$(cat "$work/err.txt")" \
-  "tamrix: cut.gz: the gzip stream is damaged or cut short (truncated gzip input); only what was decompressed before is shown" \
-  "cut gzip stream: the note afterwards"
+gzip -c "$work/browse.msg" >"$work/whole.gz"
+head -c $(($(stat -c %s "$work/whole.gz") * 3 / 4)) "$work/whole.gz" >"$work/small-cut.gz"
+for name in cut.gz small-cut.gz; do
+  start "$work" $name
+  quit "$name" 1
+  expect_eq "$(cat "$work/err.txt")" \
+    "tamrix: $name: the gzip stream is damaged or cut short (truncated gzip input); only what was decompressed before is shown" \
+    "$name: the note afterwards"
+done
 printf '\xfd7zXZ\0not xz at all' >"$work/fake.xz"
 tmx_start "cd $work && $run fake.xz 2>err.txt; echo EXIT=\$?; sleep 60"
 tmx_wait "EXIT=" || fail "fake xz: the program did not end"

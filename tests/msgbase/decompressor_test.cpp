@@ -126,6 +126,26 @@ TEST(DecompressorTest, CutStreamsKeepWhatWasDecoded) {
   }
 }
 
+// Streams written one after another (gzip -c a b) read as one text; bytes
+// after a whole stream that begin no other one (padding) are no text.
+TEST(DecompressorTest, ConcatenatedStreamsReadInTurn) {
+  TempDir dir;
+  const std::string first = Dump();
+  const std::string second = "\x0C\xC4 the second stream\r\n";
+  for (const Compression format : kFormats) {
+    SCOPED_TRACE(std::string(CompressionName(format)));
+    const Outcome both =
+        DecompressFile(dir, Compress(first, format) + Compress(second, format), format);
+    EXPECT_FALSE(both.result.damaged) << both.result.error;
+    EXPECT_TRUE(both.bytes == first + second);
+  }
+  const Outcome padded =
+      DecompressFile(dir, Compress(second, Compression::Gzip) + std::string(512, '\0'),
+                     Compression::Gzip);
+  EXPECT_FALSE(padded.result.damaged) << padded.result.error;
+  EXPECT_EQ(padded.bytes, second);
+}
+
 TEST(DecompressorTest, PollStopsIt) {
   TempDir dir;
   const std::string dump = Dump() + std::string(2 << 20, 'x');
