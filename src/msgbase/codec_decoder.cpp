@@ -21,8 +21,8 @@ constexpr size_t kPiece = 256 * 1024;
 
 enum class Step { More, End, Failed };
 
-// One codec's decoding state; the library's functions are looked up when
-// the first stream of the format is read.
+// One codec's decoding state. Each codec's Api holds its library's
+// functions, looked up when the first stream of the format is read.
 class Codec {
  public:
   virtual ~Codec() = default;
@@ -42,6 +42,21 @@ class Codec {
   std::string error_;
 };
 
+// Points a stream of the zlib kind (next_in, avail_in, next_out, avail_out)
+// at in and out, runs one step of its codec and takes off in what it used.
+template <typename Stream, typename Step>
+auto RunStream(Stream& stream, std::string_view& in, char* out, size_t size, size_t& written,
+               const Step& step) {
+  stream.next_in = reinterpret_cast<decltype(stream.next_in)>(const_cast<char*>(in.data()));
+  stream.avail_in = static_cast<decltype(stream.avail_in)>(in.size());
+  stream.next_out = reinterpret_cast<decltype(stream.next_out)>(out);
+  stream.avail_out = static_cast<decltype(stream.avail_out)>(size);
+  const auto status = step();
+  in.remove_prefix(in.size() - stream.avail_in);
+  written = size - stream.avail_out;
+  return status;
+}
+
 class GzipCodec : public Codec {
  public:
   struct Api {
@@ -50,6 +65,12 @@ class GzipCodec : public Codec {
     decltype(&inflateReset) reset = nullptr;
     decltype(&inflateEnd) end = nullptr;
     std::string failure;
+    void Resolve(SharedLibrary& library) {
+      library.Resolve("inflateInit2_", init);
+      library.Resolve("inflate", decode);
+      library.Resolve("inflateReset", reset);
+      library.Resolve("inflateEnd", end);
+    }
   };
   explicit GzipCodec(const Api& api) : api_(api) {}
   ~GzipCodec() override {
@@ -61,13 +82,8 @@ class GzipCodec : public Codec {
     return started_ || Fail("cannot start");
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool) override {
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-    stream_.avail_in = static_cast<uInt>(in.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(out);
-    stream_.avail_out = static_cast<uInt>(size);
-    const int status = api_.decode(&stream_, Z_NO_FLUSH);
-    in.remove_prefix(in.size() - stream_.avail_in);
-    written = size - stream_.avail_out;
+    const int status = RunStream(stream_, in, out, size, written,
+                                 [&] { return api_.decode(&stream_, Z_NO_FLUSH); });
     if (status == Z_STREAM_END) return Step::End;
     if (status == Z_OK || status == Z_BUF_ERROR) return Step::More;
     Fail(stream_.msg != nullptr ? stream_.msg : "damaged data");
@@ -91,6 +107,11 @@ class Bzip2Codec : public Codec {
     decltype(&BZ2_bzDecompress) decompress = nullptr;
     decltype(&BZ2_bzDecompressEnd) end = nullptr;
     std::string failure;
+    void Resolve(SharedLibrary& library) {
+      library.Resolve("BZ2_bzDecompressInit", init);
+      library.Resolve("BZ2_bzDecompress", decompress);
+      library.Resolve("BZ2_bzDecompressEnd", end);
+    }
   };
   explicit Bzip2Codec(const Api& api) : api_(api) {}
   ~Bzip2Codec() override {
@@ -104,13 +125,8 @@ class Bzip2Codec : public Codec {
     return started_;
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool) override {
-    stream_.next_in = const_cast<char*>(in.data());
-    stream_.avail_in = static_cast<unsigned>(in.size());
-    stream_.next_out = out;
-    stream_.avail_out = static_cast<unsigned>(size);
-    const int status = api_.decompress(&stream_);
-    in.remove_prefix(in.size() - stream_.avail_in);
-    written = size - stream_.avail_out;
+    const int status =
+        RunStream(stream_, in, out, size, written, [&] { return api_.decompress(&stream_); });
     if (status == BZ_STREAM_END) return Step::End;
     if (status == BZ_OK) return Step::More;
     error_ = status == BZ_DATA_ERROR_MAGIC ? "no bzip2 header"
@@ -132,6 +148,11 @@ class XzCodec : public Codec {
     decltype(&lzma_code) code = nullptr;
     decltype(&lzma_end) end = nullptr;
     std::string failure;
+    void Resolve(SharedLibrary& library) {
+      library.Resolve("lzma_stream_decoder", init);
+      library.Resolve("lzma_code", code);
+      library.Resolve("lzma_end", end);
+    }
   };
   explicit XzCodec(const Api& api) : api_(api) {}
   ~XzCodec() override { api_.end(&stream_); }
@@ -141,13 +162,9 @@ class XzCodec : public Codec {
     return false;
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool finish) override {
-    stream_.next_in = reinterpret_cast<const uint8_t*>(in.data());
-    stream_.avail_in = in.size();
-    stream_.next_out = reinterpret_cast<uint8_t*>(out);
-    stream_.avail_out = size;
-    const lzma_ret status = api_.code(&stream_, finish ? LZMA_FINISH : LZMA_RUN);
-    in.remove_prefix(in.size() - stream_.avail_in);
-    written = size - stream_.avail_out;
+    const lzma_ret status = RunStream(stream_, in, out, size, written, [&] {
+      return api_.code(&stream_, finish ? LZMA_FINISH : LZMA_RUN);
+    });
     if (status == LZMA_STREAM_END) return Step::End;
     if (status == LZMA_OK || status == LZMA_BUF_ERROR) return Step::More;
     error_ = status == LZMA_FORMAT_ERROR ? "no xz header"
@@ -171,6 +188,13 @@ class ZstdCodec : public Codec {
     decltype(&ZSTD_isError) isError = nullptr;
     decltype(&ZSTD_getErrorName) errorName = nullptr;
     std::string failure;
+    void Resolve(SharedLibrary& library) {
+      library.Resolve("ZSTD_createDStream", create);
+      library.Resolve("ZSTD_freeDStream", free);
+      library.Resolve("ZSTD_decompressStream", decompress);
+      library.Resolve("ZSTD_isError", isError);
+      library.Resolve("ZSTD_getErrorName", errorName);
+    }
   };
   explicit ZstdCodec(const Api& api) : api_(api) {}
   ~ZstdCodec() override {
@@ -206,62 +230,6 @@ class ZstdCodec : public Codec {
   bool frameWhole_ = false;
 };
 
-// Each library's functions, loaded once for the whole run, failure included.
-const GzipCodec::Api& GzipApi() {
-  static const GzipCodec::Api api = [] {
-    GzipCodec::Api a;
-    SharedLibrary library(TAMRIX_ZLIB_LIBRARY);
-    library.Resolve("inflateInit2_", a.init);
-    library.Resolve("inflate", a.decode);
-    library.Resolve("inflateReset", a.reset);
-    library.Resolve("inflateEnd", a.end);
-    a.failure = library.failure();
-    return a;
-  }();
-  return api;
-}
-
-const Bzip2Codec::Api& Bzip2Api() {
-  static const Bzip2Codec::Api api = [] {
-    Bzip2Codec::Api a;
-    SharedLibrary library(TAMRIX_BZIP2_LIBRARY);
-    library.Resolve("BZ2_bzDecompressInit", a.init);
-    library.Resolve("BZ2_bzDecompress", a.decompress);
-    library.Resolve("BZ2_bzDecompressEnd", a.end);
-    a.failure = library.failure();
-    return a;
-  }();
-  return api;
-}
-
-const XzCodec::Api& XzApi() {
-  static const XzCodec::Api api = [] {
-    XzCodec::Api a;
-    SharedLibrary library(TAMRIX_LZMA_LIBRARY);
-    library.Resolve("lzma_stream_decoder", a.init);
-    library.Resolve("lzma_code", a.code);
-    library.Resolve("lzma_end", a.end);
-    a.failure = library.failure();
-    return a;
-  }();
-  return api;
-}
-
-const ZstdCodec::Api& ZstdApi() {
-  static const ZstdCodec::Api api = [] {
-    ZstdCodec::Api a;
-    SharedLibrary library(TAMRIX_ZSTD_LIBRARY);
-    library.Resolve("ZSTD_createDStream", a.create);
-    library.Resolve("ZSTD_freeDStream", a.free);
-    library.Resolve("ZSTD_decompressStream", a.decompress);
-    library.Resolve("ZSTD_isError", a.isError);
-    library.Resolve("ZSTD_getErrorName", a.errorName);
-    a.failure = library.failure();
-    return a;
-  }();
-  return api;
-}
-
 // The codec for format, or null with failure set when its library cannot be used.
 template <typename CodecType, typename Api>
 std::unique_ptr<Codec> Make(const Api& api, std::string& failure) {
@@ -272,13 +240,13 @@ std::unique_ptr<Codec> Make(const Api& api, std::string& failure) {
 std::unique_ptr<Codec> CodecFor(Compression format, std::string& failure) {
   switch (format) {
     case Compression::Gzip:
-      return Make<GzipCodec>(GzipApi(), failure);
+      return Make<GzipCodec>(LoadedOnce<GzipCodec::Api>(TAMRIX_ZLIB_LIBRARY), failure);
     case Compression::Bzip2:
-      return Make<Bzip2Codec>(Bzip2Api(), failure);
+      return Make<Bzip2Codec>(LoadedOnce<Bzip2Codec::Api>(TAMRIX_BZIP2_LIBRARY), failure);
     case Compression::Xz:
-      return Make<XzCodec>(XzApi(), failure);
+      return Make<XzCodec>(LoadedOnce<XzCodec::Api>(TAMRIX_LZMA_LIBRARY), failure);
     case Compression::Zstd:
-      return Make<ZstdCodec>(ZstdApi(), failure);
+      return Make<ZstdCodec>(LoadedOnce<ZstdCodec::Api>(TAMRIX_ZSTD_LIBRARY), failure);
     case Compression::Lz4:
     case Compression::None:
       break;
@@ -295,7 +263,7 @@ class Input {
   // Reads more when fewer than want bytes are pending; false on a read error.
   bool Fill(size_t want) {
     while (pending_.size() < want && !ended_) {
-      std::memmove(buffer_.data(), pending_.data(), pending_.size());
+      if (!pending_.empty()) std::memmove(buffer_.data(), pending_.data(), pending_.size());
       const ssize_t n = read(fd_, buffer_.data() + pending_.size(), buffer_.size() - pending_.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return false;

@@ -48,30 +48,19 @@ struct Archive {
   decltype(&archive_error_string) errorString = nullptr;
   decltype(&archive_set_error) setError = nullptr;
   std::string failure;  // why the library is not usable; empty once loaded
+  void Resolve(SharedLibrary& library) {
+    library.Resolve("archive_read_new", readNew);
+    library.Resolve("archive_read_free", readFree);
+    library.Resolve("archive_read_support_filter_lz4", supportLz4);
+    library.Resolve("archive_read_support_format_raw", supportRaw);
+    library.Resolve("archive_read_open", readOpen);
+    library.Resolve("archive_read_next_header", nextHeader);
+    library.Resolve("archive_read_data_block", readDataBlock);
+    library.Resolve("archive_filter_code", filterCode);
+    library.Resolve("archive_error_string", errorString);
+    library.Resolve("archive_set_error", setError);
+  }
 };
-
-Archive LoadArchive() {
-  Archive api;
-  SharedLibrary library(TAMRIX_ARCHIVE_LIBRARY);
-  library.Resolve("archive_read_new", api.readNew);
-  library.Resolve("archive_read_free", api.readFree);
-  library.Resolve("archive_read_support_filter_lz4", api.supportLz4);
-  library.Resolve("archive_read_support_format_raw", api.supportRaw);
-  library.Resolve("archive_read_open", api.readOpen);
-  library.Resolve("archive_read_next_header", api.nextHeader);
-  library.Resolve("archive_read_data_block", api.readDataBlock);
-  library.Resolve("archive_filter_code", api.filterCode);
-  library.Resolve("archive_error_string", api.errorString);
-  library.Resolve("archive_set_error", api.setError);
-  api.failure = library.failure();
-  return api;
-}
-
-// Loaded once for the whole run (and never unloaded), failure included.
-const Archive& LoadedArchive() {
-  static const Archive api = LoadArchive();
-  return api;
-}
 
 // The compressed bytes, read from the descriptor for libarchive.
 struct Source {
@@ -130,7 +119,7 @@ namespace {
 Decompression DecompressWithArchive(int fd, const std::function<bool(std::string_view)>& sink,
                                     const AbortPoll& poll) {
   Decompression result;
-  const Archive& api = LoadedArchive();
+  const Archive& api = LoadedOnce<Archive>(TAMRIX_ARCHIVE_LIBRARY);
   if (!api.failure.empty()) {
     result.unavailable = true;
     result.error = api.failure;

@@ -31,4 +31,19 @@ class SharedLibrary {
   std::string failure_;
 };
 
+// The functions of Api, loaded from the library name at the first call and
+// kept for the whole run, failure included. Api has a Resolve(SharedLibrary&)
+// that looks up each of its functions, and a std::string failure.
+template <typename Api>
+const Api& LoadedOnce(const char* name) {
+  static const Api api = [name] {
+    Api loaded;
+    SharedLibrary library(name);
+    loaded.Resolve(library);
+    loaded.failure = library.failure();
+    return loaded;
+  }();
+  return api;
+}
+
 }  // namespace tamrix
