@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "msgbase/field_value.h"
 #include "msgbase/index_scanner.h"
 #include "platform/page_buffer.h"
 
