@@ -73,12 +73,12 @@ int FindStart(const MessageList& messages, int64_t offset) {
 }
 
 // Waits until done() holds, asking every tenth of a millisecond (so that
-// the last part's end is seen at once) and polling every millisecond;
-// false on an abort.
+// the last part's end is seen at once) and polling once it has slept and
+// then every millisecond; false on an abort.
 template <typename Done>
 bool Await(const Done& done, const AbortPoll& poll) {
   using Clock = std::chrono::steady_clock;
-  Clock::time_point polled = Clock::now();
+  Clock::time_point polled{};  // long ago: the first sleep is followed by a poll
   while (!done()) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
     if (Clock::now() - polled < std::chrono::milliseconds(1)) continue;
