@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -123,16 +122,22 @@ TEST(LineTableFillTest, AStoppedFillKeepsTheMarksBeforeTheStopAndCarriesOn) {
 }
 
 TEST(LineTableFillTest, AFailedReadEndsTheDataAndIsKept) {
-  auto source = std::make_unique<MemorySource>(MixedEnds(400, 2));
+  const std::string bytes = MixedEnds(400, 2);
   const int64_t failFrom = 5000;
+  const size_t partBytes = 4096;
+  ASSERT_GT(bytes.size(), 2 * partBytes);
+  auto source = std::make_unique<MemorySource>(bytes);
   source->failFrom = failFrom;
   MessageFile file;
   file.Open(std::move(source));
   std::vector<int64_t> marks;
-  ASSERT_TRUE(FillMarks(file, 0, 2, 400, marks, nullptr, ParallelFill{2, 4096}));
-  ASSERT_EQ(marks.size(), 400u);
-  EXPECT_LE(marks.back(), failFrom);
-  EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
+  ASSERT_TRUE(FillMarks(file, 0, 2, 400, marks, nullptr, ParallelFill{2, partBytes}));
+  // A part is read whole or not at all: the data ends where the part that
+  // reaches the failing bytes begins, and the marks are those of the bytes
+  // before it.
+  const auto readable = static_cast<size_t>(failFrom) / partBytes * partBytes;
+  EXPECT_EQ(marks, MarksInTurn(bytes.substr(0, readable), 0, 2, 400));
+  EXPECT_EQ(marks.back(), static_cast<int64_t>(readable));
   EXPECT_EQ(file.ReadError(), EIO);
 }
 
