@@ -4,14 +4,14 @@
 # (the same messages show the same screens, find the same hits and save the
 # same text in their own page), names in UTF-8, and bad input.
 #
-#   input_e2e.sh PATH-TO-tamrix [LIBARCHIVE-SONAME]
+#   input_e2e.sh PATH-TO-tamrix [LIBARCHIVE-SONAME [ZLIB-SONAME]]
 set -u
 export LC_ALL=C.UTF-8  # rows are cut by characters
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tmux_lib.sh
 source "$here/tmux_lib.sh"
 tmx_require
-tamrix=$(realpath "${1:?usage: input_e2e.sh TAMRIX [LIBARCHIVE-SONAME]}")
+tamrix=$(realpath "${1:?usage: input_e2e.sh TAMRIX [LIBARCHIVE-SONAME [ZLIB-SONAME]]}")
 archive_library=${2:-libarchive.so.13}
 zlib_library=${3:-libz.so.1}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-input-e2e.XXXXXX")
