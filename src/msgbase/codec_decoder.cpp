@@ -43,15 +43,16 @@ class Codec {
 };
 
 // Points a stream of the zlib kind (next_in, avail_in, next_out, avail_out)
-// at in and out, runs one step of its codec and takes off in what it used.
-template <typename Stream, typename Step>
+// at in and out, runs one step of its codec (decode) and takes off in what
+// it used.
+template <typename Stream, typename Decode>
 auto RunStream(Stream& stream, std::string_view& in, char* out, size_t size, size_t& written,
-               const Step& step) {
+               const Decode& decode) {
   stream.next_in = reinterpret_cast<decltype(stream.next_in)>(const_cast<char*>(in.data()));
   stream.avail_in = static_cast<decltype(stream.avail_in)>(in.size());
   stream.next_out = reinterpret_cast<decltype(stream.next_out)>(out);
   stream.avail_out = static_cast<decltype(stream.avail_out)>(size);
-  const auto status = step();
+  const auto status = decode();
   in.remove_prefix(in.size() - stream.avail_in);
   written = size - stream.avail_out;
   return status;
@@ -230,7 +231,8 @@ class ZstdCodec : public Codec {
   bool frameWhole_ = false;
 };
 
-// The codec for format, or null with failure set when its library cannot be used.
+// A codec of CodecType over api, or null with failure set when its library
+// cannot be used.
 template <typename CodecType, typename Api>
 std::unique_ptr<Codec> Make(const Api& api, std::string& failure) {
   failure = api.failure;

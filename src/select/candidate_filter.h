@@ -26,11 +26,6 @@ class CandidateFilter {
   // pattern's, or to. The bytes up to to + pattern size - 1 are read.
   const char* Next(const char* from, const char* to) const;
 
-  // The two places tested, offsets into the pattern (equal for a pattern of
-  // one byte).
-  size_t FirstOffset() const { return first_.offset; }
-  size_t SecondOffset() const { return second_.offset; }
-
   // Whether a byte folds to a given folded byte, in one or two
   // comparisons: the byte with the bits of orBits set equals one of values.
   // The bytes that fold together are one, two, or pairs one bit apart (the
