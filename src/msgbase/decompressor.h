@@ -25,12 +25,12 @@ Compression DetectCompression(std::string_view head);
 std::string_view CompressionName(Compression format);
 
 struct Decompression {
-  bool unavailable = false;  // libarchive cannot be loaded (error tells why)
+  bool unavailable = false;  // the format's library cannot be loaded (error tells why)
   bool aborted = false;      // the poll asked to stop
   bool damaged = false;      // the stream is broken or cut short (error tells how)
   bool sinkFailed = false;   // the sink refused a piece
   uint64_t produced = 0;     // bytes handed to the sink
-  std::string error;         // libarchive's words for the damage, or the loader's
+  std::string error;         // the library's words for the damage, or the loader's
 };
 
 // Reads the compressed stream from fd, from its current offset to its end,
