@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "msgbase/index_scanner.h"
@@ -208,6 +209,47 @@ TEST(ParallelLoadTest, AFailedReadEndsTheDataWhereOneScanEndsIt) {
       EXPECT_EQ(split.ReadError(), EIO) << parts;
     }
   }
+}
+
+// Fails every read made on the thread that made it: a part's second scan
+// runs on the loading thread, the first scans on threads of their own, so
+// the part's bytes read differently the second time (a read that fails
+// only when tried again).
+class FailsOnThisThread : public testing::MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
+    if (std::this_thread::get_id() == owner_) return {0, EIO};
+    return MemorySource::ReadAt(offset, buffer, size);
+  }
+
+ private:
+  std::thread::id owner_ = std::this_thread::get_id();
+};
+
+TEST(ParallelLoadTest, ASecondScanThatReadsNothingEndsTheData) {
+  Settings settings;
+  settings.headerLines = 7;
+  const auto message = [](size_t bodyBytes) {
+    return kSep + " m\r\nFrom:   A\r\nTo:     B\r\nSubj:   S\r\n1\r\n2\r\n3\r\n4\r\n" +
+           std::string(bodyBytes, 'b') + "\r\n";
+  };
+  // The second part begins at a separator-like line in the header block of
+  // the first part's last message, whose header takes the next message's
+  // separator line in turn: the second part is scanned again from there.
+  std::string bytes = "lead\r\n";
+  const std::string head = kSep + " m\r\nFrom:   A\r\n";
+  bytes += message(4096 - bytes.size() - head.size() - message(0).size());
+  bytes += head + kSep + " look\r\nh3\r\nh4\r\nh5\r\nh6\r\nh7\r\nbody\r\n";
+  while (bytes.size() < 9000) bytes += message(100);
+  MessageFile file;
+  file.Open(std::make_unique<FailsOnThisThread>(bytes));
+  MessageList messages;
+  int polls = 0;  // a load that waits for ever is stopped, and fails here
+  EXPECT_FALSE(LoadInParts(
+      file, settings, messages, [&polls] { return ++polls > 2000; }, 2, 4096));
+  EXPECT_EQ(messages.Count(), 2);
+  EXPECT_EQ(file.ReadError(), EIO);
 }
 
 TEST(ParallelLoadTest, AnAbortWhileThePartsAreScannedStopsTheLoad) {
