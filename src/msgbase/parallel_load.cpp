@@ -175,11 +175,11 @@ class Numbering {
       found_[k].store(true, std::memory_order_release);
     });
   }
+  // How many different subjects the parts numbered so far have.
+  uint32_t Count() const { return next_; }
   // Numbers, in file order, the parts before until whose lookups are done
   // (every one of them that holds messages of the file is joined); true
   // once all are numbered.
-  // How many different subjects the parts numbered so far have.
-  uint32_t Count() const { return next_; }
   bool Advance(size_t until) {
     for (; numbered_ < until; ++numbered_) {
       if (!parts_[numbered_].joined) continue;
