@@ -39,6 +39,13 @@ class Codec {
   const std::string& error() const { return error_; }
 
  protected:
+  // Sets the error; false, for a failed Start.
+  bool Fail(const char* what) {
+    error_ = what;
+    return false;
+  }
+
+ private:
   std::string error_;
 };
 
@@ -92,10 +99,6 @@ class GzipCodec : public Codec {
   }
 
  private:
-  bool Fail(const char* what) {
-    error_ = what;
-    return false;
-  }
   const Api& api_;
   z_stream stream_{};
   bool started_ = false;
@@ -122,17 +125,16 @@ class Bzip2Codec : public Codec {
     if (started_) api_.end(&stream_);
     stream_ = bz_stream{};
     started_ = api_.init(&stream_, 0, 0) == BZ_OK;
-    if (!started_) error_ = "cannot start";
-    return started_;
+    return started_ || Fail("cannot start");
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool) override {
     const int status =
         RunStream(stream_, in, out, size, written, [&] { return api_.decompress(&stream_); });
     if (status == BZ_STREAM_END) return Step::End;
     if (status == BZ_OK) return Step::More;
-    error_ = status == BZ_DATA_ERROR_MAGIC ? "no bzip2 header"
-             : status == BZ_MEM_ERROR      ? "out of memory"
-                                           : "damaged data";
+    Fail(status == BZ_DATA_ERROR_MAGIC ? "no bzip2 header"
+         : status == BZ_MEM_ERROR      ? "out of memory"
+                                       : "damaged data");
     return Step::Failed;
   }
 
@@ -158,9 +160,7 @@ class XzCodec : public Codec {
   explicit XzCodec(const Api& api) : api_(api) {}
   ~XzCodec() override { api_.end(&stream_); }
   bool Start() override {
-    if (api_.init(&stream_, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK) return true;
-    error_ = "cannot start";
-    return false;
+    return api_.init(&stream_, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK || Fail("cannot start");
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool finish) override {
     const lzma_ret status = RunStream(stream_, in, out, size, written, [&] {
@@ -168,9 +168,9 @@ class XzCodec : public Codec {
     });
     if (status == LZMA_STREAM_END) return Step::End;
     if (status == LZMA_OK || status == LZMA_BUF_ERROR) return Step::More;
-    error_ = status == LZMA_FORMAT_ERROR ? "no xz header"
-             : status == LZMA_MEM_ERROR  ? "out of memory"
-                                         : "damaged data";
+    Fail(status == LZMA_FORMAT_ERROR ? "no xz header"
+         : status == LZMA_MEM_ERROR  ? "out of memory"
+                                     : "damaged data");
     return Step::Failed;
   }
   bool RestartsAfterEnd() const override { return false; }
@@ -203,8 +203,7 @@ class ZstdCodec : public Codec {
   }
   bool Start() override {
     stream_ = api_.create();
-    if (stream_ == nullptr) error_ = "cannot start";
-    return stream_ != nullptr;
+    return stream_ != nullptr || Fail("cannot start");
   }
   // Frames follow one another in the same stream: the end is a frame that
   // is whole when the input ends.
@@ -215,7 +214,7 @@ class ZstdCodec : public Codec {
     in.remove_prefix(input.pos);
     written = output.pos;
     if (api_.isError(status)) {
-      error_ = api_.errorName(status);
+      Fail(api_.errorName(status));
       return Step::Failed;
     }
     // An empty call after a frame asks for the next one's header: only a
@@ -305,11 +304,12 @@ Decompression DecodeWithCodec(int fd, Compression format,
     result.error = what;
     return result;
   };
+  const auto readError = [&] { return damage(std::string("read error: ") + std::strerror(errno)); };
   if (!codec->Start()) return damage(codec->error());
   Input input(fd);
   std::vector<char> out(kPiece);
   for (;;) {
-    if (!input.Fill(1)) return damage(std::string("read error: ") + std::strerror(errno));
+    if (!input.Fill(1)) return readError();
     const size_t before = input.pending().size();
     size_t written = 0;
     const Step step = codec->Run(input.pending(), out.data(), out.size(), written, input.ended());
@@ -326,7 +326,7 @@ Decompression DecodeWithCodec(int fd, Compression format,
     if (step == Step::End) {
       // Another stream follows only where its magic number does; other
       // bytes after a whole stream (padding) are no text.
-      if (!input.Fill(kMagicBytes)) return damage(std::string("read error: ") + std::strerror(errno));
+      if (!input.Fill(kMagicBytes)) return readError();
       if (!codec->RestartsAfterEnd() || DetectCompression(input.pending()) != format) return result;
       if (!codec->Start()) return damage(codec->error());
       continue;
