@@ -1,6 +1,8 @@
 #include "app/program.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +23,24 @@
 namespace tamrix {
 namespace {
 
-// Wildcards are not expanded: such a name is refused like a missing file.
-bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+// Wildcards are not expanded: a name with one that names no file is
+// refused as a file mask; a file whose name holds one opens as any other.
+bool IsFileMask(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos && !FileExists(name);
+}
 
 // One line of why, then the usage text, on standard error.
 int Refuse(const std::string& reason, int status) {
   WriteConsole("tamrix: " + reason + "\n" + UsageText(ProgramOptions()));
   return status;
+}
+
+// Writes what --help or --version shows; a failure to write it (a full
+// disk, a closed pipe) is an error, said on standard error.
+int Answer(const std::string& text) {
+  if (WriteOutput(text)) return kExitSuccess;
+  WriteConsole("tamrix: write error: " + std::string(std::strerror(errno)) + "\n");
+  return kExitFailure;
 }
 
 // The name for the title bar: the locale's characters in CP866, in capitals.
@@ -42,13 +55,9 @@ int RunProgram(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!ParseArguments(args, ProgramOptions(), line, error)) return Refuse(error, kExitUsage);
-  if (line.request == CommandLine::Request::Help) {
-    WriteOutput(UsageText(ProgramOptions()));
-    return kExitSuccess;
-  }
+  if (line.request == CommandLine::Request::Help) return Answer(HelpText(ProgramOptions()));
   if (line.request == CommandLine::Request::Version) {
-    WriteOutput("tamrix " + std::string(kVersion) + "\n");
-    return kExitSuccess;
+    return Answer("tamrix " + std::string(kVersion) + "\n");
   }
   if (!line.fileName) return Refuse("no file named", kExitUsage);
   std::optional<CodePage> charset;
@@ -61,7 +70,7 @@ int RunProgram(int argc, char** argv) {
   ReadSettings(settings);
   const std::string& name = *line.fileName;
   DumpInput input;
-  if (HasWildcard(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
+  if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
   if (!input.Open(name, charset, settings.separator)) return Refuse(name + ": " + input.error(), kExitFailure);
   std::string afterwards;  // said once the screen is back
   int status = kExitSuccess;

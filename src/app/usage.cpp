@@ -22,17 +22,31 @@ std::string OptionNames(const Option& option) {
   return names;
 }
 
-}  // namespace
-
-std::string UsageText(std::span<const Option> options) {
-  std::string text = std::string(kBanner) + "\n" +
-                     "Usage: TAMRIX.EXE <filename>\n"
-                     "       filemask not supported now\n"
-                     "\n"
-                     "Options:\n";
+// "Options:" and one line for each option and one for "--".
+std::string OptionsText(std::span<const Option> options) {
+  std::string text = "Options:\n";
   for (const Option& option : options) text += OptionLine(OptionNames(option), option.help);
   text += OptionLine("  --", "end of the options: the next argument is the file name");
   return text;
+}
+
+}  // namespace
+
+std::string UsageText(std::span<const Option> options) {
+  return std::string(kBanner) + "\n" +
+         "Usage: TAMRIX.EXE <filename>\n"
+         "       filemask not supported now\n"
+         "\n" +
+         OptionsText(options);
+}
+
+std::string HelpText(std::span<const Option> options) {
+  return "Usage: tamrix [OPTION]... [--] FILE\n"
+         "Show the messages of the dump FILE full screen ('-' reads standard input).\n"
+         "\n" +
+         OptionsText(options) +
+         "\n"
+         "Esc or Alt-X quits, F1 lists the keys; 'man tamrix' tells the rest.\n";
 }
 
 }  // namespace tamrix

@@ -24,6 +24,8 @@ ColourDepth ChooseColourDepth(int colours, int pairs) {
   return ColourDepth::Mono;
 }
 
+bool ColoursRefused(const char* noColour) { return noColour != nullptr && *noColour != '\0'; }
+
 int AnsiColour(int pcColour) {
   return ((pcColour & 1) << 2) | (pcColour & 2) | ((pcColour & 4) >> 2) | (pcColour & 8);
 }

@@ -17,6 +17,11 @@ enum class ColourDepth : uint8_t {
 // The depth a terminal with this many colours and colour pairs supports.
 ColourDepth ChooseColourDepth(int colours, int pairs);
 
+// Whether the user asked for no colours: the value of NO_COLOR is set and
+// not empty. The screen is then drawn at Mono depth, its attributes as
+// bold, blink and reverse video, whatever colours the terminal has.
+bool ColoursRefused(const char* noColour);
+
 // The ANSI colour number of a PC colour 0-15 (the PC counts blue as 1 and
 // red as 4, ANSI the other way round; bright colours stay 8 higher).
 int AnsiColour(int pcColour);

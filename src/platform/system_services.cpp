@@ -61,7 +61,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 void WriteConsole(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
-void WriteOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+bool WriteOutput(std::string_view text) { return WriteAll(STDOUT_FILENO, text); }
 
 std::string ProgramDirectory() {
   char path[4096];

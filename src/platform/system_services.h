@@ -28,7 +28,8 @@ bool WriteAll(int fd, std::string_view bytes);
 // standard output does not catch).
 void WriteConsole(std::string_view text);
 // Writes text to standard output (what the user asked to see: the help).
-void WriteOutput(std::string_view text);
+// False when it could not all be written (errno tells why).
+[[nodiscard]] bool WriteOutput(std::string_view text);
 
 // The directory of the running program, with a trailing '/'; empty when the
 // platform does not tell it.

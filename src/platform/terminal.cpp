@@ -321,7 +321,7 @@ void Terminal::Session::RemoveSignalHandlers() {
 
 void Terminal::Session::SetUpColours() {
   ColourDepth depth = ColourDepth::Mono;
-  if (has_colors() && start_color() == OK) {
+  if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: grey on black, not the user's
     depth = ChooseColourDepth(COLORS, COLOR_PAIRS);
   }

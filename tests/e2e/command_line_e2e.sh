@@ -20,13 +20,19 @@ mkdir folder
 cp dump.msg locked.msg
 chmod 000 locked.msg
 mkfifo pipe.msg
+cp dump.msg 'what?.msg'
+cp dump.msg '*.msg'
 
-usage=$(printf '%s\n' 'Tamrix v0.7b2' 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
-  'Options:' \
+options=$(printf '%s\n' 'Options:' \
   '  -h, --help          show this help and exit' \
   '      --version       show the version and exit' \
   "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
   '  --                  end of the options: the next argument is the file name')
+usage=$(printf '%s\n' 'Tamrix v0.7b2' 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
+  "$options")
+help=$(printf '%s\n' 'Usage: tamrix [OPTION]... [--] FILE' \
+  "Show the messages of the dump FILE full screen ('-' reads standard input)." '' "$options" '' \
+  "Esc or Alt-X quits, F1 lists the keys; 'man tamrix' tells the rest.")
 
 # A user other than root, for whom chmod 000 means no access.
 as_user=()
@@ -34,18 +40,23 @@ if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear
 
 # LABEL | COMMAND (words after the program's path) | STATUS | STDOUT | STDERR
 # The command runs in a new session, so no controlling terminal is found;
-# \n in the texts stands for a line end, USAGE for the usage text.
+# \n in the texts stands for a line end, USAGE and HELP for the usage and
+# help texts. After "> FILE" in the command, standard output goes there.
 while IFS='|' read -r label args status out err; do
   [ -z "$label" ] && continue
-  expand() { local t=${1//USAGE/$usage}; printf '%b' "$t"; }
+  expand() { local t=${1//USAGE/$usage}; t=${t//HELP/$help}; printf '%b' "$t"; }
   want_out=$(expand "$out")
   want_err=$(expand "$err")
   prefix=()
   [ "$label" = "unreadable file" ] && prefix=("${as_user[@]}")
+  output=out.txt
+  case "$args" in *'> '*) output=${args##*> }; args=${args%%>*} ;; esac
   eval "set -- $args"
   got_status=0
+  rm -f out.txt
   env -u TAMRIX_CTL TERM=xterm timeout 5 setsid -w "${prefix[@]}" "$tamrix" "$@" \
-    </dev/null >out.txt 2>err.txt || got_status=$?
+    </dev/null >"$output" 2>err.txt || got_status=$?
+  touch out.txt
   expect_eq "$got_status" "$status" "$label: exit status"
   expect_eq "$(cat out.txt)" "$want_out" "$label: standard output"
   expect_eq "$(cat err.txt)" "$want_err" "$label: standard error"
@@ -56,10 +67,14 @@ directory|folder        |1||tamrix: folder: Is a directory\nUSAGE
 unreadable file|locked.msg|1||tamrix: locked.msg: Permission denied\nUSAGE
 FIFO|pipe.msg           |1||tamrix: not a terminal
 unknown code page|--charset=latin1 dump.msg|2||tamrix: unknown code page 'latin1' (known: CP866, CP1251, KOI8-R, UTF-8)\nUSAGE
-file mask|'*.msg'       |1||tamrix: *.msg: file masks are not supported\nUSAGE
--h|-h                   |0|USAGE|
---help|--help dump.msg  |0|USAGE|
+file mask|'*.ms?'       |1||tamrix: *.ms?: file masks are not supported\nUSAGE
+a file named what?.msg|'what?.msg'|1||tamrix: not a terminal
+a file named *.msg, after --|-- '*.msg'|1||tamrix: not a terminal
+-h|-h                   |0|HELP|
+--help|--help dump.msg  |0|HELP|
 --version|--version     |0|tamrix 0.7b2|
+--help to a full disk|--help > /dev/full|1||tamrix: write error: No space left on device
+--version to a full disk|--version > /dev/full|1||tamrix: write error: No space left on device
 -- then -x|-- -x        |1||tamrix: not a terminal
 -x alone|-x             |2||tamrix: unknown option '-x'\nUSAGE
 unknown option|dump.msg --bogus|2||tamrix: unknown option '--bogus'\nUSAGE
@@ -85,6 +100,37 @@ TMX_COLUMNS=30 TMX_ROWS=8 in_pane "too small a screen" "TERM=tmux-256color" 1 \
   "tamrix: screen too small: 30x8, needs 48x19"
 in_pane "TERM unset" "-u TERM" 1 "tamrix: TERM is not set"
 in_pane "TERM unknown" "TERM=no-such-terminal" 1 "tamrix: unknown terminal type 'no-such-terminal'"
+
+# NO_COLOR set and not empty: the screen of a search, as with colours, but
+# without one; the bars stay visible in reverse video and the matches in
+# bold. Set but empty, it leaves the colours on.
+searched_screen() {  # NO_COLOR-ARGS
+  tmx_start "cd $work && env -u TAMRIX_CTL $1 TERM=tmux-256color $tamrix dump.msg; echo EXIT=\$?; sleep 60"
+  tmx_wait "View All" || fail "$1: the viewer did not start: $(tmx_row 1)"
+  tmx_keys S
+  tmx_keys -l 'мир'
+  tmx_keys Enter
+  tmx_wait "View searched - 1 of 1" 3 || fail "$1: the search found nothing: $(tmx_row 25)"
+}
+# The screen's text without the free memory at the top right, nor blanks at
+# the ends of the rows (capture-pane keeps those only where they have a colour).
+screen_text() { tmx_text | sed '1s/^\(.\{72\}\).*/\1/; s/ *$//'; }
+every_cell=()
+for row in $(seq 1 25); do for col in $(seq 1 80); do every_cell+=("$row:$col"); done; done
+
+searched_screen "-u NO_COLOR"
+coloured_text=$(screen_text)
+searched_screen "NO_COLOR="
+expect_eq "$(tmx_sgr | python3 "$here/sgrparse.py" 1:2)" "15 4 0 0" "NO_COLOR empty: the title bar's colours"
+searched_screen "NO_COLOR=1"
+expect_eq "$(screen_text)" "$coloured_text" "NO_COLOR: the screen's text"
+coloured=$(tmx_sgr | python3 "$here/sgrparse.py" "${every_cell[@]}" | grep -cv -e '^d d ' -e '^none$')
+expect_eq "$coloured" 0 "NO_COLOR: cells drawn in a colour"
+# The title bar, the status bar, "мир" matched in "Привет, мир!" and the P.
+expect_eq "$(tmx_sgr | python3 "$here/sgrparse.py" --attributes 1:2 25:2 6:9 6:11 6:1 | paste -sd'|')" \
+  "1 0 1|1 0 1|1 1 0|1 1 0|0 0 0" "NO_COLOR: bold, blink and reverse of the bars, a match and the text"
+tmx_keys M-x
+tmx_wait "EXIT=0" || fail "NO_COLOR: the viewer did not end"
 
 # A FIFO named TAMRIX.CTL and a 3 GB one-line control file (sparse): the
 # viewer starts within a second either way.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Reads a tmux `capture-pane -p -e` screen on standard input and prints the
 style of the cells asked for, one line each: "FG BG BOLD BLINK", colours as
-numbers 0-255 or "d" for the default, BOLD and BLINK as 0 or 1.
+numbers 0-255 or "d" for the default, BOLD and BLINK as 0 or 1; with
+--attributes, "BOLD BLINK REVERSE" instead.
 
-    sgrparse.py ROW:COL ...     rows and columns 1-based
+    sgrparse.py [--attributes] ROW:COL ...     rows and columns 1-based
 
 capture-pane -e writes only the changes of style, and the style carries on
 from one line to the next. Shift-out/shift-in (line drawing) take no column.
@@ -23,6 +24,7 @@ class Style:
         self.bg = "d"
         self.bold = 0
         self.blink = 0
+        self.reverse = 0
 
     def apply(self, params):
         codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
@@ -43,6 +45,10 @@ class Style:
                 self.blink = 1
             elif code == 25:
                 self.blink = 0
+            elif code == 7:
+                self.reverse = 1
+            elif code == 27:
+                self.reverse = 0
             elif 30 <= code <= 37:
                 self.fg = code - 30
             elif code == 39:
@@ -60,8 +66,11 @@ class Style:
     def text(self):
         return f"{self.fg} {self.bg} {self.bold} {self.blink}"
 
+    def attributes(self):
+        return f"{self.bold} {self.blink} {self.reverse}"
 
-def cells(screen):
+
+def cells(screen, describe=Style.text):
     """Maps (row, col) to the style text of every character cell."""
     style = Style()
     result = {}
@@ -72,13 +81,18 @@ def cells(screen):
                 style.apply(match.group(1))
             elif match.group(3) is not None:
                 col += 1
-                result[(row, col)] = style.text()
+                result[(row, col)] = describe(style)
     return result
 
 
 def main():
-    styles = cells(sys.stdin.read())
-    for cell in sys.argv[1:]:
+    args = sys.argv[1:]
+    describe = Style.text
+    if args and args[0] == "--attributes":
+        describe = Style.attributes
+        args = args[1:]
+    styles = cells(sys.stdin.read(), describe)
+    for cell in args:
         row, col = (int(n) for n in cell.split(":"))
         print(styles.get((row, col), "none"))
 

@@ -30,6 +30,13 @@ TEST(ChooseColourDepth, NeedsEnoughColoursAndPairs) {
   }
 }
 
+TEST(ColoursRefused, ByAnyValueOfNoColourButAnEmptyOne) {
+  EXPECT_FALSE(ColoursRefused(nullptr));
+  EXPECT_FALSE(ColoursRefused(""));
+  EXPECT_TRUE(ColoursRefused("1"));
+  EXPECT_TRUE(ColoursRefused("0"));
+}
+
 TEST(StyleOf, ShowsBrightColoursAsColoursOrBoldAndBit7AsBlink) {
   struct Case {
     uint8_t attr;
