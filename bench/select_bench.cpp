@@ -11,8 +11,8 @@
 #include "msgbase/link_threads.h"
 #include "msgbase/loader.h"
 #include "platform/scripted_keyboard.h"
-#include "select/field_filter.h"
-#include "select/text_search.h"
+#include "app/commands/field_filter.h"
+#include "app/commands/text_search.h"
 
 namespace tamrix {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/headless_viewer.h"
 #include "app/key_script.h"
 #include "app/screen_fit.h"
-#include "msgbase/dump_input.h"
+#include "app/open_dump.h"
 #include "platform/cp866.h"
 #include "platform/locale_name.h"
 #include "platform/scripted_keyboard.h"
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
         linkTime = lap();
         for (const tamrix::PcKey key : *keys) keyboard.Push(key);
       },
-      [&](const tamrix::AbortPoll& poll) { return input.PrepareInto(headless.file, poll, note); }};
+      [&](const tamrix::AbortPoll& poll) { return tamrix::OpenDump(input, headless.file, poll, note); }};
   if (viewer.Start(hooks)) {
     viewer.BrowseLoop();
     keyTime = lap();

@@ -14,7 +14,7 @@
 #include "msgbase/line_table.h"
 #include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
-#include "select/view_state.h"
+#include "search/view_state.h"
 #include "ui/line_cache.h"
 #include "ui/scroll_view.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/commands/field_filter.h"
+#include "app/commands/message_saver.h"
+#include "app/commands/text_search.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
 #include "platform/cp866.h"
 #include "platform/keyboard_layout.h"
-#include "select/field_filter.h"
-#include "select/message_saver.h"
-#include "select/text_search.h"
 
 namespace tamrix {
 namespace {

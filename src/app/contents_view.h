@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/command_context.h"
 #include "app/header_view.h"
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
 #include "msgbase/settings.h"
-#include "select/command_context.h"
 #include "ui/key_code.h"
 #include "ui/line_cache.h"
 #include "ui/scroll_view.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/open_dump.h"
 #include "app/screen_fit.h"
 #include "app/usage.h"
 #include "app/viewer.h"
-#include "msgbase/code_page.h"
-#include "msgbase/dump_input.h"
-#include "platform/locale_name.h"
+#include "platform/code_page.h"
 #include "platform/cp866.h"
+#include "platform/locale_name.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
 #include "ui/title_bar.h"
@@ -90,7 +90,7 @@ int RunProgram(int argc, char** argv) {
     Viewer viewer(console, settings, file, TitleName(name));
     Viewer::StartHooks hooks;
     hooks.prepare = [&](const AbortPoll& poll) {
-      const bool ready = input.PrepareInto(file, poll, afterwards);
+      const bool ready = OpenDump(input, file, poll, afterwards);
       if (!afterwards.empty()) status = kExitFailure;
       return ready;
     };

@@ -9,14 +9,14 @@
 
 #include "app/body_view.h"
 #include "app/command_table.h"
+#include "app/commands/command_context.h"
 #include "app/header_view.h"
 #include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
-#include "select/command_context.h"
-#include "select/view_state.h"
-#include "ui/abort_poll.h"
+#include "platform/abort_poll.h"
+#include "search/view_state.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
 

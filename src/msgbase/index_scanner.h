@@ -15,7 +15,7 @@
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
 #include "msgbase/subject_numbers.h"
-#include "ui/abort_poll.h"
+#include "platform/abort_poll.h"
 
 namespace tamrix {
 

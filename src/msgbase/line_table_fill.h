@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "msgbase/message_file.h"
-#include "ui/abort_poll.h"
+#include "platform/abort_poll.h"
 
 namespace tamrix {
 

@@ -4,7 +4,7 @@
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
-#include "ui/abort_poll.h"
+#include "platform/abort_poll.h"
 
 namespace tamrix {
 

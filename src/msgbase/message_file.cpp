@@ -76,6 +76,14 @@ bool MessageFile::Open(const std::string& path) { return OpenFile(FileSource::Op
 
 bool MessageFile::Adopt(int fd) { return OpenFile(FileSource::Adopt(fd)); }
 
+bool MessageFile::Open(PreparedDump dump) {
+  if (!Adopt(dump.descriptor.Release())) return false;
+  origin_ = dump.origin;
+  codePage_ = dump.codePage;
+  keptSeparators_ = std::move(dump.keptSeparators);
+  return true;
+}
+
 bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
   if (file == nullptr) {
     Close();

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "msgbase/byte_source.h"
-#include "msgbase/code_page.h"
-#include "msgbase/kept_separators.h"
+#include "platform/code_page.h"
 #include "platform/file_identity.h"
+#include "platform/kept_separators.h"
 #include "platform/page_buffer.h"
+#include "platform/prepared_dump.h"
 
 namespace tamrix {
 
@@ -38,6 +39,9 @@ class MessageFile {
   // The same for an open descriptor, taken over (closed here also when it
   // is refused).
   bool Adopt(int fd);
+  // Reads a prepared dump's image, knowing what it is an image of: the
+  // named file, the page the dump is written in, its kept separators.
+  bool Open(PreparedDump dump);
   // Reads from source instead, a file with no identity on disk.
   void Open(std::unique_ptr<ByteSource> source);
   void Close();
@@ -111,14 +115,11 @@ class MessageFile {
   // The file the user named, when what is read is a converted copy of it
   // (the file's own identity otherwise): no more to be written than the copy.
   FileIdentity Origin() const { return origin_ ? *origin_ : Identity(); }
-  void SetOrigin(FileIdentity origin) { origin_ = origin; }
   // The code page the dump is written in; what is read here is CP866
   // (converted from that page when it is another).
   CodePage codePage() const { return codePage_; }
-  void SetCodePage(CodePage page) { codePage_ = page; }
   // The lines of the converted dump that hold its separator unconverted.
   const KeptSeparators& keptSeparators() const { return keptSeparators_; }
-  void SetKeptSeparators(KeptSeparators kept) { keptSeparators_ = std::move(kept); }
   // Number of reads made from the disk (for tests of the buffer).
   uint64_t DiskReads() const { return diskReads_; }
 

@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tamrix {
+#include "platform/kept_separators.h"
 
-// Form feed and '─': the start of every message's first line by default.
-inline constexpr std::string_view kDefaultSeparator = "\x0C\xC4";
+namespace tamrix {
 
 struct Settings {
   uint8_t barColour = 0x1F;

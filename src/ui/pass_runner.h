@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/abort_poll.h"
 #include "platform/console.h"
-#include "ui/abort_poll.h"
 
 namespace tamrix {
 

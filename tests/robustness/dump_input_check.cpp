@@ -5,8 +5,8 @@
 #include <array>
 #include <optional>
 
-#include "msgbase/code_page_detector.h"
-#include "msgbase/dump_input.h"
+#include "input/code_page_detector.h"
+#include "input/dump_input.h"
 #include "msgbase/settings.h"
 #include "platform/text_converter.h"
 
@@ -41,7 +41,7 @@ std::string CheckPieces(std::string_view dump, size_t cut) {
 }
 
 std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional<CodePage> named) {
-  const int fd = input.ReleaseDescriptor();
+  const int fd = input.TakePrepared().descriptor.Release();
   const std::string viewed = testing::ReadDescriptor(fd);
   close(fd);
   if (input.compression() != DetectCompression(dump)) return "compression not the one shown";

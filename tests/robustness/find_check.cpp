@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp866.h"
-#include "select/find_folded.h"
+#include "search/find_folded.h"
 #include "support/naive_find.h"
 
 namespace tamrix::robustness {

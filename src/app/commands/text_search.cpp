@@ -1,0 +1,78 @@
+#include "app/commands/text_search.h"
+
+#include <string>
+#include <utility>
+
+#include "search/body_search.h"
+#include "search/parallel_search.h"
+#include "search/range_search.h"
+#include "ui/pass_runner.h"
+
+namespace tamrix {
+
+namespace {
+
+constexpr uint8_t kYesKey = 'Y';
+constexpr uint8_t kNoKey = 'N';
+
+// One pass over every message; the number of hits, or 0 after Esc in the
+// box (aborted then set). A pattern that may match a line end is searched
+// line by line, any other in whole buffers (on several threads for a large
+// file).
+int ScanAll(const CommandContext& context, bool& aborted) {
+  ViewState& view = context.view;
+  MessageList& messages = view.Messages();
+  const std::string& pattern = view.SearchPattern();
+  const SkipTable& skipTable = *view.HeldSkipTable();
+  int hits = 0;
+  if (RangeSearch::Suits(pattern)) {
+    aborted = RunPass(context.console, "Searching", context.settings.barColour,
+                      [&](const AbortPoll& poll) {
+                        hits = SearchMessages(messages, context.file, pattern, skipTable, poll,
+                                              SearchThreads(messages));
+                      });
+  } else {
+    const BodySearch search(pattern, skipTable);
+    aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
+                          messages.Count(), [&](int m) {
+                            if (search.Scan(messages.At(m), context.file)) ++hits;
+                          });
+  }
+  return aborted ? 0 : hits;
+}
+
+}  // namespace
+
+bool SearchCommand(const CommandContext& context) {
+  ViewState& view = context.view;
+  if (!view.InFullView()) return false;
+  for (bool reopened = false;; reopened = true) {
+    bool escaped = false;
+    std::string pattern;
+    context.statusBar.PromptPattern(pattern, escaped);
+    if (escaped) {
+      // The first prompt restores the bar itself; a reopened one would put
+      // back the previous prompt's text.
+      if (reopened) context.ShowPosition();
+      view.ReleaseSkipTable();
+      return false;
+    }
+    view.SetSearchPattern(std::move(pattern));
+    view.HoldSkipTable(view.SearchPattern());
+    bool aborted = false;
+    if (ScanAll(context, aborted) > 0) {
+      view.EnterSelection(ViewMode::Searched, 0);
+      return true;
+    }
+    const std::string question =
+        std::string(aborted ? "Search aborted" : "Not found") + " :-( Once again ? (Y/n)";
+    bool again = false;
+    if (!context.statusBar.Ask(question, kYesKey, kNoKey, again) || !again) {
+      view.ReleaseSkipTable();
+      context.ShowPosition();
+      return false;
+    }
+  }
+}
+
+}  // namespace tamrix

@@ -1,0 +1,26 @@
+// gzip, bzip2, xz and zstd streams decoded by their codecs' own libraries,
+// which hand out every byte they have decoded: at a cut or damage, all the
+// text before it is kept (libarchive's filters drop the block they were
+// filling, which is the whole text of a small dump). Each library is loaded
+// when the first stream of its format is read.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "input/decompressor.h"
+#include "platform/abort_poll.h"
+
+namespace tamrix {
+
+// True when format is decoded here.
+bool HasCodecDecoder(Compression format);
+
+// As Decompress, for a format HasCodecDecoder accepts: concatenated streams
+// are read one after another, and input that ends before a stream's end is
+// damage.
+Decompression DecodeWithCodec(int fd, Compression format,
+                              const std::function<bool(std::string_view)>& sink,
+                              const AbortPoll& poll);
+
+}  // namespace tamrix

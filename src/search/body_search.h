@@ -1,0 +1,43 @@
+// The body scanner of the text search: whether a message's shown body
+// lines hold a folded pattern, ignoring case. Reads the file a buffer at a
+// time and compares only at the places CandidateFilter keeps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "msgbase/message_entry.h"
+#include "msgbase/message_file.h"
+#include "search/candidate_filter.h"
+#include "search/find_folded.h"
+
+namespace tamrix {
+
+// A folded pattern made ready for scanning many bodies; the pattern and
+// the skip table (BuildSkipTable of it) must outlive it.
+class BodySearch {
+ public:
+  BodySearch(std::string_view pattern, const SkipTable& skipTable);
+
+  // Clears the entry's hit group, then sets HitFlag when one of its body
+  // lines (each cut to 255 characters) holds the pattern, compared as
+  // FindFolded compares. Moves the file's read position. Returns whether
+  // HitFlag is set.
+  bool Scan(MessageEntry& entry, MessageFile& file) const;
+
+ private:
+  bool RunHolds(std::string_view run) const;
+  size_t FindFrom(std::string_view run, size_t from) const;
+
+  std::string_view pattern_;
+  const SkipTable& skipTable_;
+  bool byRuns_ = false;  // no match can take in a line-end byte
+  CandidateFilter filter_;
+};
+
+// BodySearch(pattern, skipTable).Scan(entry, file).
+bool ScanBody(MessageEntry& entry, MessageFile& file, std::string_view pattern,
+              const SkipTable& skipTable);
+
+}  // namespace tamrix

@@ -1,0 +1,125 @@
+#include "search/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "platform/system_services.h"
+
+namespace tamrix {
+
+namespace {
+
+constexpr size_t kFlushSize = 64 * 1024;
+constexpr off_t kTailBytes = 128;
+constexpr char kEndMark = 0x1A;
+
+bool IsProtected(const struct stat& st, std::span<const FileIdentity> protectedFiles) {
+  return std::find(protectedFiles.begin(), protectedFiles.end(),
+                   FileIdentity{st.st_dev, st.st_ino}) != protectedFiles.end();
+}
+
+// A text file or a device such as /dev/null; never a directory, a FIFO
+// (whose opening or writing could wait for ever) or a socket.
+bool IsWritableKind(const struct stat& st) { return S_ISREG(st.st_mode) || S_ISCHR(st.st_mode); }
+
+// Cuts the file at the first end mark among its last kTailBytes bytes.
+bool CutAtEndMark(int fd, off_t size) {
+  const off_t start = size > kTailBytes ? size - kTailBytes : 0;
+  char tail[kTailBytes];
+  size_t got = 0;
+  while (got < static_cast<size_t>(size - start)) {
+    const ssize_t n = pread(fd, tail + got, static_cast<size_t>(size - start) - got,
+                            start + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  const void* mark = std::memchr(tail, kEndMark, got);
+  if (mark == nullptr) return true;
+  return ftruncate(fd, start + (static_cast<const char*>(mark) - tail)) == 0;
+}
+
+// Empties or trims a regular file for the way it is opened.
+bool Prepare(int fd, const struct stat& st, OpenMode mode) {
+  if (!S_ISREG(st.st_mode)) return true;
+  return mode == OpenMode::Overwrite ? ftruncate(fd, 0) == 0 : CutAtEndMark(fd, st.st_size);
+}
+
+bool ClearNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  return flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0) Close();
+}
+
+bool OutputFile::Open(const std::string& name, OpenMode mode,
+                      std::span<const FileIdentity> protectedFiles) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (fd_ >= 0) Close();
+  pending_.clear();
+  fd_ = OpenChecked(name, mode, protectedFiles);
+  failed_ = fd_ < 0;
+  return !failed_;
+}
+
+// The name is looked at first, so that the protected file is never opened
+// for writing; the opened file is looked at again in case the name was
+// changed in between. Neither open truncates: emptying comes after the
+// checks.
+int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
+                            std::span<const FileIdentity> protectedFiles) const {
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0 &&
+      (IsProtected(st, protectedFiles) || !IsWritableKind(st))) {
+    return -1;
+  }
+  // Appending reads the file's tail; no open waits for a reader or a line.
+  const int access = mode == OpenMode::Append ? O_RDWR | O_APPEND : O_WRONLY | O_CREAT;
+  const int fd = open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  // A terminal would take the messages' bytes as its own control sequences.
+  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) || !IsWritableKind(st) ||
+      isatty(fd) || !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0 || failed_) {
+    failed_ = true;
+    return false;
+  }
+  pending_.append(bytes);
+  return pending_.size() < kFlushSize || Flush();
+}
+
+// A short write is followed by a write of the rest, which reports the
+// reason (a full disk, a file-size limit).
+bool OutputFile::Flush() {
+  if (!WriteAll(fd_, pending_)) failed_ = true;
+  pending_.clear();
+  return !failed_;
+}
+
+bool OutputFile::Close() {
+  if (fd_ < 0) return false;
+  if (!failed_) Flush();
+  if (close(fd_) != 0) failed_ = true;
+  fd_ = -1;
+  return !failed_;
+}
+
+}  // namespace tamrix

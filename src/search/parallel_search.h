@@ -1,0 +1,35 @@
+// The text search over every message, on several threads for a large
+// file: each thread scans a contiguous run of messages (RangeSearch) with a
+// file of its own over the same bytes, while the calling thread polls for
+// an abort. Each thread sets the flags of its own messages only, so the
+// hits stand in file order as a single thread leaves them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "msgbase/message_file.h"
+#include "msgbase/message_list.h"
+#include "platform/abort_poll.h"
+#include "search/find_folded.h"
+
+namespace tamrix {
+
+// Files up to this size are searched on the calling thread alone.
+inline constexpr int64_t kParallelSearchBytes = 64 * 1024 * 1024;
+
+// The number of threads to search messages with: one for a file of at
+// most kParallelSearchBytes, otherwise one per processor the process may
+// use (at most 16).
+int SearchThreads(const MessageList& messages);
+
+// Sets or clears every message's HitFlag as BodySearch::Scan does, on
+// threads threads (the messages split into runs of about equal bytes), and
+// returns the number of hits. poll is asked after each message on a single
+// thread, and every couple of milliseconds while threads run; once it
+// returns true every thread stops within one message or chunk read, and
+// the flags are left partly set. pattern must suit RangeSearch.
+int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
+                   const SkipTable& skipTable, const AbortPoll& poll, int threads);
+
+}  // namespace tamrix
