@@ -76,16 +76,15 @@ int RunProgram(int argc, char** argv) {
   int status = kExitSuccess;
   {
     Screen screen(80, 25);
-    std::string reason;
     // The size is checked before anything is drawn.
-    const auto terminal = Terminal::Start(screen, reason, [&settings](int columns, int rows) {
+    const auto terminal = Terminal::Start(screen, [&settings](int columns, int rows) {
       return ScreenTooSmall(columns, rows, settings);
     });
     if (!terminal) {
-      WriteConsole("tamrix: " + reason + "\n");
+      WriteConsole("tamrix: " + terminal.error().Message() + "\n");
       return kExitFailure;
     }
-    Console console{screen, *terminal, {}, FreeMemoryEverySecond()};
+    Console console{screen, **terminal, {}, FreeMemoryEverySecond()};
     MessageFile file;
     Viewer viewer(console, settings, file, TitleName(name));
     Viewer::StartHooks hooks;

@@ -452,22 +452,17 @@ bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
   return true;
 }
 
-std::unique_ptr<Terminal> Terminal::Start(Screen& screen, std::string& reason,
-                                          const SizeCheck& refuseSize) {
-  if (signalRestore.inUse) {
-    reason = "the terminal is already in use";
-    return nullptr;
-  }
+Result<std::unique_ptr<Terminal>> Terminal::Start(Screen& screen, const SizeCheck& refuseSize) {
+  if (signalRestore.inUse) return Error{"the terminal is already in use"};
   const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
-    reason = "TERM is not set";
-    return nullptr;
-  }
+  if (term == nullptr || *term == '\0') return Error{"TERM is not set"};
   auto session = std::make_unique<Session>();
-  if (!session->OpenTerminal(reason)) return nullptr;
+  std::string reason;
+  if (!session->OpenTerminal(reason)) return Error{reason};
   UseUserLocale();
-  if (!session->CheckTerminal(term, refuseSize, reason)) return nullptr;
-  if (!session->StartCurses(term, reason)) return nullptr;
+  if (!session->CheckTerminal(term, refuseSize, reason) || !session->StartCurses(term, reason)) {
+    return Error{reason};
+  }
   signalRestore.inUse = true;
   session->WriteWholeFrames();
   session->SetUpColours();

@@ -2,9 +2,9 @@
 // reads PC keys from the user's keyboard.
 //
 // Use:
-//   std::string reason;
-//   auto terminal = Terminal::Start(screen, reason);  // screen resized to the terminal
-//   if (!terminal) { print reason; ... }
+//   auto started = Terminal::Start(screen);  // screen resized to the terminal
+//   if (!started) { print started.error().Message(); ... }
+//   std::unique_ptr<Terminal> terminal = std::move(*started);
 //   ... draw on screen, read keys through the Keyboard interface ...
 //   terminal.reset();  // the terminal is as it was before Start
 //
@@ -42,6 +42,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/rate_limit.h"
+#include "platform/result.h"
 #include "platform/screen.h"
 
 namespace tamrix {
@@ -56,11 +57,10 @@ class Terminal : public Keyboard {
   // output, or /dev/tty when they are not a terminal) and resizes screen to
   // the terminal's size, cut to 255 x 255. On failure (no terminal, TERM
   // unset or unknown, a terminal that cannot move the cursor or clear the
-  // screen, a size refuseSize refuses, a Terminal already running) returns
-  // nullptr with a one-line reason and leaves the terminal untouched.
+  // screen, a size refuseSize refuses, a Terminal already running) gives
+  // the error with a one-line reason and leaves the terminal untouched.
   // screen must outlive the Terminal.
-  static std::unique_ptr<Terminal> Start(Screen& screen, std::string& reason,
-                                         const SizeCheck& refuseSize = {});
+  static Result<std::unique_ptr<Terminal>> Start(Screen& screen, const SizeCheck& refuseSize = {});
 
   // Ends the session: the terminal gets back its modes, screen and cursor.
   ~Terminal() override;

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -66,12 +67,12 @@ void ShowKey(Screen& screen, unsigned count, PcKey key, std::deque<std::string>&
 
 int Run() {
   Screen screen(80, 25);
-  std::string reason;
-  auto terminal = Terminal::Start(screen, reason);
-  if (!terminal) {
-    std::fprintf(stderr, "term_probe: %s\n", reason.c_str());
+  auto started = Terminal::Start(screen);
+  if (!started) {
+    std::fprintf(stderr, "term_probe: %s\n", started.error().Message().c_str());
     return 1;
   }
+  const std::unique_ptr<Terminal> terminal = std::move(*started);
   terminal->SetResizeKeyEnabled(true);
   uint8_t gridAttr = 0x07;
   DrawAll(screen, gridAttr);
