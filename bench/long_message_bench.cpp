@@ -32,7 +32,7 @@ struct LoadedMessage {
   std::unique_ptr<BodyView> NewBody() {
     tables = LineTables();
     Viewer& viewer = *headless.viewer;
-    const Settings& s = viewer.settings;
+    const Settings& s = viewer.settings();
     auto body = std::make_unique<BodyView>(
         headless.console, 6, 80, 24,
         BodyView::Colours{s.bodyColour, s.ruleColour, s.quoteColour, s.matchColour, s.barColour},

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/commands/field_filter.h"
-#include "app/commands/message_saver.h"
 #include "app/commands/text_search.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
@@ -91,7 +90,7 @@ constexpr Command kCommands[] = {
      }},
     {"  <W>, <F7> - save message(s) to file", 'W', {pc::kF7}, false,
      [](Viewer& v) {
-       SaveCommand(v.Context(), v.outputName);
+       v.SaveMessages();
        return After::Nothing;
      },
      nullptr},

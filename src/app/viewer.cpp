@@ -1,6 +1,7 @@
 #include "app/viewer.h"
 
 #include "app/contents_view.h"
+#include "app/commands/message_saver.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
 #include "msgbase/link_threads.h"
@@ -11,27 +12,26 @@ namespace tamrix {
 
 Viewer::Viewer(Console& host, const Settings& viewerSettings, MessageFile& dump,
                std::string_view fileName)
-    : console(host), settings(viewerSettings), file(dump),
-      fileName_(fileName) {
-  console.screen.HideCursor();
+    : console_(host), settings_(viewerSettings), file_(dump), fileName_(fileName) {
+  console_.screen.HideCursor();
   BuildLayout();
 }
 
 void Viewer::BuildLayout() {
-  Screen& screen = console.screen;
-  console.RecordScreenRect();
-  screen.SetWindow(console.screenRect);
+  Screen& screen = console_.screen;
+  console_.RecordScreenRect();
+  screen.SetWindow(console_.screenRect);
   screen.ClearArea(0x07);
-  const uint8_t w = console.screenRect.right;
-  const uint8_t h = console.screenRect.bottom;
-  const auto hl = settings.headerLines;
-  titleBar_ = std::make_unique<TitleBar>(console, 1, 1, w, 1, settings.barColour, fileName_);
-  statusBar_ = std::make_unique<StatusBar>(console, 1, h, w, h, settings.barColour);
-  headerView_ = std::make_unique<HeaderView>(console, 1, 2, w, static_cast<uint8_t>(hl + 1),
-                                             settings.headerColour);
-  const BodyView::Colours colours{settings.bodyColour, settings.ruleColour, settings.quoteColour,
-                                  settings.matchColour, settings.barColour};
-  bodyView_ = std::make_unique<BodyView>(console, static_cast<uint8_t>(hl + 3), w,
+  const uint8_t w = console_.screenRect.right;
+  const uint8_t h = console_.screenRect.bottom;
+  const auto hl = settings_.headerLines;
+  titleBar_ = std::make_unique<TitleBar>(console_, 1, 1, w, 1, settings_.barColour, fileName_);
+  statusBar_ = std::make_unique<StatusBar>(console_, 1, h, w, h, settings_.barColour);
+  headerView_ = std::make_unique<HeaderView>(console_, 1, 2, w, static_cast<uint8_t>(hl + 1),
+                                             settings_.headerColour);
+  const BodyView::Colours colours{settings_.bodyColour, settings_.ruleColour, settings_.quoteColour,
+                                  settings_.matchColour, settings_.barColour};
+  bodyView_ = std::make_unique<BodyView>(console_, static_cast<uint8_t>(hl + 3), w,
                                          static_cast<uint8_t>(h - 1), colours, view_, lineTables_);
 }
 
@@ -44,8 +44,8 @@ void Viewer::DestroyLayout() {
 
 Viewer::~Viewer() {
   DestroyLayout();
-  Screen& screen = console.screen;
-  screen.SetWindow(console.screenRect);
+  Screen& screen = console_.screen;
+  screen.SetWindow(console_.screenRect);
   screen.ClearArea(0x07);
   screen.ShowCursor();
 }
@@ -53,15 +53,15 @@ Viewer::~Viewer() {
 bool Viewer::Start(const StartHooks& hooks) {
   titleBar_->ShowFreeMemory();
   bool prepared = true;
-  const bool aborted = RunPass(console, "Loading", settings.barColour, [&](const AbortPoll& poll) {
+  const bool aborted = RunPass(console_, "Loading", settings_.barColour, [&](const AbortPoll& poll) {
     prepared = !hooks.prepare || hooks.prepare(poll);
-    if (prepared) tamrix::LoadMessages(file, settings, messages_, poll);
+    if (prepared) tamrix::LoadMessages(file_, settings_, messages_, poll);
   });
   if (hooks.loaded) hooks.loaded();
   if (aborted || !prepared) return false;
   view_.ShowAll();
-  RunPass(console, "Linking", settings.barColour, [this](const AbortPoll& poll) {
-    tamrix::LinkThreads(messages_, file, settings, poll);
+  RunPass(console_, "Linking", settings_.barColour, [this](const AbortPoll& poll) {
+    tamrix::LinkThreads(messages_, file_, settings_, poll);
   });
   if (hooks.ready) hooks.ready();
   return true;
@@ -76,8 +76,8 @@ void Viewer::RedrawMessage() {
   titleBar_->ShowFreeMemory();
   Context().ShowPosition();
   headerView_->Empty();
-  headerView_->LoadHeader(file, entry.headerPos);
-  bodyView_->LoadBody(file, entry.bodyPos, entry.bodyLines);
+  headerView_->LoadHeader(file_, entry.headerPos);
+  bodyView_->LoadBody(file_, entry.bodyPos, entry.bodyLines);
   headerView_->Draw(1);
   bodyView_->ShowIndicator();
   bodyView_->ShowMarkIndicators(entry.flags);
@@ -92,11 +92,11 @@ void Viewer::BrowseLoop() {
     if (after == After::Redraw) RedrawMessage();
     // Only here may a change of the terminal's size lay the screen out
     // again; prompts, boxes and the help keep the old layout until they close.
-    console.keyboard.SetResizeKeyEnabled(true);
-    console.keyboard.SetMouseKeysEnabled(true);
+    console_.keyboard.SetResizeKeyEnabled(true);
+    console_.keyboard.SetMouseKeysEnabled(true);
     const KeyCode key = bodyView_->GetKey();
-    console.keyboard.SetMouseKeysEnabled(false);
-    console.keyboard.SetResizeKeyEnabled(false);
+    console_.keyboard.SetMouseKeysEnabled(false);
+    console_.keyboard.SetResizeKeyEnabled(false);
     after = Command(key);
   }
 }
@@ -104,10 +104,10 @@ void Viewer::BrowseLoop() {
 bool Viewer::Relayout() {
   int columns = 0;
   int rows = 0;
-  if (!console.keyboard.TakeResize(columns, rows)) return true;
+  if (!console_.keyboard.TakeResize(columns, rows)) return true;
   DestroyLayout();
-  console.screen.Resize(columns, rows);
-  if (!ScreenTooSmall(console.screen.Columns(), console.screen.Rows(), settings).empty() &&
+  console_.screen.Resize(columns, rows);
+  if (!ScreenTooSmall(console_.screen.Columns(), console_.screen.Rows(), settings_).empty() &&
       !WaitForFittingSize()) {
     return false;
   }
@@ -116,35 +116,37 @@ bool Viewer::Relayout() {
 }
 
 bool Viewer::WaitForFittingSize() {
-  Screen& screen = console.screen;
+  Screen& screen = console_.screen;
   while (true) {
-    const std::string reason = ScreenTooSmall(screen.Columns(), screen.Rows(), settings);
+    const std::string reason = ScreenTooSmall(screen.Columns(), screen.Rows(), settings_);
     if (reason.empty()) return true;
-    console.RecordScreenRect();
-    screen.SetWindow(console.screenRect);
+    console_.RecordScreenRect();
+    screen.SetWindow(console_.screenRect);
     screen.ClearArea(0x07);
     screen.WriteChars(reason, 1, 1);
-    console.keyboard.SetResizeKeyEnabled(true);
-    const KeyCode key = ReadKeyCode(console.keyboard);
-    console.keyboard.SetResizeKeyEnabled(false);
+    console_.keyboard.SetResizeKeyEnabled(true);
+    const KeyCode key = ReadKeyCode(console_.keyboard);
+    console_.keyboard.SetResizeKeyEnabled(false);
     int columns = 0;
     int rows = 0;
     if (key == pc::kAltX) return false;
-    if (key == pc::kResize && console.keyboard.TakeResize(columns, rows)) {
+    if (key == pc::kResize && console_.keyboard.TakeResize(columns, rows)) {
       screen.Resize(columns, rows);
     }
   }
 }
 
 CommandContext Viewer::Context() {
-  return {console, *statusBar_, file, settings, view_};
+  return {console_, *statusBar_, file_, settings_, view_};
 }
 
 ContentsContext Viewer::ListContext() { return {Context(), *headerView_, *titleBar_}; }
 
 void Viewer::ShowMarkIndicators() { bodyView_->ShowMarkIndicators(view_.CurrentEntry().flags); }
 
-void Viewer::ShowHelp() { tamrix::ShowHelp(console, settings.helpColour); }
+void Viewer::ShowHelp() { tamrix::ShowHelp(console_, settings_.helpColour); }
+
+void Viewer::SaveMessages() { SaveCommand(Context(), outputName_); }
 
 After Viewer::Command(KeyCode key) {
   const tamrix::Command* command = CommandFor(key);

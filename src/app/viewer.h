@@ -56,6 +56,8 @@ class Viewer {
   // The mark and bookmark cells of the rule line.
   void ShowMarkIndicators();
   void ShowHelp();
+  // The W command; the name typed is offered again at the next one.
+  void SaveMessages();
   // Takes a pending change of the terminal's size and lays the screen out
   // again; while the screen is too small, shows a notice and waits for a
   // size that fits. Returns false when the user quit (Alt-X) meanwhile.
@@ -71,10 +73,7 @@ class Viewer {
   HeaderView& headerView() { return *headerView_; }
   BodyView& bodyView() { return *bodyView_; }
 
-  Console& console;
-  const Settings settings;
-  MessageFile& file;
-  std::string outputName = "OUT.TXT";
+  const Settings& settings() const { return settings_; }
 
  private:
   // Carries out the command of one key of the browse loop.
@@ -84,9 +83,13 @@ class Viewer {
   void DestroyLayout();
   bool WaitForFittingSize();
 
+  Console& console_;
+  const Settings settings_;
+  MessageFile& file_;
   MessageList messages_;
   ViewState view_{messages_};
   const std::string fileName_;  // shown in the title bar
+  std::string outputName_ = "OUT.TXT";
   std::unique_ptr<TitleBar> titleBar_;
   std::unique_ptr<StatusBar> statusBar_;
   std::unique_ptr<HeaderView> headerView_;
