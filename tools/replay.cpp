@@ -98,10 +98,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 int main(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) return Usage();
-  std::string error;
-  const auto keys = tamrix::ParseKeyScript(options->keys, error);
+  const auto keys = tamrix::ParseKeyScript(options->keys);
   if (!keys) {
-    std::cerr << "tamrix-replay: " << error << "\n";
+    std::cerr << "tamrix-replay: " << keys.error().Message() << "\n";
     return 2;
   }
   tamrix::Settings settings;

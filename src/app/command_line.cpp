@@ -23,107 +23,95 @@ constexpr std::array kProgramOptions = {
 // an option's value may be taken from the argument after it.
 class ArgumentParser {
  public:
-  ArgumentParser(std::span<const std::string_view> args, std::span<const Option> options,
-                 CommandLine& line)
-      : args_(args), options_(options), line_(line) {}
+  ArgumentParser(std::span<const std::string_view> args, std::span<const Option> options)
+      : args_(args), options_(options) {}
 
-  bool Parse(std::string& error);
+  Result<CommandLine> Parse();
 
  private:
-  bool LongOption(std::string_view text, std::string& error);
-  bool ShortOptions(std::string_view letters, std::string& error);
+  Result<void> LongOption(std::string_view text);
+  Result<void> ShortOptions(std::string_view letters);
   // The value of option from inline text (after '=' or the letter), else
-  // the next argument; false when there is none.
-  bool Value(const Option& option, std::string_view shown, std::string_view inlineText,
-             bool hasInline, std::string& error);
+  // the next argument; an error when there is none.
+  Result<void> Value(const Option& option, std::string_view shown, std::string_view inlineText,
+                     bool hasInline);
   void FileName(std::string_view name) {
     if (!line_.fileName) line_.fileName = std::string(name);
   }
 
   std::span<const std::string_view> args_;
   std::span<const Option> options_;
-  CommandLine& line_;
+  CommandLine line_;
   size_t next_ = 0;
 };
 
-bool ArgumentParser::Parse(std::string& error) {
+Result<CommandLine> ArgumentParser::Parse() {
   bool optionsEnded = false;
   while (next_ < args_.size()) {
     const std::string_view arg = args_[next_++];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       FileName(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg[1] == '-') {
-      if (!LongOption(arg.substr(2), error)) return false;
-    } else if (!ShortOptions(arg.substr(1), error)) {
-      return false;
+      continue;
     }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const Result<void> taken = arg[1] == '-' ? LongOption(arg.substr(2)) : ShortOptions(arg.substr(1));
+    if (!taken) return taken.error();
   }
-  return true;
+  return line_;
 }
 
-bool ArgumentParser::LongOption(std::string_view text, std::string& error) {
+Result<void> ArgumentParser::LongOption(std::string_view text) {
   const size_t equals = text.find('=');
   const std::string_view name = text.substr(0, equals);
   const std::string shown = "--" + std::string(name);
   const auto option = std::find_if(options_.begin(), options_.end(),
                                    [&](const Option& o) { return o.longName == name; });
-  if (option == options_.end()) {
-    error = "unknown option '" + shown + "'";
-    return false;
-  }
+  if (option == options_.end()) return Error{"unknown option '" + shown + "'"};
   const bool hasInline = equals != std::string_view::npos;
-  return Value(*option, shown, hasInline ? text.substr(equals + 1) : "", hasInline, error);
+  return Value(*option, shown, hasInline ? text.substr(equals + 1) : "", hasInline);
 }
 
-bool ArgumentParser::ShortOptions(std::string_view letters, std::string& error) {
+Result<void> ArgumentParser::ShortOptions(std::string_view letters) {
   for (size_t i = 0; i < letters.size(); ++i) {
     const auto option = std::find_if(options_.begin(), options_.end(),
                                      [&](const Option& o) { return o.shortName == letters[i]; });
     const std::string shown = "-" + std::string(1, letters[i]);
-    if (option == options_.end()) {
-      error = "unknown option '" + shown + "'";
-      return false;
-    }
+    if (option == options_.end()) return Error{"unknown option '" + shown + "'"};
     if (!option->valueName.empty()) {
       const std::string_view rest = letters.substr(i + 1);
-      return Value(*option, shown, rest, !rest.empty(), error);
+      return Value(*option, shown, rest, !rest.empty());
     }
     option->apply(line_, {});
   }
-  return true;
+  return {};
 }
 
-bool ArgumentParser::Value(const Option& option, std::string_view shown,
-                           std::string_view inlineText, bool hasInline, std::string& error) {
+Result<void> ArgumentParser::Value(const Option& option, std::string_view shown,
+                                   std::string_view inlineText, bool hasInline) {
   if (option.valueName.empty()) {
-    if (hasInline) {
-      error = "option '" + std::string(shown) + "' takes no value";
-      return false;
-    }
+    if (hasInline) return Error{"option '" + std::string(shown) + "' takes no value"};
     option.apply(line_, {});
-    return true;
+    return {};
   }
   if (hasInline) {
     option.apply(line_, inlineText);
-    return true;
+    return {};
   }
-  if (next_ == args_.size()) {
-    error = "option '" + std::string(shown) + "' needs a value";
-    return false;
-  }
+  if (next_ == args_.size()) return Error{"option '" + std::string(shown) + "' needs a value"};
   option.apply(line_, args_[next_++]);
-  return true;
+  return {};
 }
 
 }  // namespace
 
 std::span<const Option> ProgramOptions() { return kProgramOptions; }
 
-bool ParseArguments(std::span<const std::string_view> args, std::span<const Option> options,
-                    CommandLine& line, std::string& error) {
-  return ArgumentParser(args, options, line).Parse(error);
+Result<CommandLine> ParseArguments(std::span<const std::string_view> args,
+                                   std::span<const Option> options) {
+  return ArgumentParser(args, options).Parse();
 }
 
 }  // namespace tamrix

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tamrix {
 
 // What the command line asks for.
@@ -35,9 +37,9 @@ std::span<const Option> ProgramOptions();
 // stand before or after the file name; short options without a value may
 // be grouped ("-hx"); "--" ends the options, so that every argument after
 // it is a file name, and so is a lone "-". The first file name is kept, the
-// others are ignored. On a usage error (an unknown option, a value missing
-// or given to an option without one) returns false with a one-line reason.
-bool ParseArguments(std::span<const std::string_view> args, std::span<const Option> options,
-                    CommandLine& line, std::string& error);
+// others are ignored. A usage error (an unknown option, a value missing or
+// given to an option without one) gives a one-line reason.
+Result<CommandLine> ParseArguments(std::span<const std::string_view> args,
+                                   std::span<const Option> options);
 
 }  // namespace tamrix

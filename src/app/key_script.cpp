@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "platform/cp866.h"
@@ -67,7 +68,7 @@ std::optional<int> Repetition(std::string_view& token) {
 
 }  // namespace
 
-std::optional<std::vector<PcKey>> ParseKeyScript(std::string_view script, std::string& error) {
+Result<std::vector<PcKey>> ParseKeyScript(std::string_view script) {
   std::vector<PcKey> keys;
   size_t pos = 0;
   while (pos < script.size()) {
@@ -78,26 +79,17 @@ std::optional<std::vector<PcKey>> ParseKeyScript(std::string_view script, std::s
     std::vector<PcKey> unit;
     if (script[pos] == '"') {
       const auto text = QuotedText(script, pos);
-      if (!text) {
-        error = "unterminated text in key script";
-        return std::nullopt;
-      }
+      if (!text) return Error{"unterminated text in key script"};
       for (char c : Utf8ToCp866(*text)) unit.push_back(static_cast<uint8_t>(c));
     }
     const size_t end = script.find_first_of(" \t\r\n", pos);
     std::string_view token = script.substr(pos, end == std::string_view::npos ? end : end - pos);
     pos += token.size();
     const auto times = Repetition(token);
-    if (!times) {
-      error = "bad repetition in key script: " + std::string(token);
-      return std::nullopt;
-    }
+    if (!times) return Error{"bad repetition in key script: " + std::string(token)};
     if (!token.empty()) {
       const auto key = NamedKey(token);
-      if (!key) {
-        error = "unknown key in key script: " + std::string(token);
-        return std::nullopt;
-      }
+      if (!key) return Error{"unknown key in key script: " + std::string(token)};
       unit.push_back(*key);
     }
     for (int i = 0; i < *times; ++i) keys.insert(keys.end(), unit.begin(), unit.end());

@@ -8,17 +8,16 @@
 //   any token followed by *N is repeated N times (Right*5).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/result.h"
 
 namespace tamrix {
 
-// The keys of a script, or nothing when a token is not understood (error
-// then names it).
-std::optional<std::vector<PcKey>> ParseKeyScript(std::string_view script, std::string& error);
+// The keys of a script, or an error that names the token not understood.
+Result<std::vector<PcKey>> ParseKeyScript(std::string_view script);
 
 }  // namespace tamrix

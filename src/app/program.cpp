@@ -52,9 +52,9 @@ std::string TitleName(const std::string& name) {
 
 int RunProgram(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  CommandLine line;
-  std::string error;
-  if (!ParseArguments(args, ProgramOptions(), line, error)) return Refuse(error, kExitUsage);
+  const Result<CommandLine> parsed = ParseArguments(args, ProgramOptions());
+  if (!parsed) return Refuse(parsed.error().Message(), kExitUsage);
+  const CommandLine& line = *parsed;
   if (line.request == CommandLine::Request::Help) return Answer(HelpText(ProgramOptions()));
   if (line.request == CommandLine::Request::Version) {
     return Answer("tamrix " + std::string(kVersion) + "\n");

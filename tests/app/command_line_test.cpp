@@ -50,11 +50,10 @@ TEST(CommandLineTest, ParsesOptionsAndTheFirstFileName) {
     std::string label;
     for (std::string_view arg : c.args) label += "[" + std::string(arg) + "]";
     lastValue.clear();
-    CommandLine line;
-    std::string error;
-    ASSERT_TRUE(ParseArguments(c.args, kOptions, line, error)) << label << ": " << error;
-    EXPECT_EQ(line.request, c.request) << label;
-    EXPECT_EQ(line.fileName, c.fileName) << label;
+    const Result<CommandLine> line = ParseArguments(c.args, kOptions);
+    ASSERT_TRUE(line) << label << ": " << line.error().what;
+    EXPECT_EQ(line->request, c.request) << label;
+    EXPECT_EQ(line->fileName, c.fileName) << label;
     EXPECT_EQ(lastValue, c.value) << label;
   }
 }
@@ -75,10 +74,9 @@ TEST(CommandLineTest, UsageErrorsNameTheOption) {
       {{"---"}, "unknown option '---'"},
   };
   for (const Case& c : cases) {
-    CommandLine line;
-    std::string error;
-    EXPECT_FALSE(ParseArguments(c.args, kOptions, line, error)) << c.error;
-    EXPECT_EQ(error, c.error);
+    const Result<CommandLine> line = ParseArguments(c.args, kOptions);
+    ASSERT_FALSE(line) << c.error;
+    EXPECT_EQ(line.error().what, c.error);
   }
 }
 

@@ -6,9 +6,8 @@ namespace tamrix {
 namespace {
 
 TEST(KeyScriptTest, NamesTextRepetitionAndRawCodes) {
-  std::string error;
-  const auto keys = ParseKeyScript("Right*3 C-End \"Жa b\" s F1 M-x 0x4D00 \"q\\\"\"*2 BTab", error);
-  ASSERT_TRUE(keys) << error;
+  const auto keys = ParseKeyScript("Right*3 C-End \"Жa b\" s F1 M-x 0x4D00 \"q\\\"\"*2 BTab");
+  ASSERT_TRUE(keys) << keys.error().what;
   const std::vector<PcKey> expected = {pc::kRight, pc::kRight, pc::kRight, pc::kCtrlEnd, 0x86, 'a',
                                        ' ',        'b',        's',        pc::kF1,      pc::kAltX,
                                        pc::kRight, 'q',        '"',        'q',          '"',
@@ -18,9 +17,9 @@ TEST(KeyScriptTest, NamesTextRepetitionAndRawCodes) {
 
 TEST(KeyScriptTest, BadScriptsNameTheirFault) {
   for (const char* script : {"Righ", "\"open", "Right*x", "0x", "0x10000", "ab"}) {
-    std::string error;
-    EXPECT_FALSE(ParseKeyScript(script, error)) << script;
-    EXPECT_FALSE(error.empty()) << script;
+    const auto keys = ParseKeyScript(script);
+    ASSERT_FALSE(keys) << script;
+    EXPECT_FALSE(keys.error().what.empty()) << script;
   }
 }
 

@@ -36,9 +36,8 @@ ViewerRun::ViewerRun(const std::string& dump, int columns, int screenRows, const
 
 void ViewerRun::PushScript(std::string_view script) {
   size_t at = script.find('@');
-  std::string error;
-  const auto keys = ParseKeyScript(script.substr(0, at), error);
-  ASSERT_TRUE(keys) << error;
+  const auto keys = ParseKeyScript(script.substr(0, at));
+  ASSERT_TRUE(keys) << keys.error().what;
   for (PcKey key : *keys) keyboard.Push(key);
   if (at == std::string_view::npos) return;
   int columns = 0;
