@@ -104,7 +104,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   tamrix::Settings settings;
-  tamrix::ReadSettings(settings);
+  if (const auto read = tamrix::ReadSettings(settings); !read) {
+    std::cerr << "tamrix-replay: " << read.error().what << "\n";
+    return 2;
+  }
   const std::string tooSmall = tamrix::ScreenTooSmall(options->columns, options->rows, settings);
   if (!tooSmall.empty()) {
     std::cerr << "tamrix-replay: " << tooSmall << "\n";

@@ -67,7 +67,10 @@ int RunProgram(int argc, char** argv) {
                   kExitUsage);
   }
   Settings settings;
-  ReadSettings(settings);
+  if (const Result<void> read = ReadSettings(settings); !read) {
+    WriteConsole("tamrix: " + read.error().what + "\n");
+    return kExitUsage;
+  }
   const std::string& name = *line.fileName;
   DumpInput input;
   if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "msgbase/message_file.h"
 #include "platform/system_services.h"
@@ -55,6 +57,154 @@ void ApplyValueLines(const std::function<bool(std::string&)>& nextLine, Settings
   }
 }
 
+// The lines of a control file's bytes, each cut to the longest line kept,
+// counted from 1.
+class ControlLines {
+ public:
+  explicit ControlLines(std::string_view contents)
+      : contents_(contents), end_(std::min(contents.find('\x1A'), contents.size())) {}
+
+  // The next line; false once the file has ended.
+  bool Next(std::string& line) {
+    if (position_ >= end_) return false;
+    const size_t stop = std::min(contents_.find_first_of("\r\n", position_), end_);
+    line.assign(contents_.substr(position_, std::min(stop - position_, MessageFile::kMaxLine)));
+    position_ = stop + 1;
+    if (stop < end_ && contents_[stop] == '\r' && position_ < end_ &&
+        contents_[position_] == '\n') {
+      ++position_;
+    }
+    ++number_;
+    return true;
+  }
+  // The number of the line Next gave last.
+  int number() const { return number_; }
+
+ private:
+  std::string_view contents_;
+  size_t end_;
+  size_t position_ = 0;
+  int number_ = 0;
+};
+
+constexpr std::string_view kSectionMarker = "[tamrix]";
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// ASCII letters in lower case, for names that count in any letter case.
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// A colour as a colour line writes it: one character, then two upper-case
+// hex digits.
+std::optional<uint8_t> ParseColourValue(std::string_view value) {
+  const auto upperHex = [](char c) { return (c >= 'a' && c <= 'f') ? -1 : HexDigit(c); };
+  if (value.size() != 3 || upperHex(value[1]) < 0 || upperHex(value[2]) < 0) return std::nullopt;
+  return static_cast<uint8_t>(upperHex(value[1]) * 16 + upperHex(value[2]));
+}
+
+// A size in bytes: decimal digits, then K, M, G or T (any case) for
+// binary multiples; none when it does not parse or overflows.
+std::optional<uint64_t> ParseSize(std::string_view value) {
+  static constexpr std::string_view kUnits = "kmgt";
+  int shift = 0;
+  if (!value.empty()) {
+    const size_t unit = kUnits.find(Folded(value.substr(value.size() - 1))[0]);
+    if (unit != std::string_view::npos) {
+      shift = 10 * static_cast<int>(unit + 1);
+      value.remove_suffix(1);
+    }
+  }
+  if (value.empty() || value.size() > 19) return std::nullopt;
+  uint64_t number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (shift > 0 && number > (UINT64_MAX >> shift)) return std::nullopt;
+  return number << shift;
+}
+
+// Stores one setting of the [tamrix] section; false when the value does
+// not parse, with why.
+using SettingStore = bool (*)(std::string_view value, Settings& settings, std::string& why);
+
+template <std::optional<uint8_t> Settings::*field>
+bool StoreColour(std::string_view value, Settings& settings, std::string& why) {
+  const std::optional<uint8_t> colour = ParseColourValue(value);
+  if (!colour) why = "a colour is written as on a colour line ($1F)";
+  settings.*field = colour;
+  return colour.has_value();
+}
+
+bool StoreKludges(std::string_view value, Settings& settings, std::string& why) {
+  const std::string folded = Folded(value);
+  if (folded != "shown" && folded != "hidden") {
+    why = "kludges are 'shown' or 'hidden'";
+    return false;
+  }
+  settings.kludgesHidden = folded == "hidden";
+  return true;
+}
+
+bool StoreMaxCopy(std::string_view value, Settings& settings, std::string& why) {
+  settings.maxCopy = ParseSize(value);
+  if (!settings.maxCopy) why = "a size is a number of bytes, with K, M, G or T after it (20G)";
+  return settings.maxCopy.has_value();
+}
+
+struct SettingName {
+  std::string_view name;  // in lower case
+  SettingStore store;
+};
+
+constexpr SettingName kSectionSettings[] = {
+    {"kludges", StoreKludges},
+    {"tearlinecolour", StoreColour<&Settings::tearlineColour>},
+    {"origincolour", StoreColour<&Settings::originColour>},
+    {"seenbycolour", StoreColour<&Settings::seenbyColour>},
+    {"kludgecolour", StoreColour<&Settings::kludgeColour>},
+    {"quote2colour", StoreColour<&Settings::quote2Colour>},
+    {"maxcopy", StoreMaxCopy},
+};
+
+// One line of the section: empty, a comment, or a setting.
+Result<void> ApplySectionLine(std::string_view line, Settings& settings) {
+  line = Trimmed(line.substr(0, line.find(';')));
+  if (line.empty()) return {};
+  const size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return Error{"'name = value' expected"};
+  const std::string name = Folded(Trimmed(line.substr(0, equals)));
+  const std::string_view value = Trimmed(line.substr(equals + 1));
+  for (const SettingName& setting : kSectionSettings) {
+    if (setting.name != name) continue;
+    std::string why;
+    if (!setting.store(value, settings, why))
+      return Error{"bad value '" + std::string(value) + "': " + why};
+    return {};
+  }
+  return Error{"unknown setting '" + std::string(Trimmed(line.substr(0, equals))) + "'"};
+}
+
+Result<void> ApplySection(ControlLines& lines, Settings& settings) {
+  std::string line;
+  while (lines.Next(line)) {
+    const Result<void> applied = ApplySectionLine(line, settings);
+    if (!applied)
+      return Error{"line " + std::to_string(lines.number()) + ": " + applied.error().what};
+  }
+  return {};
+}
+
 }  // namespace
 
 uint8_t ParseNumberLine(std::string_view line) {
@@ -78,29 +228,17 @@ uint8_t ParseNumberLine(std::string_view line) {
 }
 
 uint8_t ParseColourLine(std::string_view line, uint8_t fallback) {
-  if (line.size() < 3) return fallback;
-  const auto upperHex = [](char c) { return (c >= 'a' && c <= 'f') ? -1 : HexDigit(c); };
-  const int high = upperHex(line[1]);
-  const int low = upperHex(line[2]);
-  if (high < 0 || low < 0) return fallback;
-  return static_cast<uint8_t>(high * 16 + low);
+  return ParseColourValue(line.substr(0, 3)).value_or(fallback);
 }
 
-void ParseSettings(std::string_view contents, Settings& settings) {
-  const size_t end = std::min(contents.find('\x1A'), contents.size());
-  size_t position = 0;
-  ApplyValueLines(
-      [&](std::string& line) {
-        if (position >= end) return false;
-        const size_t stop = std::min(contents.find_first_of("\r\n", position), end);
-        line.assign(contents.substr(position, std::min(stop - position, MessageFile::kMaxLine)));
-        position = stop + 1;
-        if (stop < end && contents[stop] == '\r' && position < end && contents[position] == '\n') {
-          ++position;
-        }
-        return true;
-      },
-      settings);
+Result<void> ParseSettings(std::string_view contents, Settings& settings) {
+  ControlLines lines(contents);
+  ApplyValueLines([&](std::string& line) { return lines.Next(line); }, settings);
+  std::string line;
+  while (lines.Next(line)) {
+    if (Folded(Trimmed(line)) == kSectionMarker) return ApplySection(lines, settings);
+  }
+  return {};
 }
 
 ControlFilePlaces DefaultControlFilePlaces() {
@@ -128,13 +266,16 @@ bool FindControlFile(const ControlFilePlaces& places, std::string& path) {
   return false;
 }
 
-void ReadSettings(Settings& settings) {
+Result<void> ReadSettings(Settings& settings) {
   std::string path;
   std::string contents;
-  if (FindControlFile(DefaultControlFilePlaces(), path) &&
-      ReadFileStart(path, kControlFileLimit, contents)) {
-    ParseSettings(contents, settings);
+  if (!FindControlFile(DefaultControlFilePlaces(), path) ||
+      !ReadFileStart(path, kControlFileLimit, contents)) {
+    return {};
   }
+  Result<void> parsed = ParseSettings(contents, settings);
+  if (!parsed) return Error{path + ": " + parsed.error().what};
+  return {};
 }
 
 }  // namespace tamrix

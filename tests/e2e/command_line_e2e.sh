@@ -81,6 +81,16 @@ unknown option|dump.msg --bogus|2||tamrix: unknown option '--bogus'\nUSAGE
 option with a value|--help=1|2||tamrix: option '--help' takes no value\nUSAGE
 CASES
 
+# A setting of the control file's [tamrix] section that does not parse
+# refuses the start, naming the file and the line.
+printf '%s\r\n' '$1F' '$07' '$07' '$09' '$0E' '$8F' '$07' '$07' '$1F' $'\x0C\xC4' 3 1 0 9 \
+  '[tamrix]' 'kludges = hidden' 'speed = 11' >bad.ctl
+got_status=0
+TAMRIX_CTL=bad.ctl TERM=xterm timeout 5 setsid -w "$tamrix" dump.msg </dev/null >out.txt 2>err.txt ||
+  got_status=$?
+expect_eq "$got_status" 2 "a bad setting: exit status"
+expect_eq "$(cat err.txt)" "tamrix: bad.ctl: line 17: unknown setting 'speed'" "a bad setting: standard error"
+
 # Every option the usage lists has an entry (a tagged paragraph) in the
 # manual page.
 entries=$(awk '/^\.TP/ { getline; print }' "$here/../../tamrix.1")

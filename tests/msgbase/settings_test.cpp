@@ -111,7 +111,7 @@ TEST(SettingsTest, ControlFileWithAnyLineEndAndComments) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Settings settings;
-    ParseSettings(c.contents, settings);
+    EXPECT_TRUE(ParseSettings(c.contents, settings).ok());
     ExpectAllValuesRead(settings);
   }
 }
@@ -121,10 +121,10 @@ TEST(SettingsTest, ControlFileThatEndsEarly) {
   // Three colours, then the end (here a 0x1A): the other colours keep
   // their defaults, the separator is empty and the numbers are 0.
   Settings settings;
-  ParseSettings(
-      "$1E\r\n;c\r\n$17\r\n$70\r\n\x1A"
-      "$0A\r\n",
-      settings);
+  EXPECT_TRUE(ParseSettings("$1E\r\n;c\r\n$17\r\n$70\r\n\x1A"
+                            "$0A\r\n",
+                            settings)
+                  .ok());
   EXPECT_EQ(settings.barColour, 0x1E);
   EXPECT_EQ(settings.headerColour, 0x70);
   EXPECT_EQ(settings.ruleColour, defaults.ruleColour);
@@ -140,7 +140,9 @@ TEST(SettingsTest, EmptyLinesAreValueLines) {
   // An empty colour line keeps the default; an empty separator line and
   // empty number lines are an empty separator and zeros.
   Settings settings;
-  ParseSettings(JoinLines({"", "$17", "", "", "", "", "", "", "", "", "", "", "", "9"}), settings);
+  EXPECT_TRUE(ParseSettings(JoinLines({"", "$17", "", "", "", "", "", "", "", "", "", "", "", "9"}),
+                            settings)
+                  .ok());
   EXPECT_EQ(settings.barColour, Settings{}.barColour);
   EXPECT_EQ(settings.bodyColour, 0x17);
   EXPECT_EQ(settings.separator, "");
@@ -152,9 +154,80 @@ TEST(SettingsTest, SeparatorIsCutTo255Characters) {
   std::vector<std::string> lines = kValueLines;
   lines[9] = std::string(300, '\xC4');
   Settings settings;
-  ParseSettings(JoinLines(lines), settings);
+  EXPECT_TRUE(ParseSettings(JoinLines(lines), settings).ok());
   EXPECT_EQ(settings.separator, std::string(255, '\xC4'));
   EXPECT_EQ(settings.headerLines, 4);
+}
+
+// The fourteen value lines of the sample's defaults, then extra lines.
+std::string WithSection(const std::vector<std::string>& extra) {
+  std::vector<std::string> lines = {"$1F", "$07", "$07",      "$09", "$0E", "$8F", "$07",
+                                    "$07", "$1F", "\x0C\xC4", "3",   "1",   "0",   "9"};
+  lines.insert(lines.end(), extra.begin(), extra.end());
+  return JoinLines(lines);
+}
+
+TEST(SettingsTest, TheTamrixSectionSetsWhatTheValueLinesCannot) {
+  Settings settings;
+  ASSERT_TRUE(ParseSettings(
+                  WithSection({"; not read: no marker yet", "kludges = hidden", " [TAMRIX] ", "",
+                               "; a comment", "  KLUDGES=hidden ; inline comment",
+                               "tearlineColour = $08", "originColour\t=\t$0B", "SeenByColour = $03",
+                               "kludgecolour = $08", "quote2Colour = $06", "maxCopy = 20G"}),
+                  settings)
+                  .ok());
+  EXPECT_TRUE(settings.kludgesHidden);
+  EXPECT_EQ(settings.tearlineColour, 0x08);
+  EXPECT_EQ(settings.originColour, 0x0B);
+  EXPECT_EQ(settings.seenbyColour, 0x03);
+  EXPECT_EQ(settings.kludgeColour, 0x08);
+  EXPECT_EQ(settings.quote2Colour, 0x06);
+  EXPECT_EQ(settings.maxCopy, uint64_t{20} << 30);
+
+  // Without the marker the lines after the fourteenth are not read.
+  Settings plain;
+  ASSERT_TRUE(ParseSettings(WithSection({"kludges = hidden", "nonsense"}), plain).ok());
+  EXPECT_FALSE(plain.kludgesHidden);
+  EXPECT_FALSE(plain.tearlineColour.has_value());
+  EXPECT_FALSE(plain.maxCopy.has_value());
+}
+
+TEST(SettingsTest, ASettingThatDoesNotParseNamesItsLine) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"colour = $0E", "line 16: unknown setting 'colour'"},
+      {"kludges = maybe", "line 16: bad value 'maybe': kludges are 'shown' or 'hidden'"},
+      {"kludges", "line 16: 'name = value' expected"},
+      {"tearlineColour = $0e",
+       "line 16: bad value '$0e': a colour is written as on a colour line ($1F)"},
+      {"originColour = 0E",
+       "line 16: bad value '0E': a colour is written as on a colour line ($1F)"},
+      {"maxCopy = 12Q",
+       "line 16: bad value '12Q': a size is a number of bytes, with K, M, G or T after it (20G)"},
+      {"maxCopy = 99999999999T",
+       "line 16: bad value '99999999999T': a size is a number of bytes, with K, M, G or T after it "
+       "(20G)"},
+      {"maxCopy =",
+       "line 16: bad value '': a size is a number of bytes, with K, M, G or T after it (20G)"},
+  };
+  for (const auto& c : cases) {
+    Settings settings;
+    const Result<void> parsed = ParseSettings(WithSection({"[tamrix]", c.line}), settings);
+    ASSERT_FALSE(parsed.ok()) << c.line;
+    EXPECT_EQ(parsed.error().what, c.error);
+  }
+}
+
+TEST(SettingsTest, ReadSettingsNamesTheFileOfABadSetting) {
+  TempDir dir;
+  dir.Write("TAMRIX.CTL", WithSection({"[tamrix]", "kludges = shown", "speed = 11"}));
+  testing::InDirectory here(dir.Path());
+  Settings settings;
+  const Result<void> read = ReadSettings(settings);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().what, "TAMRIX.CTL: line 17: unknown setting 'speed'");
 }
 
 TEST(SettingsTest, FindControlFileTakesTheFirstRegularFileInOrder) {
@@ -215,9 +288,20 @@ TEST(SettingsTest, DefaultPlacesComeFromTheEnvironment) {
     std::vector<std::string> directories;
   };
   const Case cases[] = {
-      {"XDG_CONFIG_HOME", "/x/my.ctl", "/cfg", "/home/u", {"", "/cfg/tamrix/", program, "/etc/tamrix/"}},
-      {"~/.config", nullptr, nullptr, "/home/u/", {"", "/home/u/.config/tamrix/", program, "/etc/tamrix/"}},
-      {"a relative XDG_CONFIG_HOME is ignored", nullptr, "cfg", "/home/u",
+      {"XDG_CONFIG_HOME",
+       "/x/my.ctl",
+       "/cfg",
+       "/home/u",
+       {"", "/cfg/tamrix/", program, "/etc/tamrix/"}},
+      {"~/.config",
+       nullptr,
+       nullptr,
+       "/home/u/",
+       {"", "/home/u/.config/tamrix/", program, "/etc/tamrix/"}},
+      {"a relative XDG_CONFIG_HOME is ignored",
+       nullptr,
+       "cfg",
+       "/home/u",
        {"", "/home/u/.config/tamrix/", program, "/etc/tamrix/"}},
   };
   for (const Case& c : cases) {
@@ -254,7 +338,7 @@ TEST(SettingsTest, ReadSettingsFromTheCurrentDirectory) {
   lines[9] += std::string(300, '=');
   current.Write("tamrix.ctl", JoinLines(lines));
   Settings settings;
-  ReadSettings(settings);
+  EXPECT_TRUE(ReadSettings(settings).ok());
   EXPECT_EQ(settings.separator, "=== " + std::string(251, '='));
   settings.separator = "=== ";
   ExpectAllValuesRead(settings);
@@ -268,7 +352,7 @@ TEST(SettingsTest, ReadSettingsKeepsTheDefaultsWithoutARegularFile) {
   alarm(10);  // a wait ends the test instead of hanging it
   Settings settings;
   settings.barColour = 0x42;
-  ReadSettings(settings);
+  EXPECT_TRUE(ReadSettings(settings).ok());
   alarm(0);
   EXPECT_EQ(settings.barColour, 0x42);
   EXPECT_EQ(settings.separator, Settings{}.separator);
@@ -284,7 +368,7 @@ TEST(SettingsTest, ReadSettingsOfAHugeOneLineFileInBoundedMemory) {
   std::ofstream(path, std::ios::in | std::ios::out | std::ios::ate) << "\r\n$17\r\n";
   const uint64_t before = PeakMemory();
   Settings settings;
-  ReadSettings(settings);
+  EXPECT_TRUE(ReadSettings(settings).ok());
   EXPECT_LT(PeakMemory() - before, 16u << 20);
   EXPECT_EQ(settings.barColour, 0x4E);
   EXPECT_EQ(settings.bodyColour, Settings{}.bodyColour);

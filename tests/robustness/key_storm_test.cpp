@@ -80,7 +80,7 @@ Settings ControlFile(bool highest) {
   text += (highest ? "\x0C" + std::string(254, '\xC4') : std::string()) + "\r\n";
   text += highest ? "251\r\n255\r\n255\r\n255\r\n" : "0\r\n0\r\n0\r\n0\r\n";
   Settings settings;
-  ParseSettings(text, settings);
+  EXPECT_TRUE(ParseSettings(text, settings).ok());
   return settings;
 }
 

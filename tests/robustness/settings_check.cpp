@@ -94,7 +94,7 @@ bool Same(const Settings& a, const Settings& b) {
 
 std::string CheckSettings(std::string_view contents, const testing::TempDir& scratch) {
   Settings parsed;
-  ParseSettings(contents, parsed);
+  const bool parsedWhole = ParseSettings(contents, parsed).ok();
   const std::string& separator = parsed.separator;
   if (separator.size() > 255 || separator.find_first_of("\r\n\x1A") != std::string::npos ||
       separator.starts_with(';')) {
@@ -107,7 +107,7 @@ std::string CheckSettings(std::string_view contents, const testing::TempDir& scr
   Settings read;
   {
     testing::InDirectory here(scratch.Path());
-    ReadSettings(read);
+    if (ReadSettings(read).ok() != parsedWhole) return "read and parsed disagree on an error";
   }
   if (!Same(read, parsed))
     return "read from the file " + Describe(read) + "; parsed " + Describe(parsed);
