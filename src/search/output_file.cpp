@@ -68,6 +68,7 @@ bool OutputFile::Open(const std::string& name, OpenMode mode,
   std::signal(SIGXFSZ, SIG_IGN);
   if (fd_ >= 0) Close();
   pending_.clear();
+  name_ = name;
   fd_ = OpenChecked(name, mode, protectedFiles);
   failed_ = fd_ < 0;
   return !failed_;
@@ -78,23 +79,43 @@ bool OutputFile::Open(const std::string& name, OpenMode mode,
 // changed in between. Neither open truncates: emptying comes after the
 // checks.
 int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
-                            std::span<const FileIdentity> protectedFiles) const {
+                            std::span<const FileIdentity> protectedFiles) {
+  created_ = false;
   struct stat st {};
-  if (stat(name.c_str(), &st) == 0 &&
-      (IsProtected(st, protectedFiles) || !IsWritableKind(st))) {
+  if (stat(name.c_str(), &st) == 0 && (IsProtected(st, protectedFiles) || !IsWritableKind(st))) {
     return -1;
   }
   // Appending reads the file's tail; no open waits for a reader or a line.
-  const int access = mode == OpenMode::Append ? O_RDWR | O_APPEND : O_WRONLY | O_CREAT;
-  const int fd = open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  // Overwriting creates the file when it is new, known by O_EXCL.
+  constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = -1;
+  if (mode == OpenMode::Append) {
+    fd = open(name.c_str(), O_RDWR | O_APPEND | kFlags);
+  } else {
+    fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0666);
+    created_ = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = open(name.c_str(), O_WRONLY | kFlags);
+  }
   if (fd < 0) return -1;
   // A terminal would take the messages' bytes as its own control sequences.
-  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) || !IsWritableKind(st) ||
-      isatty(fd) || !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
+  if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) || !IsWritableKind(st) || isatty(fd) ||
+      !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
+    RemoveCreatedIfEmpty(fd);
     close(fd);
     return -1;
   }
   return fd;
+}
+
+void OutputFile::RemoveCreatedIfEmpty(int fd) {
+  if (!created_) return;
+  created_ = false;
+  struct stat opened {};
+  struct stat named {};
+  if (fstat(fd, &opened) == 0 && opened.st_size == 0 && stat(name_.c_str(), &named) == 0 &&
+      named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    unlink(name_.c_str());
+  }
 }
 
 bool OutputFile::Write(std::string_view bytes) {
@@ -117,6 +138,7 @@ bool OutputFile::Flush() {
 bool OutputFile::Close() {
   if (fd_ < 0) return false;
   if (!failed_) Flush();
+  if (failed_) RemoveCreatedIfEmpty(fd_);
   if (close(fd_) != 0) failed_ = true;
   fd_ = -1;
   return !failed_;

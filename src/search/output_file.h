@@ -32,7 +32,10 @@ class OutputFile {
   // under any path or link) is refused before anything is opened for
   // writing, and so is every other failure. Ignores
   // SIGXFSZ, so that a file-size limit fails a write instead of ending the
-  // program. Returns whether the file is open.
+  // program. Returns whether the file is open. A file this opening created
+  // is removed again when the output fails before anything reached it, so
+  // that a failed save leaves no new empty file behind (what a save wrote
+  // before it failed stays).
   bool Open(const std::string& name, OpenMode mode, std::span<const FileIdentity> protectedFiles);
 
   // Queues bytes for writing; false once any write has failed.
@@ -48,15 +51,21 @@ class OutputFile {
   void Fail() { failed_ = true; }
 
  private:
-  // Opens and checks the file; the descriptor or -1.
+  // Opens and checks the file; the descriptor or -1. Sets created_.
   int OpenChecked(const std::string& name, OpenMode mode,
-                  std::span<const FileIdentity> protectedFiles) const;
+                  std::span<const FileIdentity> protectedFiles);
+  // Removes the file open as fd when this output created it, it is empty
+  // and the name still leads to it.
+  void RemoveCreatedIfEmpty(int fd);
   // Writes the queue out; false (and failed_ set) on any error.
   bool Flush();
 
   int fd_ = -1;
   bool failed_ = false;
-  std::string pending_;  // bytes not yet handed to write()
+  std::string name_;
+  bool created_ = false;   // the file did not exist before the opening
+  FileIdentity identity_;  // of the file opened
+  std::string pending_;    // bytes not yet handed to write()
 };
 
 }  // namespace tamrix

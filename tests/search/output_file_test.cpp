@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system_services.h"
 #include "search/select_fixture.h"
 
 namespace tamrix::testing {
@@ -63,6 +65,38 @@ TEST(OutputFileTest, OverwriteCreatesWithTheUmaskOrEmpties) {
   EXPECT_TRUE(output.Write("second"));
   EXPECT_TRUE(output.Close());
   EXPECT_EQ(ReadFile(name), "second");
+}
+
+// A save that fails before anything is written removes the file it
+// created, and only that: a file that existed before keeps its name
+// (emptied, as overwriting does).
+TEST(OutputFileTest, AFailedOutputLeavesNoNewFileBehind) {
+  TempDir dir;
+  const std::string created = dir.Path("new.txt");
+  const std::string existing = dir.Path("old.txt");
+  WriteFile(existing, "old");
+  for (const std::string& name : {created, existing}) {
+    OutputFile output;
+    ASSERT_TRUE(output.Open(name, OpenMode::Overwrite, kNone));
+    EXPECT_TRUE(output.Write("text"));
+    output.Fail();
+    EXPECT_FALSE(output.Close());
+  }
+  EXPECT_FALSE(FileExists(created));
+  EXPECT_EQ(ReadFile(existing), "");
+
+  // A real write error: a file-size limit of nothing.
+  struct rlimit limit {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const struct rlimit none = {0, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  OutputFile output;
+  const bool opened = output.Open(created, OpenMode::Overwrite, kNone);
+  const bool wrote = opened && output.Write("text") && output.Close();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(FileExists(created));
 }
 
 TEST(OutputFileTest, AppendTakesAnExistingFileOnly) {
