@@ -18,18 +18,20 @@ namespace {
 
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
-// A part that has seen a subject, and the subject's number there.
-struct Holder {
+// Where a subject was seen: the part and the subject's number in that
+// part's table; part is kNone when no part saw it.
+struct Sighting {
   uint32_t part = kNone;
   uint32_t number = 0;
 };
 
-// A subject number of a part that an earlier part has seen too, with the
-// hash that finds it in another part.
-struct Held {
+// A subject of a part that an earlier part has seen too: its number in
+// this part, the hash that finds it in another part's table, and the
+// nearest earlier part that saw it.
+struct KnownSubject {
   uint32_t number = 0;
   uint64_t hash = 0;
-  Holder holder;
+  Sighting seen;
 };
 
 struct Part {
@@ -44,11 +46,11 @@ struct Part {
   int first = 0;
   int begin = 0;
   int end = 0;
-  // The subject numbers that an earlier part has seen, in order, each with
-  // the nearest such part (most subjects of a part are new to it, so only
-  // these few are kept); and the whole file's number of each subject
-  // number (kNone until known).
-  std::vector<Held> held;
+  // The subjects that an earlier part has seen too, by number (most
+  // subjects of a part are new to the parts before it, so only these few
+  // are kept); and the whole file's number of each subject number (kNone
+  // until known).
+  std::vector<KnownSubject> known;
   std::vector<uint32_t> numbers;
   std::vector<uint32_t> firstSeen;  // see FindFirstSeen
   // Of each subject number of the part: its first and last message in the
@@ -88,11 +90,12 @@ bool Await(const Done& done, const AbortPoll& poll) {
   return true;
 }
 
-// Of the joined parts below part below, the nearest that has seen a
-// subject, given by its text and hash (as FindHashed takes them).
-Holder NearestHolder(const std::vector<Part>& parts, std::string_view text, uint64_t hash,
-                     uint32_t below) {
-  for (uint32_t j = below; j-- > 0;) {
+// The nearest joined part before part `before` whose table holds the
+// subject with this text and hash (as FindHashed takes them), with the
+// subject's number there; none when no such part has it.
+Sighting NearestSighting(const std::vector<Part>& parts, std::string_view text, uint64_t hash,
+                         uint32_t before) {
+  for (uint32_t j = before; j-- > 0;) {
     if (!parts[j].joined) continue;
     if (const std::optional<uint32_t> there = parts[j].scanner->Subjects().FindHashed(text, hash)) {
       return {j, *there};
@@ -101,30 +104,34 @@ Holder NearestHolder(const std::vector<Part>& parts, std::string_view text, uint
   return {};
 }
 
-void FindHolders(std::vector<Part>& parts, size_t k) {
+// Fills part k's known subjects: those of its subjects that a joined part
+// before it has seen too.
+void FindKnownSubjects(std::vector<Part>& parts, size_t k) {
   Part& part = parts[k];
   const SubjectNumbers& subjects = part.scanner->Subjects();
   subjects.ForEachValue([&](uint32_t number, uint64_t hash) {
-    const Holder holder = NearestHolder(parts, subjects.TextOf(number), hash, static_cast<uint32_t>(k));
-    if (holder.part != kNone) part.held.push_back({number, hash, holder});
+    const Sighting seen =
+        NearestSighting(parts, subjects.TextOf(number), hash, static_cast<uint32_t>(k));
+    if (seen.part != kNone) part.known.push_back({number, hash, seen});
   });
-  std::sort(part.held.begin(), part.held.end(),
-            [](const Held& a, const Held& b) { return a.number < b.number; });
+  std::sort(part.known.begin(), part.known.end(),
+            [](const KnownSubject& a, const KnownSubject& b) { return a.number < b.number; });
 }
 
 // The whole file's number of subject number of part k: the one an earlier
-// part gave it, or else the next one. A holder's number is unknown when
-// only messages before its joined ones had the subject; the search then
-// goes on below it.
+// part gave it, or else the next one. The part that saw it has no number
+// for it when only messages before its joined ones had the subject; the
+// search then goes on to the parts before that one.
 uint32_t WholeFileNumber(const std::vector<Part>& parts, size_t k, uint32_t number, uint32_t& next) {
   const Part& part = parts[k];
-  const auto held = std::lower_bound(part.held.begin(), part.held.end(), number,
-                                     [](const Held& h, uint32_t n) { return h.number < n; });
-  if (held == part.held.end() || held->number != number) return next++;  // new to the file
+  const auto known =
+      std::lower_bound(part.known.begin(), part.known.end(), number,
+                       [](const KnownSubject& subject, uint32_t n) { return subject.number < n; });
+  if (known == part.known.end() || known->number != number) return next++;  // new to the file
   const std::string_view text = part.scanner->Subjects().TextOf(number);
-  for (Holder holder = held->holder; holder.part != kNone;
-       holder = NearestHolder(parts, text, held->hash, holder.part)) {
-    const uint32_t there = parts[holder.part].numbers[holder.number];
+  for (Sighting seen = known->seen; seen.part != kNone;
+       seen = NearestSighting(parts, text, known->hash, seen.part)) {
+    const uint32_t there = parts[seen.part].numbers[seen.number];
     if (there != kNone) return there;
   }
   return next++;
@@ -171,7 +178,7 @@ class Numbering {
   void Start(size_t k) {
     parts_[k].numbers.assign(parts_[k].scanner->Subjects().Count(), kNone);
     finders_.emplace_back([this, k] {
-      FindHolders(parts_, k);
+      FindKnownSubjects(parts_, k);
       found_[k].store(true, std::memory_order_release);
     });
   }
