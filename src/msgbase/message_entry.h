@@ -8,12 +8,16 @@
 
 namespace tamrix {
 
-inline constexpr uint16_t kHitFlag = 0x0001;  // set as; group is bits 0-7
-inline constexpr uint16_t kHitGroup = 0x00FF;
-inline constexpr uint16_t kMarkFlag = 0x0100;  // group is bits 8-11
-inline constexpr uint16_t kMarkGroup = 0x0F00;
-inline constexpr uint16_t kBookmarkFlag = 0x1000;  // group is bits 12-15
-inline constexpr uint16_t kBookmarkGroup = 0xF000;
+// The flags of a message, three kinds in groups of bits. A message is a
+// hit (of the selection shown), marked or bookmarked when any bit of that
+// kind's group is set; setting one sets the group's lowest bit (the Flag
+// constant), clearing one clears the whole group.
+inline constexpr uint16_t kHitFlag = 0x0001;
+inline constexpr uint16_t kHitGroup = 0x00FF;  // bits 0-7
+inline constexpr uint16_t kMarkFlag = 0x0100;
+inline constexpr uint16_t kMarkGroup = 0x0F00;  // bits 8-11
+inline constexpr uint16_t kBookmarkFlag = 0x1000;
+inline constexpr uint16_t kBookmarkGroup = 0xF000;  // bits 12-15
 
 // A file offset in six bytes: 0 to 2^48 - 1 (256 TiB), beyond any file a
 // file system holds. The index reads no file beyond kMaxOffset.
