@@ -2,9 +2,9 @@
 
 namespace tamrix {
 
-MessageEntry& ViewState::EntryAt(int32_t position) const {
-  if (mode_ == ViewMode::All) return messages_.At(position);
-  return messages_.At((*results_)[static_cast<size_t>(position)].number);
+int32_t ViewState::MessageNumberAt(int32_t position) const {
+  if (mode_ == ViewMode::All) return position;
+  return (*results_)[static_cast<size_t>(position)].number;
 }
 
 void ViewState::ShowAll() {
@@ -44,7 +44,7 @@ void ViewState::LeaveSelection() {
 
 bool ViewState::LeaveSelectionHere() {
   if (mode_ == ViewMode::All) return false;
-  const int32_t number = (*results_)[static_cast<size_t>(current_)].number;
+  const int32_t number = MessageNumberAt(current_);
   LeaveSelection();
   current_ = number;
   return true;

@@ -29,10 +29,15 @@ class ViewState {
   ViewState(const ViewState&) = delete;
   ViewState& operator=(const ViewState&) = delete;
 
-  MessageList& Messages() const { return messages_; }
+  MessageList& Messages() { return messages_; }
+  const MessageList& Messages() const { return messages_; }
   // The entry at a position of the current view (0 to Count()-1).
-  MessageEntry& EntryAt(int32_t position) const;
-  MessageEntry& CurrentEntry() const { return EntryAt(current_); }
+  MessageEntry& EntryAt(int32_t position) { return messages_.At(MessageNumberAt(position)); }
+  const MessageEntry& EntryAt(int32_t position) const {
+    return messages_.At(MessageNumberAt(position));
+  }
+  MessageEntry& CurrentEntry() { return EntryAt(current_); }
+  const MessageEntry& CurrentEntry() const { return EntryAt(current_); }
 
   int32_t Current() const { return current_; }
   int32_t Count() const { return count_; }
@@ -81,6 +86,9 @@ class ViewState {
   void ReleaseSkipTable() { skipTable_.reset(); }
 
  private:
+  // The message number at a position of the current view.
+  int32_t MessageNumberAt(int32_t position) const;
+
   MessageList& messages_;
   std::optional<ResultList> results_;  // present exactly while mode_ is not All
   std::string_view caption_ = kCaptionAll;
