@@ -1,5 +1,7 @@
 # Entry points for users and CI. Builds go to build/ (Release), build-sanitize/
-# (ASan + UBSan), build-bench/ and build-fuzz/ (clang, libFuzzer).
+# (ASan + UBSan), build-bench/, build-fuzz/ (clang, libFuzzer) and build-deb/.
+# Each command first installs the Debian packages it needs that are missing
+# (the lists in packages/, through packages/install.sh).
 JOBS ?= $(shell nproc)
 # Recipes run in bash, where a pipe fails when any of its commands fails.
 SHELL := /bin/bash
@@ -7,29 +9,54 @@ SHELL := /bin/bash
 # ctest's line for each test, cut to 80 columns (run from a build directory).
 CTEST_LINES = awk -f ../tests/ctest_lines.awk
 SAMPLE ?= samples/sample.msg
+PACKAGES = packages/install.sh
 
-.PHONY: all build run test sanitize bench fuzz install uninstall clean
+# The build tree the viewer, make test and make install use. Its first
+# configure leaves the tests out unless they are asked for; later ones keep
+# what the tree has. The programs link the shared libraries unless
+# STATIC_LINK=ON.
+BUILD ?= build
+STATIC_LINK ?= OFF
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON \
+  -DTAMRIX_STATIC_LINK=$(STATIC_LINK) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(1)
+
+.PHONY: all build viewer run test check sanitize bench fuzz deb install uninstall clean
 
 all: build
 
-build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON
-	cmake --build build -j $(JOBS)
+# The viewer alone.
+viewer:
+	$(PACKAGES) run
+	$(call configure)
+	cmake --build $(BUILD) -j $(JOBS) --target tamrix
 
-run: build
-	@if [ ! -x build/tamrix ]; then echo "tamrix: the viewer is not built yet"; exit 1; fi
-	cd samples && ../build/tamrix $(notdir $(SAMPLE))
+# The sample dump, with the sample's control file; what is saved with W goes
+# to build/saves/.
+run: viewer
+	mkdir -p $(BUILD)/saves
+	cd $(BUILD)/saves && TAMRIX_CTL=$(CURDIR)/samples/TAMRIX.CTL ../tamrix $(abspath $(SAMPLE))
+	@saved=$$(ls $(BUILD)/saves); [ -z "$$saved" ] || echo "Saved in $(BUILD)/saves/: $$saved"
+
+# Everything, the tests included.
+build:
+	$(PACKAGES) run test deb
+	$(call configure,-DBUILD_TESTING=ON)
+	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	cd build && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+
+check: test
 
 sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON
+	$(PACKAGES) run test deb
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && TAMRIX_LONG_TESTS=1 ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
 bench:
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMRIX_BENCH=ON -DTAMRIX_WERROR=ON
+	$(PACKAGES) run test
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMRIX_BENCH=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=$(STATIC_LINK)
 	cmake --build build-bench -j $(JOBS)
 	bench/run.sh build-bench
 
@@ -40,6 +67,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = loader settings find_folded key_decoder viewer dump_input
 
 fuzz:
+	$(PACKAGES) run test
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_FUZZ=ON -DTAMRIX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build build-fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 	mkdir -p build-fuzz/crashes
@@ -50,22 +78,32 @@ fuzz:
 	    build-fuzz/corpus/$$target fuzz/corpus/$$target || exit 1; \
 	done
 
-# The program, its manual page and the example control file, under
-# $(DESTDIR)$(PREFIX), where cmake --install puts them too. TAMRIX_BINARY
-# names another build of the program to install (make -o build skips the build).
-PREFIX ?= /usr/local
-TAMRIX_BINARY ?= build/tamrix
-DOCDIR = $(DESTDIR)$(PREFIX)/share/doc/tamrix
+# The Debian package, built with Debian's compiler and linker flags (every
+# hardening), checked by lintian: build-deb/tamrix_VERSION_ARCH.deb.
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+deb:
+	$(PACKAGES) run deb
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build-deb -j $(JOBS) --target tamrix
+	cd build-deb && cpack -G DEB
+	lintian --fail-on error build-deb/tamrix_*.deb
 
-install: build
-	install -D -m 755 $(TAMRIX_BINARY) $(DESTDIR)$(PREFIX)/bin/tamrix
-	install -D -m 644 tamrix.1 $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1
-	install -D -m 644 samples/TAMRIX.CTL $(DOCDIR)/TAMRIX.CTL
+# The program, its manual page, the example control file, the copyright and
+# NEWS under $(DESTDIR)$(PREFIX), by CMake's install rules; uninstall removes
+# what the last install put in place (CMake's list of it, under the DESTDIR
+# given) and the folders of Tamrix's own that are left empty.
+PREFIX ?= /usr/local
+
+install: viewer
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/tamrix $(DESTDIR)$(PREFIX)/share/man/man1/tamrix.1 \
-	  $(DOCDIR)/TAMRIX.CTL
-	if [ -d $(DOCDIR) ]; then rmdir --ignore-fail-on-non-empty $(DOCDIR); fi
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "uninstall: nothing was installed from $(BUILD)"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(BUILD)/install_manifest.txt | xargs -d '\n' rm -f --
+	sed -n 's|\(.*/tamrix\)/.*|$(DESTDIR)\1|p' $(BUILD)/install_manifest.txt | sort -u | \
+	  while read -r folder; do [ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-deb

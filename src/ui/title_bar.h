@@ -3,13 +3,10 @@
 
 #include <string_view>
 
+#include "tamrix_version.h"
 #include "ui/text_window.h"
 
 namespace tamrix {
-
-inline constexpr std::string_view kVersion = "0.7b2";
-inline constexpr std::string_view kBanner = "Tamrix v0.7b2";
-static_assert(kBanner.ends_with(kVersion));
 
 class TitleBar : public TextWindow {
  public:

@@ -3,13 +3,15 @@
 # standard output and standard error each must give; the screen-size and
 # TERM cases run in a tmux pane, the others without a terminal at all.
 #
-#   command_line_e2e.sh PATH-TO-tamrix
+#   command_line_e2e.sh PATH-TO-tamrix VERSION MANUAL-PAGE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tmux_lib.sh
 source "$here/tmux_lib.sh"
 tmx_require
-tamrix=$(realpath "${1:?usage: command_line_e2e.sh TAMRIX}")
+tamrix=$(realpath "${1:?usage: command_line_e2e.sh TAMRIX VERSION MANUAL-PAGE}")
+version=${2:?usage: command_line_e2e.sh TAMRIX VERSION MANUAL-PAGE}
+manual=${3:?usage: command_line_e2e.sh TAMRIX VERSION MANUAL-PAGE}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-cli.XXXXXX")
 trap 'tmx_cleanup; rm -rf "$work"' EXIT
 chmod 755 "$work"
@@ -28,7 +30,7 @@ options=$(printf '%s\n' 'Options:' \
   '      --version       show the version and exit' \
   "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
   '  --                  end of the options: the next argument is the file name')
-usage=$(printf '%s\n' 'Tamrix v0.7b2' 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
+usage=$(printf '%s\n' "Tamrix v$version" 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
   "$options")
 help=$(printf '%s\n' 'Usage: tamrix [OPTION]... [--] FILE' \
   "Show the messages of the dump FILE full screen ('-' reads standard input)." '' "$options" '' \
@@ -41,10 +43,11 @@ if [ "$(id -u)" = 0 ]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear
 # LABEL | COMMAND (words after the program's path) | STATUS | STDOUT | STDERR
 # The command runs in a new session, so no controlling terminal is found;
 # \n in the texts stands for a line end, USAGE and HELP for the usage and
-# help texts. After "> FILE" in the command, standard output goes there.
+# help texts, VERSION for the version. After "> FILE" in the command,
+# standard output goes there.
 while IFS='|' read -r label args status out err; do
   [ -z "$label" ] && continue
-  expand() { local t=${1//USAGE/$usage}; t=${t//HELP/$help}; printf '%b' "$t"; }
+  expand() { local t=${1//USAGE/$usage}; t=${t//HELP/$help}; t=${t//VERSION/$version}; printf '%b' "$t"; }
   want_out=$(expand "$out")
   want_err=$(expand "$err")
   prefix=()
@@ -72,7 +75,7 @@ a file named what?.msg|'what?.msg'|1||tamrix: not a terminal
 a file named *.msg, after --|-- '*.msg'|1||tamrix: not a terminal
 -h|-h                   |0|HELP|
 --help|--help dump.msg  |0|HELP|
---version|--version     |0|tamrix 0.7b2|
+--version|--version     |0|tamrix VERSION|
 --help to a full disk|--help > /dev/full|1||tamrix: write error: No space left on device
 --version to a full disk|--version > /dev/full|1||tamrix: write error: No space left on device
 -- then -x|-- -x        |1||tamrix: not a terminal
@@ -93,7 +96,7 @@ expect_eq "$(cat err.txt)" "tamrix: bad.ctl: line 17: unknown setting 'speed'" "
 
 # Every option the usage lists has an entry (a tagged paragraph) in the
 # manual page.
-entries=$(awk '/^\.TP/ { getline; print }' "$here/../../tamrix.1")
+entries=$(awk '/^\.TP/ { getline; print }' "$manual")
 for option in $("$tamrix" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "${option//-/\\-}" <<<"$entries" || fail "the manual page has no entry for $option"
 done
@@ -151,7 +154,7 @@ truncate -s 3G big/tamrix.ctl
 for place in fifo big; do
   cp dump.msg "$place/"
   tmx_start "cd $work/$place && env -u TAMRIX_CTL XDG_CONFIG_HOME=$work/$place TERM=tmux-256color $tamrix dump.msg; echo EXIT=\$?; sleep 60"
-  tmx_wait "Tamrix v0.7b2" 1 || fail "$place: the viewer did not start within a second: $(tmx_row 1)"
+  tmx_wait "Tamrix v" 1 || fail "$place: the viewer did not start within a second: $(tmx_row 1)"
   tmx_keys M-x
   tmx_wait "EXIT=0" || fail "$place: the viewer did not end"
 done

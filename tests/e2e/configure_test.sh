@@ -2,12 +2,14 @@
 # A packager's configure: with -DBUILD_TESTING=OFF and GoogleTest and Google
 # Benchmark out of sight the viewer configures, without test programs and
 # without -Werror (which TAMRIX_WERROR turns on). With TAMRIX_LONG_TESTS set
-# the viewer is also built and installed from there. And the README names
-# the packages that .ci/run installs.
+# the viewer is also built and installed from there. A configure that finds
+# none of the libraries names every Debian package that holds one. And the
+# README quotes the package lists.
 #
-#   configure_test.sh REPO
+#   configure_test.sh REPO VERSION
 set -u
-repo=${1:?usage: configure_test.sh REPO}
+repo=${1:?usage: configure_test.sh REPO VERSION}
+version=${2:?usage: configure_test.sh REPO VERSION}
 work=$(mktemp -d "${TMPDIR:-/tmp}/configure.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -35,20 +37,31 @@ if configure strict -DTAMRIX_WERROR=ON && ! werror_in strict; then
   fail "TAMRIX_WERROR=ON does not turn warnings into errors"
 fi
 
-# The README's apt-get line names exactly the packages .ci/run installs.
-ci_packages=$(sed -n '/^for pkg in/,/; do$/p' "$repo/.ci/run" | sed 's/for pkg in//; s/; do//; s/\\//' |
-  tr -s ' \n' '\n' | grep . | sort)
-readme_packages=$(sed -n '/^apt-get install/,/^```/p' "$repo/README.md" | grep -v '^```' |
-  sed 's/apt-get install//; s/\\//' | tr -s ' \n' '\n' | grep . | sort)
-[ -n "$ci_packages" ] || fail "no package list found in .ci/run"
-[ "$ci_packages" = "$readme_packages" ] ||
-  fail "README and .ci/run name different packages: $(diff <(echo "$ci_packages") <(echo "$readme_packages") | grep '^[<>]' | tr '\n' ' ')"
+# With no pkg-config module and no header or library to be found, one
+# error names the package of each library, GoogleTest's included.
+if env -u MAKEFLAGS PKG_CONFIG_LIBDIR=/nonexistent PKG_CONFIG_PATH= cmake -S "$repo" -B "$work/bare" \
+     -DCMAKE_FIND_ROOT_PATH=/nonexistent -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY \
+     -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY \
+     >"$work/bare.log" 2>&1; then
+  fail "a configure without the libraries succeeded"
+else
+  named=$(grep -o 'apt-get install .*' "$work/bare.log" | head -1)
+  expect_named="apt-get install libncurses-dev libarchive-dev zlib1g-dev libbz2-dev liblzma-dev libzstd-dev libgtest-dev"
+  [ "$named" = "$expect_named" ] || fail "the configure without the libraries says [$named]: $(tail -5 "$work/bare.log")"
+fi
+
+# The README quotes each package list on the line after "# packages/LIST.txt".
+for list in run test deb; do
+  listed=$(awk '$1 !~ /^#/ && NF { print $1 }' "$repo/packages/$list.txt" | tr '\n' ' ')
+  quoted=$(grep -A1 -x "# packages/$list.txt.*" "$repo/README.md" | sed -n 2p)
+  [ "$quoted " = "$listed" ] || fail "README quotes packages/$list.txt as [$quoted], the list is [$listed]"
+done
 
 if [ -n "${TAMRIX_LONG_TESTS:-}" ] && [ "$failures" = 0 ]; then
   if env -u MAKEFLAGS cmake --build "$work/plain" --target tamrix -j 4 >"$work/build.log" 2>&1; then
     env -u MAKEFLAGS DESTDIR="$work/stage" cmake --install "$work/plain" --prefix /usr >"$work/install.log" 2>&1 ||
       fail "cmake --install of the viewer alone failed: $(tail -5 "$work/install.log")"
-    [ "$("$work/stage/usr/bin/tamrix" --version 2>&1)" = "tamrix 0.7b2" ] ||
+    [ "$("$work/stage/usr/bin/tamrix" --version 2>&1)" = "tamrix $version" ] ||
       fail "the viewer built alone does not run"
   else
     fail "the viewer does not build without the tests:"

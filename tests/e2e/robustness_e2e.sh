@@ -18,7 +18,7 @@ python3 "$here/make_fixture.py" hostile "$work/hostile.msg"
 
 start_viewer() {  # FILE
   tmx_start "cd $work && env TERM=tmux-256color $tamrix $1; echo EXIT=\$?; sleep 60"
-  tmx_wait "Tamrix v0.7b2" || fail "$1: the viewer did not start: $(tmx_text | head -3)"
+  tmx_wait "Tamrix v" || fail "$1: the viewer did not start: $(tmx_text | head -3)"
 }
 
 alive() { [ "$(tmx_info '#{pane_dead}')" = "0" ] && ! tmx_has_text "EXIT="; }
@@ -34,7 +34,7 @@ for size in 10x3 1x1 300x100 47x30 48x19 2x200 80x25; do
   sleep 0.2
   alive || fail "the viewer ended at $size: $(tmx_text | tail -3)"
 done
-tmx_wait "Tamrix v0.7b2" 3 || fail "no layout back at 80x25: $(tmx_text | head -3)"
+tmx_wait "Tamrix v" 3 || fail "no layout back at 80x25: $(tmx_text | head -3)"
 tmx_keys M-x
 tmx_wait "EXIT=" || fail "the viewer did not end on Alt-X after the resizes: $(tmx_text | head -3)"
 expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "exit code after the resizes"
@@ -47,7 +47,7 @@ expect_eq "$(tmx_text | grep -o 'EXIT=[0-9]*')" "EXIT=0" "exit code after the re
 for sig in TERM HUP INT SEGV; do
   rm -f "$work/pid" "$work/before" "$work/after"
   tmx_start "cd $work && dash -c 'trap : INT; stty -g >before; sh -c \"echo \\\$\\\$ >pid; exec env TERM=tmux-256color $tamrix e2e.msg\"; stty -g >after; echo DONE; sleep 60'"
-  tmx_wait "Tamrix v0.7b2" || { fail "SIG$sig: the viewer did not start"; continue; }
+  tmx_wait "Tamrix v" || { fail "SIG$sig: the viewer did not start"; continue; }
   kill -s "$sig" "$(cat "$work/pid")"
   tmx_wait "DONE" || fail "SIG$sig: the viewer did not end"
   expect_eq "$(cat "$work/after" 2>/dev/null)" "$(cat "$work/before")" "SIG$sig: stty settings after the signal"
@@ -83,7 +83,7 @@ PY
 for term in tmux-256color linux; do
   rm -f "$work/raw.out"
   tmx_start "cd $work && script -q -e -c 'env TERM=$term $tamrix hostile.msg' raw.out; echo EXIT=\$?; sleep 60"
-  tmx_wait "Tamrix v0.7b2" || fail "hostile, $term: the viewer did not start"
+  tmx_wait "Tamrix v" || fail "hostile, $term: the viewer did not start"
   for key in Down End Right Home Left F1 Escape; do
     tmx_keys "$key"
     sleep 0.2
@@ -98,7 +98,7 @@ done
 # file reaches the terminal raw.
 rm -f "$work/raw.out"
 tmx_start "cd $work && script -q -e -c 'env TERM=tmux-256color $tamrix hostile.msg' raw.out; echo EXIT=\$?; sleep 60"
-tmx_wait "Tamrix v0.7b2" || fail "save to /dev/tty: the viewer did not start"
+tmx_wait "Tamrix v" || fail "save to /dev/tty: the viewer did not start"
 tmx_keys W
 tmx_wait "Write to file:" 3 || fail "save to /dev/tty: no prompt: $(tmx_row 25)"
 tmx_keys -l /dev/tty

@@ -35,7 +35,7 @@ screen_blank() {  # LABEL
 start_under_dash() {  # TERM [PRELUDE]
   rm -f "$work/pid" "$work/before" "$work/after"
   tmx_start "cd $work && dash -c 'trap : INT; ulimit -c 0; stty -g >before; sh -c \"${2:-:}; echo \\\$\\\$ >pid; exec env TERM=$1 $tamrix e2e.msg\"; echo rc=\$?; stty -g >after; exec sleep 60'"
-  tmx_wait "Tamrix v0.7b2" || { fail "$1: the viewer did not start: $(tmx_text | head -3)"; return 1; }
+  tmx_wait "Tamrix v" || { fail "$1: the viewer did not start: $(tmx_text | head -3)"; return 1; }
 }
 
 # Ended by the signal, the viewer must leave the status of that signal, the
@@ -68,7 +68,7 @@ done
 if start_under_dash tmux-256color "trap \\\"\\\" USR1"; then
   kill -s USR1 "$(cat "$work/pid")"
   sleep 0.3
-  tmx_has_text "Tamrix v0.7b2" || fail "ignored SIGUSR1 ended the viewer: $(tmx_text | head -3)"
+  tmx_has_text "Tamrix v" || fail "ignored SIGUSR1 ended the viewer: $(tmx_text | head -3)"
   tmx_keys M-x
   tmx_wait "rc=0" 3 || fail "ignored SIGUSR1: Alt-X did not end the viewer"
 fi
@@ -133,7 +133,7 @@ check_hangup() {  # LABEL HOW SMALL
 signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP}) if \"$2\" == \"block\" else signal.signal(signal.SIGHUP, signal.SIG_IGN)
 open(\"pid\", \"w\").write(str(os.getpid()))
 os.execvp(\"env\", [\"env\", \"TERM=tmux-256color\", \"$tamrix\", \"e2e.msg\"])'"
-  tmx_wait "Tamrix v0.7b2" || { fail "$label: the viewer did not start"; return; }
+  tmx_wait "Tamrix v" || { fail "$label: the viewer did not start"; return; }
   pid=$(cat "$work/pid")
   if [ "$3" = small ]; then
     tmx set -g window-size manual
@@ -153,7 +153,7 @@ check_hangup "SIGHUP ignored, browsing" ignore big
 tmx_start "cd $work && env PS1='$ ' dash -i"
 tmx_wait '$' || fail "the interactive shell did not start"
 tmx_keys "stty -g >before; echo \$\$ >shell; env TERM=tmux-256color $tamrix e2e.msg" Enter
-tmx_wait "Tamrix v0.7b2" || fail "the viewer did not start under the interactive shell"
+tmx_wait "Tamrix v" || fail "the viewer did not start under the interactive shell"
 viewer_pid=$(pgrep -n -P "$(cat "$work/shell")")
 
 # Text and colours, and where the cursor is when it is shown.

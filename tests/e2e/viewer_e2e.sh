@@ -43,7 +43,7 @@ screen_is() { [ "$(tmx_text | masked)" = "$1" ]; }
 
 start_viewer() {  # FILE [TERM]
   tmx_start "cd $work && env TERM=${2:-tmux-256color} $tamrix $1; echo EXIT=\$?; sleep 60"
-  tmx_wait "Tamrix v0.7b2" && return 0
+  tmx_wait "Tamrix v" && return 0
   fail "$1: the viewer did not start: $(tmx_text | head -3)"
   tmx_finish
 }

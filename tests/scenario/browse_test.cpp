@@ -5,6 +5,7 @@
 #include "app/body_view.h"
 #include "platform/cp866.h"
 #include "scenario/viewer_run.h"
+#include "tamrix_version.h"
 #include "support/screen_probe.h"
 
 namespace tamrix::testing {
@@ -18,7 +19,7 @@ std::string TwoMessages() {
 TEST(BrowseTest, FirstScreenOfATwoMessageFile) {
   ViewerRun run(TwoMessages());
   run.Play("");
-  EXPECT_EQ(run.Row(1), Padded(" TWO.MSG         Tamrix v0.7b2").substr(0, 72) + "123456  ");
+  EXPECT_EQ(run.Row(1), Padded(" TWO.MSG         Tamrix v" + std::string(kVersion)).substr(0, 72) + "123456  ");
   EXPECT_EQ(run.Row(2), Padded("From:   Sysop"));
   EXPECT_EQ(run.Row(3), Padded("To:     All"));
   EXPECT_EQ(run.Row(4), Padded("Subj:   Hello"));

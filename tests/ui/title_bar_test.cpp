@@ -35,7 +35,7 @@ TEST(TitleBarTest, ShowsTheBareFileNameThenTheBanner) {
     VirtualConsole v;
     TitleBar bar(v.console, 1, 1, 80, 1, 0x30, c.path);
     const std::string name = c.shown.size() < 16 ? Padded(c.shown, 16) : c.shown;
-    EXPECT_EQ(RowChars(v.screen, 1), Padded(" " + name + "Tamrix v0.7b2", 80)) << c.path;
+    EXPECT_EQ(RowChars(v.screen, 1), Padded(" " + name + "Tamrix v" + std::string(kVersion), 80)) << c.path;
     EXPECT_EQ(RowAttrs(v.screen, 1), std::vector<uint8_t>(80, 0x30)) << c.path;
   }
 }
