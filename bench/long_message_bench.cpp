@@ -33,10 +33,8 @@ struct LoadedMessage {
     tables = LineTables();
     Viewer& viewer = *headless.viewer;
     const Settings& s = viewer.settings();
-    auto body = std::make_unique<BodyView>(
-        headless.console, 6, 80, 24,
-        BodyView::Colours{s.bodyColour, s.ruleColour, s.quoteColour, s.matchColour, s.barColour},
-        viewer.view(), tables);
+    auto body = std::make_unique<BodyView>(headless.console, 6, 80, 24, BodyView::Colours::Of(s),
+                                           viewer.view(), tables);
     body->LoadBody(headless.file, entry->bodyPos, entry->bodyLines);
     return body;
   }
@@ -82,7 +80,10 @@ void BM_LongMessageMapLines(benchmark::State& state) {
 }
 // The CPU column counts every thread of the process, those that find the
 // lines too.
-BENCHMARK(BM_LongMessageMapLines)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LongMessageMapLines)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // End on a message whose lines are not found yet: what End typed ahead costs.
 void BM_LongMessageEndFirst(benchmark::State& state) {
@@ -93,7 +94,10 @@ void BM_LongMessageEndFirst(benchmark::State& state) {
   }
   Report(state);
 }
-BENCHMARK(BM_LongMessageEndFirst)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LongMessageEndFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // End and Home again, the lines found.
 void BM_LongMessageEndAndHome(benchmark::State& state) {

@@ -2,7 +2,8 @@
 ;
 ; Tamrix reads this file from the current directory, or else from the
 ; directory the program itself is in. Without a control file it uses the
-; values below, so this copy changes nothing: edit it to taste.
+; fourteen values below; the settings at the end give FidoNet's lines
+; colours of their own, which without them look like text. Edit to taste.
 ;
 ; A line that begins with ';' is a comment; comments may stand before any
 ; value. The fourteen values follow in a fixed order, one line each: nine
@@ -56,3 +57,20 @@ $1F
 0
 ; 14. Column where the value of a From, To or Subj line starts
 9
+; Settings beyond the fourteen values follow a line that holds [tamrix]:
+; one "name = value" a line, names in any letter case, ';' starting a
+; comment. A setting Tamrix does not know stops its start with the line
+; and why. The colours below are written as the colour lines are.
+[tamrix]
+; Kludge lines (control lines that begin with the byte 0x01) and SEEN-BY
+; lines: shown or hidden at the start.
+kludges = shown
+kludgeColour = $08     ; dark grey
+seenbyColour = $08     ; dark grey
+; The tearline ("--- ...") and the origin line (" * Origin: ...")
+tearlineColour = $0B   ; light cyan
+originColour = $0B     ; light cyan
+; Quotes of a quote: a first word with two '>' or more (IP>>, XX>>>)
+quote2Colour = $0A     ; light green
+; The most a temporary copy of a stream or compressed dump may hold
+; maxCopy = 20G

@@ -6,20 +6,22 @@
 
 namespace tamrix {
 
-bool IsQuoted(std::string_view line) {
-  if (!line.empty() && line[0] == '>') return true;
-  const size_t start = line.find_first_not_of(' ');
-  if (start == std::string_view::npos) return false;
-  const size_t end = line.find(' ', start);
-  const std::string_view word =
-      line.substr(start, end == std::string_view::npos ? end : end - start);
-  return word.back() == '>';
+BodyView::Colours BodyView::Colours::Of(const Settings& s) {
+  return {s.bodyColour,     s.ruleColour,   s.quoteColour,
+          s.matchColour,    s.barColour,    s.quote2Colour.value_or(s.quoteColour),
+          s.tearlineColour, s.originColour, s.seenbyColour,
+          s.kludgeColour};
 }
 
 BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomRow,
                    const Colours& colours, const ViewState& view, LineTables& tables)
     : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 0),
       quoteAttr(colours.quote),
+      deepQuoteAttr(colours.deepQuote),
+      tearlineAttr(colours.tearline),
+      originAttr(colours.origin),
+      seenbyAttr(colours.seenby),
+      kludgeAttr(colours.kludge),
       matchAttr(colours.match),
       boxAttr(colours.box),
       view_(view),
@@ -46,9 +48,8 @@ void BodyView::MapLines() {
 
 bool BodyView::Reach(int32_t number) {
   if (table_ == nullptr) return true;
-  return !RunPassIfLong(console, "Reading", boxAttr, reachQuietly, [&](const AbortPoll& poll) {
-    return table_->Reach(*file_, number, poll);
-  });
+  return !RunPassIfLong(console, "Reading", boxAttr, reachQuietly,
+                        [&](const AbortPoll& poll) { return table_->Reach(*file_, number, poll); });
 }
 
 std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
@@ -61,7 +62,28 @@ std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
   file_->ReadLine(text_);
   nextLine_ = number + 1;
   nextOffset_ = file_->Tell();
-  return std::make_unique<LineItem>(text_, IsQuoted(text_) ? quoteAttr : attr);
+  return std::make_unique<LineItem>(text_, AttributeOf(text_));
+}
+
+uint8_t BodyView::AttributeOf(std::string_view line) const {
+  const auto asText = [&] { return IsQuoted(line) ? quoteAttr : attr; };
+  switch (KindOfLine(line)) {
+    case LineKind::Text:
+      return attr;
+    case LineKind::Quote:
+      return quoteAttr;
+    case LineKind::DeepQuote:
+      return deepQuoteAttr;
+    case LineKind::Tearline:
+      return tearlineAttr.value_or(asText());
+    case LineKind::Origin:
+      return originAttr.value_or(asText());
+    case LineKind::SeenBy:
+      return seenbyAttr.value_or(asText());
+    case LineKind::Kludge:
+      return kludgeAttr.value_or(asText());
+  }
+  return attr;
 }
 
 void BodyView::DrawLines(int32_t first, int32_t last, int startRow) {

@@ -1,5 +1,6 @@
-// The body band: the message's body lines, quoted lines in their own
-// colour, search matches highlighted in a search selection, and the mark,
+// The body band: the message's body lines, quotes and the lines that
+// structure a FidoNet message (kludges, SEEN-BY, tearline, origin) each in
+// a colour of its own, search matches highlighted in a search selection, and the mark,
 // bookmark and thread indicators on the rule line above it. Lines are read
 // from the file as they are drawn, and only those near the window are kept,
 // so that a body of any length costs what the window shows.
@@ -8,26 +9,30 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "msgbase/line_kind.h"
 #include "msgbase/line_table.h"
 #include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
+#include "msgbase/settings.h"
 #include "search/view_state.h"
 #include "ui/line_cache.h"
 #include "ui/scroll_view.h"
 
 namespace tamrix {
 
-// A line is quoted when it starts with '>' or its first word (the first run
-// of non-blanks after leading blanks) ends with '>'.
-bool IsQuoted(std::string_view line);
-
 class BodyView : public ScrollView {
  public:
   struct Colours {
     uint8_t body, rule, quote, match, box;  // box: of the "Reading" box
+    uint8_t deepQuote;
+    // Not set: such a line is coloured as text or a quote.
+    std::optional<uint8_t> tearline, origin, seenby, kludge;
+
+    static Colours Of(const Settings& settings);
   };
   // tables, which must outlive the view, keep where the lines of the
   // bodies shown last lie.
@@ -44,8 +49,8 @@ class BodyView : public ScrollView {
 
   // Shows lineCount lines (none below 1) from position (a bodyPos) of
   // file, which must outlive the view: top and bottom reset, the window
-  // cleared. Each line is read when it is first drawn and coloured by the
-  // quote rule.
+  // cleared. Each line is read when it is first drawn and coloured by its
+  // kind.
   void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
   // Finds where the lines of a body of more than kMapAheadLines start, so
   // that End and any move after it read only the lines they show, until a
@@ -66,6 +71,11 @@ class BodyView : public ScrollView {
   void ShowThreadIndicators(bool hasPrevious, bool hasNext);
 
   uint8_t quoteAttr;
+  uint8_t deepQuoteAttr;
+  std::optional<uint8_t> tearlineAttr;
+  std::optional<uint8_t> originAttr;
+  std::optional<uint8_t> seenbyAttr;
+  std::optional<uint8_t> kludgeAttr;
   uint8_t matchAttr;
   uint8_t boxAttr;
   std::chrono::milliseconds reachQuietly = kQuietReach;
@@ -75,6 +85,8 @@ class BodyView : public ScrollView {
   // first to last.
   void HighlightMatches(int32_t first, int32_t last, int startRow);
   void WriteRuleCell(int column, uint8_t ch);
+  // The attribute of a line of its kind.
+  uint8_t AttributeOf(std::string_view line) const;
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
   // Reads body line number (1-based) from the file.
   std::unique_ptr<LineItem> ReadItem(int32_t number);

@@ -29,8 +29,7 @@ void Viewer::BuildLayout() {
   statusBar_ = std::make_unique<StatusBar>(console_, 1, h, w, h, settings_.barColour);
   headerView_ = std::make_unique<HeaderView>(console_, 1, 2, w, static_cast<uint8_t>(hl + 1),
                                              settings_.headerColour);
-  const BodyView::Colours colours{settings_.bodyColour, settings_.ruleColour, settings_.quoteColour,
-                                  settings_.matchColour, settings_.barColour};
+  const BodyView::Colours colours = BodyView::Colours::Of(settings_);
   bodyView_ = std::make_unique<BodyView>(console_, static_cast<uint8_t>(hl + 3), w,
                                          static_cast<uint8_t>(h - 1), colours, view_, lineTables_);
 }

@@ -28,8 +28,9 @@ const std::string kPattern = "AA";  // folded
 // Body lines with quoted ones, matches of kPattern (two in "aaaa"), lines
 // wider than the window and longer than 255 characters, and empty lines.
 std::vector<std::string> BodyLines(int count) {
-  const std::string kinds[] = {"> quoted", "AB> aaaa", "plain aa", "", "AB>aa",
-                               std::string(90, 'x') + "aa", std::string(300, 'a')};
+  const std::string kinds[] = {
+      "> quoted",           "AB> aaaa", "plain aa", "", "AB>aa", std::string(90, 'x') + "aa",
+      std::string(300, 'a')};
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) {
     lines.push_back(kinds[i % 7] + " " + std::to_string(i));
@@ -87,9 +88,10 @@ struct BoundedView {
       state.HoldSkipTable(kPattern);
       state.EnterSelection(ViewMode::Searched, 0);
     }
-    view = std::make_unique<BodyView>(v.console, kTop, 80, kBottom,
-                                      BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox}, state,
-                                      tables);
+    view = std::make_unique<BodyView>(
+        v.console, kTop, 80, kBottom,
+        BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox, kQuote, {}, {}, {}, {}}, state,
+        tables);
     view->LoadBody(file, position, static_cast<int32_t>(lines.size()));
   }
   VirtualConsole v;
@@ -104,12 +106,18 @@ enum class Move { LineUp, LineDown, PageUp, PageDown, Home, End };
 
 bool Apply(ScrollView& view, Move move) {
   switch (move) {
-    case Move::LineUp: return view.LineUp();
-    case Move::LineDown: return view.LineDown();
-    case Move::PageUp: return view.PageUp();
-    case Move::PageDown: return view.PageDown();
-    case Move::Home: return view.GoHome();
-    case Move::End: return view.GoEnd();
+    case Move::LineUp:
+      return view.LineUp();
+    case Move::LineDown:
+      return view.LineDown();
+    case Move::PageUp:
+      return view.PageUp();
+    case Move::PageDown:
+      return view.PageDown();
+    case Move::Home:
+      return view.GoHome();
+    case Move::End:
+      return view.GoEnd();
   }
   return false;
 }
@@ -117,9 +125,9 @@ bool Apply(ScrollView& view, Move move) {
 // Edges first (up at the top, End, down at the bottom, Home), then moves
 // at random.
 std::vector<Move> Moves() {
-  std::vector<Move> moves = {Move::LineUp,   Move::PageUp,   Move::LineDown, Move::PageDown,
-                             Move::End,      Move::LineDown, Move::PageDown, Move::LineUp,
-                             Move::PageUp,   Move::Home,     Move::End,      Move::Home};
+  std::vector<Move> moves = {Move::LineUp, Move::PageUp,   Move::LineDown, Move::PageDown,
+                             Move::End,    Move::LineDown, Move::PageDown, Move::LineUp,
+                             Move::PageUp, Move::Home,     Move::End,      Move::Home};
   std::mt19937 random(12);
   for (int i = 0; i < 150; ++i) moves.push_back(static_cast<Move>(random() % 6));
   return moves;
@@ -130,10 +138,14 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
     int lines;
     bool searched, mappedFirst;
   };
-  const Case cases[] = {{0, false, false},          {1, true, false},
-                        {kHeight - 1, true, false}, {kHeight, false, false},
-                        {kHeight + 1, true, true},  {3 * kHeight + 2, true, false},
-                        {700, true, false},         {5000, false, true},
+  const Case cases[] = {{0, false, false},
+                        {1, true, false},
+                        {kHeight - 1, true, false},
+                        {kHeight, false, false},
+                        {kHeight + 1, true, true},
+                        {3 * kHeight + 2, true, false},
+                        {700, true, false},
+                        {5000, false, true},
                         // End finds the lines on several threads.
                         {LineTable::kParallelMarks * LineTable::kSpacing + 3000, true, false}};
   for (const Case& c : cases) {
@@ -147,8 +159,8 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
       bounded.view->MapLines();
       ASSERT_TRUE(bounded.view->LinesMapped());
     }
-    for (ScrollView* view : {static_cast<ScrollView*>(bounded.view.get()),
-                             static_cast<ScrollView*>(&full)}) {
+    for (ScrollView* view :
+         {static_cast<ScrollView*>(bounded.view.get()), static_cast<ScrollView*>(&full)}) {
       view->ShowIndicator();
       view->Draw(1);
     }
@@ -169,6 +181,57 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
   }
 }
 
+TEST(BodyViewTest, FidoNetLinesTakeTheirOwnColours) {
+  struct Case {
+    std::string line;
+    uint8_t colour;
+  };
+  const Case cases[] = {
+      {"plain text", 0x07},
+      {"AB> quoted once", 0x0E},
+      {"IP>> quoted twice", 0x06},
+      {"XX>>> quoted three times", 0x06},
+      {">> at the start", 0x06},
+      {"> > not deeper", 0x0E},
+      {"---", 0x08},
+      {"--- GoldED+/LNX 1.1.5", 0x08},
+      {"----- not a tearline", 0x07},
+      {"---not one either", 0x07},
+      {" * Origin: Somewhere (2:5020/1)", 0x0B},
+      {"* Origin: not at column 2", 0x07},
+      {"SEEN-BY: 5020/1 2", 0x03},
+      {"\x01MSGID: 2:5020/1 1234abcd", 0x05},
+      {"\x01PATH: 5020/1", 0x05},
+      {std::string(300, 'x') + ">> long", 0x07},
+  };
+  // Lines of a kind whose colour is not set keep the colour they have as text.
+  const Case unset[] = {{"--- GoldED", 0x07}, {"\x01MSGID:> odd", 0x0E}, {"IP>> twice", 0x0E}};
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  BoundedView bounded(lines, false);
+  bounded.view = std::make_unique<BodyView>(
+      bounded.v.console, kTop, 80, kBottom,
+      BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox, 0x06, 0x08, 0x0B, 0x03, 0x05},
+      bounded.state, bounded.tables);
+  bounded.view->LoadBody(bounded.file,
+                         static_cast<int64_t>(std::string("before the body\r\n").size()),
+                         static_cast<int32_t>(lines.size()));
+  bounded.view->Draw(1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(bounded.v.screen.At(kTop + static_cast<int>(i), 1).attr, cases[i].colour)
+        << '"' << cases[i].line << '"';
+  }
+
+  std::vector<std::string> plain;
+  for (const Case& c : unset) plain.push_back(c.line);
+  BoundedView unsetView(plain, false);
+  unsetView.view->Draw(1);
+  for (size_t i = 0; i < std::size(unset); ++i) {
+    EXPECT_EQ(unsetView.v.screen.At(kTop + static_cast<int>(i), 1).attr, unset[i].colour)
+        << '"' << unset[i].line << '"';
+  }
+}
+
 TEST(BodyViewTest, MappingStopsAtAKeyAndLeavesIt) {
   BoundedView bounded(BodyLines(BodyView::kMapAheadLines + 1), false);
   bounded.v.keyboard.Push(pc::kEsc);
@@ -186,8 +249,7 @@ TEST(BodyViewTest, EscWhileAMoveFindsItsLinesStopsTheMove) {
   for (const int count : {3000, LineTable::kParallelMarks * LineTable::kSpacing + 3000}) {
     SCOPED_TRACE(std::to_string(count) + " lines");
     const std::vector<std::string> lines = BodyLines(count);
-    BoundedView bounded(lines, false,
-                        std::chrono::milliseconds(count > 3000 ? 20 : 0));
+    BoundedView bounded(lines, false, std::chrono::milliseconds(count > 3000 ? 20 : 0));
     bounded.view->reachQuietly = std::chrono::milliseconds(0);  // the box at once
     VirtualConsole reference;
     FullList full(reference.console, lines, false);
