@@ -23,17 +23,16 @@ constexpr int kMessages = 16380;
 struct Bench {
   bool Open() {
     const std::string path = BenchDump(kMessages);
-    if (path.empty() || !headless.Open(path)) return false;
-    return headless.NewViewer(settings, "BENCH.MSG").Start() &&
-           viewer->view().Count() == kMessages;
+    if (path.empty() || !headless.Open(path, settings)) return false;
+    return headless.Start() == Session::Started::Ready && viewer().view().Count() == kMessages;
   }
+  Viewer& viewer() { return headless.viewer(); }
+  MessageFile& file() { return headless.file(); }
 
   ScriptedKeyboard keyboard;
   HeadlessViewer headless{keyboard, 80, 25, [] { return uint64_t{654321}; }};
   Screen& screen = headless.screen;
   Console& console = headless.console;
-  MessageFile& file = headless.file;
-  std::unique_ptr<Viewer>& viewer = headless.viewer;
   Settings settings;
 };
 
@@ -42,11 +41,11 @@ struct Bench {
 void BM_ReadFieldLines(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  MessageFile& file = bench.file;
+  MessageFile& file = bench.file();
   std::string line;
   for (auto _ : state) {
-    for (int32_t i = 0; i < bench.viewer->view().Count(); ++i) {
-      file.Seek(bench.viewer->view().EntryAt(i).headerPos);
+    for (int32_t i = 0; i < bench.viewer().view().Count(); ++i) {
+      file.Seek(bench.viewer().view().EntryAt(i).headerPos);
       for (int skip = 0; skip < bench.settings.fieldOffset; ++skip) file.SkipLine();
       for (int field = 0; field < 3; ++field) {
         file.ReadLine(line);
@@ -63,7 +62,7 @@ BENCHMARK(BM_ReadFieldLines)->Unit(benchmark::kMillisecond);
 void BM_ShowContents(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  for (auto _ : state) ShowContents(bench.viewer->ListContext());
+  for (auto _ : state) ShowContents(bench.viewer().ListContext());
   state.SetItemsProcessed(state.iterations() * kMessages);
 }
 BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
@@ -73,7 +72,7 @@ BENCHMARK(BM_ShowContents)->Unit(benchmark::kMillisecond);
 void BM_BarMove(benchmark::State& state) {
   Bench bench;
   if (!bench.Open()) return state.SkipWithError("no dump of 16380 messages");
-  ContentsView view(bench.console, bench.settings, bench.file, bench.viewer->view());
+  ContentsView view(bench.console, bench.settings, bench.file(), bench.viewer().view());
   view.SetPosition(8000);
   view.ShowIndicator();
   view.Draw(1);

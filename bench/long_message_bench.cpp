@@ -25,17 +25,16 @@ struct LoadedMessage {
   LoadedMessage() {
     const std::string dump = BenchLongMessage(kLines);
     if (dump.empty() || !headless.Open(dump)) return;
-    Viewer& viewer = headless.NewViewer(Settings{}, "LONG.MSG");
-    if (viewer.Start()) entry = &viewer.view().CurrentEntry();
+    if (headless.Start() == Session::Started::Ready) entry = &headless.viewer().view().CurrentEntry();
   }
   // A body view of its own, so that nothing of the message is known yet.
   std::unique_ptr<BodyView> NewBody() {
     tables = LineTables();
-    Viewer& viewer = *headless.viewer;
+    Viewer& viewer = headless.viewer();
     const Settings& s = viewer.settings();
     auto body = std::make_unique<BodyView>(headless.console, 6, 80, 24, BodyView::Colours::Of(s),
                                            viewer.view(), tables);
-    body->LoadBody(headless.file, entry->bodyPos, entry->bodyLines);
+    body->LoadBody(headless.file(), entry->bodyPos, entry->bodyLines);
     return body;
   }
 };

@@ -16,12 +16,13 @@ namespace {
 struct LoadedViewer {
   ScriptedKeyboard keyboard;
   HeadlessViewer headless{keyboard, 80, 25, [] { return uint64_t{654321}; }};
-  std::unique_ptr<Viewer>& viewer = headless.viewer;
+  Viewer* viewer = nullptr;  // once started
 
   LoadedViewer() {
     const std::string dump = BenchDump(16380);
     if (dump.empty() || !headless.Open(dump)) return;
-    headless.NewViewer(Settings{}, "DUMP.MSG").Start();
+    headless.Start();
+    viewer = &headless.viewer();
   }
 };
 

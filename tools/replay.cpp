@@ -18,9 +18,6 @@
 #include "app/headless_viewer.h"
 #include "app/key_script.h"
 #include "app/screen_fit.h"
-#include "app/open_dump.h"
-#include "platform/cp866.h"
-#include "platform/locale_name.h"
 #include "platform/scripted_keyboard.h"
 #include "platform/system_services.h"
 
@@ -115,15 +112,13 @@ int main(int argc, char** argv) {
   }
   tamrix::ScriptedKeyboard keyboard;
   tamrix::HeadlessViewer headless(keyboard, options->columns, options->rows, tamrix::FreeMemoryEverySecond());
-  tamrix::DumpInput input;
-  if (!input.Open(options->dump, options->charset, settings.separator)) {
-    std::cerr << "tamrix-replay: cannot open " << options->dump << ": " << input.error() << "\n";
+  if (const auto opened = headless.Open(options->dump, settings, options->charset); !opened) {
+    std::cerr << "tamrix-replay: cannot open " << options->dump << ": " << opened.error().Message() << "\n";
     return 2;
   }
   const Screen& screen = headless.screen;
   std::string finalScreen;
   keyboard.OnExhausted([&] { finalScreen = Snapshot(screen, options->attrs); });
-  tamrix::Viewer& viewer = headless.NewViewer(settings, tamrix::FoldString(tamrix::LocaleNameToCp866(options->dump)));
 
   auto start = std::chrono::steady_clock::now();
   double loadTime = 0;
@@ -136,24 +131,21 @@ int main(int argc, char** argv) {
   };
   // The keys are typed once the viewer is ready: the progress boxes of
   // loading and linking would read and drop keys typed ahead.
-  // Loading starts with making the dump a CP866 file (decompressed,
-  // converted), as in the program.
-  std::string note;
-  const tamrix::Viewer::StartHooks hooks{
+  const tamrix::Session::Hooks hooks{
       [&] { loadTime = lap(); },
       [&] {
         linkTime = lap();
         for (const tamrix::PcKey key : *keys) keyboard.Push(key);
-      },
-      [&](const tamrix::AbortPoll& poll) { return tamrix::OpenDump(input, headless.file, poll, note); }};
-  if (viewer.Start(hooks)) {
-    viewer.BrowseLoop();
+      }};
+  if (headless.Start(hooks) == tamrix::Session::Started::Ready) {
+    headless.viewer().BrowseLoop();
     keyTime = lap();
   }
   if (finalScreen.empty()) finalScreen = Snapshot(screen, options->attrs);
   std::cout << finalScreen;
   std::printf("messages %d; loading %.6f s; linking %.6f s; keys %zu in %.6f s\n",
-              viewer.view().Messages().Count(), loadTime, linkTime, keys->size(), keyTime);
+              headless.viewer().view().Messages().Count(), loadTime, linkTime, keys->size(), keyTime);
+  const std::string& note = headless.session->note();
   if (!note.empty()) std::cerr << "tamrix-replay: " << options->dump << ": " << note << "\n";
   return 0;
 }

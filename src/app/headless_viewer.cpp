@@ -8,12 +8,15 @@ HeadlessViewer::HeadlessViewer(Keyboard& keyboard, int columns, int rows,
                                std::function<uint64_t()> freeMemory)
     : screen(columns, rows), console{screen, keyboard, {}, std::move(freeMemory)} {}
 
-bool HeadlessViewer::Open(const std::string& path) { return file.Open(path); }
+Result<void> HeadlessViewer::Open(const std::string& name, const Settings& settings,
+                                  std::optional<CodePage> charset) {
+  session.reset();
+  session = std::make_unique<Session>(settings);
+  return session->Open(name, charset);
+}
 
-Viewer& HeadlessViewer::NewViewer(const Settings& settings, std::string_view shownName) {
-  viewer.reset();
-  viewer = std::make_unique<Viewer>(console, settings, file, shownName);
-  return *viewer;
+Session::Started HeadlessViewer::Start(const Session::Hooks& hooks) {
+  return session->Start(console, hooks);
 }
 
 }  // namespace tamrix

@@ -1,18 +1,16 @@
-// The viewer without a terminal: a virtual screen, a keyboard that is not a
-// terminal (scripted keys) and the message file, with the viewer over them.
-// The replay driver, the tests and the benchmarks set the viewer up
-// through it.
+// The viewer without a terminal: a virtual screen and a keyboard that is
+// not a terminal (scripted keys) as the console, handed to a Session as
+// the program hands it the real terminal. The replay driver, the tests and
+// the benchmarks run the viewer through it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <string_view>
 
-#include "app/viewer.h"
-#include "msgbase/message_file.h"
-#include "msgbase/settings.h"
+#include "app/session.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -26,16 +24,19 @@ class HeadlessViewer {
   HeadlessViewer(Keyboard& keyboard, int columns, int rows,
                  std::function<uint64_t()> freeMemory);
 
-  // Opens the message file; false when it cannot be opened.
-  bool Open(const std::string& path);
-  // Destroys the viewer there is and makes a new one over the open file,
-  // its title bar showing shownName.
-  Viewer& NewViewer(const Settings& settings, std::string_view shownName);
+  // Ends the session there is and opens name for a new one (as
+  // Session::Open), to be viewed with settings.
+  Result<void> Open(const std::string& name, const Settings& settings = Settings{},
+                    std::optional<CodePage> charset = std::nullopt);
+  // Starts the session on the virtual screen (as Session::Start).
+  Session::Started Start(const Session::Hooks& hooks = {});
+
+  Viewer& viewer() { return session->viewer(); }
+  MessageFile& file() { return session->file(); }
 
   Screen screen;
   Console console;
-  MessageFile file;
-  std::unique_ptr<Viewer> viewer;
+  std::unique_ptr<Session> session;
 };
 
 }  // namespace tamrix

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/open_dump.h"
 #include "app/screen_fit.h"
+#include "app/session.h"
 #include "app/usage.h"
-#include "app/viewer.h"
 #include "platform/code_page.h"
-#include "platform/cp866.h"
-#include "platform/locale_name.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
-#include "ui/title_bar.h"
 
 namespace tamrix {
 namespace {
@@ -43,9 +39,21 @@ int Answer(const std::string& text) {
   return kExitFailure;
 }
 
-// The name for the title bar: the locale's characters in CP866, in capitals.
-std::string TitleName(const std::string& name) {
-  return FoldString(LocaleNameToCp866(name == "-" ? "<stdin>" : name));
+// Runs the session on the real terminal, its size checked before anything
+// is drawn; false when no terminal could be started.
+bool RunOnTerminal(Session& session, const Settings& settings) {
+  Screen screen(80, 25);
+  const auto terminal = Terminal::Start(screen, [&settings](int columns, int rows) {
+    return ScreenTooSmall(columns, rows, settings);
+  });
+  if (!terminal) {
+    WriteConsole("tamrix: " + terminal.error().Message() + "\n");
+    return false;
+  }
+  Console console{screen, **terminal, {}, FreeMemoryEverySecond()};
+  session.Run(console);
+  session.End();
+  return true;
 }
 
 }  // namespace
@@ -72,34 +80,16 @@ int RunProgram(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string& name = *line.fileName;
-  DumpInput input;
   if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
-  if (!input.Open(name, charset, settings.separator)) return Refuse(name + ": " + input.error(), kExitFailure);
-  std::string afterwards;  // said once the screen is back
-  int status = kExitSuccess;
-  {
-    Screen screen(80, 25);
-    // The size is checked before anything is drawn.
-    const auto terminal = Terminal::Start(screen, [&settings](int columns, int rows) {
-      return ScreenTooSmall(columns, rows, settings);
-    });
-    if (!terminal) {
-      WriteConsole("tamrix: " + terminal.error().Message() + "\n");
-      return kExitFailure;
-    }
-    Console console{screen, **terminal, {}, FreeMemoryEverySecond()};
-    MessageFile file;
-    Viewer viewer(console, settings, file, TitleName(name));
-    Viewer::StartHooks hooks;
-    hooks.prepare = [&](const AbortPoll& poll) {
-      const bool ready = OpenDump(input, file, poll, afterwards);
-      if (!afterwards.empty()) status = kExitFailure;
-      return ready;
-    };
-    if (viewer.Start(hooks)) viewer.BrowseLoop();
+  Session session(settings);
+  if (const Result<void> opened = session.Open(name, charset); !opened) {
+    return Refuse(name + ": " + opened.error().Message(), kExitFailure);
   }
-  if (!afterwards.empty()) WriteConsole("tamrix: " + name + ": " + afterwards + "\n");
-  return status;
+  if (!RunOnTerminal(session, settings)) return kExitFailure;
+  // Said once the screen is back.
+  if (session.note().empty()) return kExitSuccess;
+  WriteConsole("tamrix: " + name + ": " + session.note() + "\n");
+  return kExitFailure;
 }
 
 }  // namespace tamrix

@@ -4,9 +4,6 @@
 #include "app/commands/message_saver.h"
 #include "app/help_window.h"
 #include "app/screen_fit.h"
-#include "msgbase/link_threads.h"
-#include "msgbase/loader.h"
-#include "ui/pass_runner.h"
 
 namespace tamrix {
 
@@ -47,27 +44,6 @@ Viewer::~Viewer() {
   screen.SetWindow(console_.screenRect);
   screen.ClearArea(0x07);
   screen.ShowCursor();
-}
-
-bool Viewer::Start(const StartHooks& hooks) {
-  titleBar_->ShowFreeMemory();
-  bool prepared = true;
-  const bool aborted = RunPass(console_, "Loading", settings_.barColour, [&](const AbortPoll& poll) {
-    prepared = !hooks.prepare || hooks.prepare(poll);
-    if (prepared) tamrix::LoadMessages(file_, settings_, messages_, poll);
-  });
-  if (hooks.loaded) hooks.loaded();
-  if (aborted || !prepared) return false;
-  view_.ShowAll();
-  RunPass(console_, "Linking", settings_.barColour, [this](const AbortPoll& poll) {
-    tamrix::LinkThreads(messages_, file_, settings_, poll);
-  });
-  if (hooks.ready) hooks.ready();
-  return true;
-}
-
-void Viewer::Run() {
-  if (Start()) BrowseLoop();
 }
 
 void Viewer::RedrawMessage() {

@@ -1,8 +1,8 @@
-// One run of the viewer over an open message file: the index, the current
-// view, the four permanent windows and the browse loop.
+// The viewer over an open message file: the index (filled and linked by
+// the Session that starts it), the current view, the four permanent windows
+// and the browse loop.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +15,6 @@
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
-#include "platform/abort_poll.h"
 #include "search/view_state.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
@@ -33,21 +32,6 @@ class Viewer {
   // Destroys the windows, clears the screen in 0x07 and shows the cursor.
   ~Viewer();
 
-  // What Start calls on its way.
-  struct StartHooks {
-    std::function<void()> loaded;  // once loading ended, aborted or not
-    std::function<void()> ready;   // once linked: the browse loop may begin
-    // Makes the message file ready first, under the same "Loading" box
-    // (reading a stream, decompressing, converting); false stops the start.
-    std::function<bool(const AbortPoll& poll)> prepare;
-  };
-  // Indexes the file under the "Loading" box, shows the full view and links
-  // the threads under the "Linking" box (Esc there leaves threads unlinked).
-  // False when Esc aborted the loading or the preparing failed: then there
-  // is nothing to browse.
-  bool Start(const StartHooks& hooks = {});
-  // Starts, then browses until the user quits.
-  void Run();
   // Shows the message at current.
   void RedrawMessage();
   void BrowseLoop();

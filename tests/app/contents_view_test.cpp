@@ -73,13 +73,13 @@ struct Rig : RigKeys, HeadlessViewer {
   explicit Rig(int messages, int rows = 25, Keyboard* keys = nullptr)
       : HeadlessViewer(keys != nullptr ? *keys : keyboard, 80, rows,
                        [] { return uint64_t{654321}; }) {
-    EXPECT_TRUE(Open(folder.Write("dump.msg", DumpText(NumberedHeaders(messages)))));
-    EXPECT_TRUE(NewViewer(settings, "TEST.MSG").Start());
+    EXPECT_TRUE(Open(folder.Write("test.msg", DumpText(NumberedHeaders(messages))), settings));
+    EXPECT_EQ(Start(), Session::Started::Ready);
   }
 
   // A list of every message opened at line k, as the L command opens it.
   std::unique_ptr<ContentsView> OpenList(int k) {
-    auto view = std::make_unique<ContentsView>(console, settings, file, viewer->view());
+    auto view = std::make_unique<ContentsView>(console, settings, file(), viewer().view());
     view->SetPosition(k);
     view->ShowIndicator();
     view->Draw(1);
@@ -93,9 +93,9 @@ struct Rig : RigKeys, HeadlessViewer {
     for (PcKey key : keys) keyboard.Push(key);
     keyboard.OnExhausted([this] {
       seen = screen;
-      seenCurrent = viewer->view().Current();
+      seenCurrent = viewer().view().Current();
     });
-    ShowContents(viewer->ListContext());
+    ShowContents(viewer().ListContext());
   }
 
   TempDir folder;
@@ -154,7 +154,7 @@ TEST_P(BarMoves, ShowsTheExpectedLinesAndBar) {
   EXPECT_EQ(view->top, c.top);
   EXPECT_EQ(view->bottom, c.bottom);
   EXPECT_EQ(view->BarLine(), c.barLine);
-  ExpectListShows(rig.screen, *view, rig.viewer->view(), c.top, c.barLine);
+  ExpectListShows(rig.screen, *view, rig.viewer().view(), c.top, c.barLine);
   EXPECT_LE(view->HeldLines(), static_cast<size_t>(ContentsView::kHeldScreens * view->height));
 }
 
@@ -341,7 +341,7 @@ TEST(ContentsView, ClicksMoveTheBarOrOpen) {
     rig.keyboard.PushClick(c.row, c.column);
     EXPECT_EQ(view->ReadListKey(), c.key);
     EXPECT_EQ(view->BarLine(), c.barLine);
-    ExpectListShows(rig.screen, *view, rig.viewer->view(), c.messages == 100 ? 50 : 1, c.barLine);
+    ExpectListShows(rig.screen, *view, rig.viewer().view(), c.messages == 100 ? 50 : 1, c.barLine);
   }
 }
 
@@ -351,13 +351,13 @@ TEST(ShowContents, ASecondClickOpensAndCtrlCQuits) {
   Rig rig(10);
   rig.keyboard.PushClick(9, 3);
   rig.keyboard.PushClick(9, 3);
-  EXPECT_FALSE(ShowContents(rig.viewer->ListContext()));
-  EXPECT_EQ(rig.viewer->view().Current(), 3);
+  EXPECT_FALSE(ShowContents(rig.viewer().ListContext()));
+  EXPECT_EQ(rig.viewer().view().Current(), 3);
   EXPECT_FALSE(rig.keyboard.ReadsPastEnd());
 
   rig.keyboard.Push(kDown);
   rig.keyboard.Push(kCtrlC);
-  EXPECT_TRUE(ShowContents(rig.viewer->ListContext()));
+  EXPECT_TRUE(ShowContents(rig.viewer().ListContext()));
   EXPECT_FALSE(rig.keyboard.ReadsPastEnd());
 }
 
@@ -370,9 +370,9 @@ TEST(ShowContents, LeavesWithEnterOnTheBarOrWithEscWhereItStarted) {
   };
   for (const Case c : {Case{kEnter, 5}, Case{kEsc, 3}}) {
     Rig rig(10);
-    rig.viewer->view().MoveTo(3);
+    rig.viewer().view().MoveTo(3);
     rig.RunList({kDown, kDown, c.leave});
-    EXPECT_EQ(rig.viewer->view().Current(), c.current);
+    EXPECT_EQ(rig.viewer().view().Current(), c.current);
     EXPECT_FALSE(rig.seen) << "the list read past its keys";
     EXPECT_EQ(RowChars(rig.screen, 2), Padded("From:   Sender 5", 80));
     EXPECT_EQ(RowChars(rig.screen, 25).substr(0, 29), "View All - 6 of 10 (4 left)  ");
@@ -402,9 +402,9 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
   };
   for (const Case& c : cases) {
     Rig rig(10);
-    rig.viewer->view().MoveTo(2);
-    rig.viewer->view().ToggleBookmark();
-    rig.viewer->view().MoveTo(0);
+    rig.viewer().view().MoveTo(2);
+    rig.viewer().view().ToggleBookmark();
+    rig.viewer().view().MoveTo(0);
     rig.RunList(c.keys);
     ASSERT_TRUE(rig.seen);
     std::vector<std::string> columns;
@@ -413,10 +413,10 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
     }
     EXPECT_EQ(columns, c.columns);
     EXPECT_EQ(rig.seen->At(kFirstRow + c.barLine - 1, 1).attr, kCursor) << "the bar moved";
-    EXPECT_EQ(rig.viewer->view().MarkedCount(), c.markedCount);
-    EXPECT_EQ(rig.viewer->view().Bookmark(), c.bookmark);
+    EXPECT_EQ(rig.viewer().view().MarkedCount(), c.markedCount);
+    EXPECT_EQ(rig.viewer().view().Bookmark(), c.bookmark);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(rig.viewer->view().Messages().At(i).HasBookmark(), i == c.bookmark) << "message " << i;
+      EXPECT_EQ(rig.viewer().view().Messages().At(i).HasBookmark(), i == c.bookmark) << "message " << i;
     }
   }
 }
@@ -424,14 +424,14 @@ TEST(ShowContents, SpaceAndTabRewriteTheMarkColumns) {
 TEST(ShowContents, MarksMadeInTheListShowInTheBrowseView) {
   Rig rig(10);
   rig.RunList({kDown, kTab, kDown, kSpace});
-  EXPECT_EQ(rig.viewer->view().Current(), 0) << "Esc returns to the start";
+  EXPECT_EQ(rig.viewer().view().Current(), 0) << "Esc returns to the start";
   struct Case {
     int32_t position;
     uint8_t bookmarkCell, markCell;
   };
   for (const Case c : {Case{0, 0xC4, 0xC4}, Case{1, 0xFE, 0xC4}, Case{2, 0xC4, 0x0F}}) {
-    rig.viewer->view().MoveTo(c.position);
-    rig.viewer->RedrawMessage();
+    rig.viewer().view().MoveTo(c.position);
+    rig.viewer().RedrawMessage();
     EXPECT_EQ(rig.screen.At(kRuleRow, 2).ch, c.bookmarkCell) << "position " << c.position;
     EXPECT_EQ(rig.screen.At(kRuleRow, 4).ch, c.markCell) << "position " << c.position;
   }
@@ -457,9 +457,9 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
                         Case{Concat(Repeat(kDown, 10), {kShiftTab}), 94},
                         Case{Concat({kShiftTab}, Repeat(kDown, 10)), 99}}) {
     Rig rig(100);
-    rig.viewer->view().MoveTo(94);
-    rig.viewer->view().ToggleBookmark();
-    rig.viewer->view().MoveTo(0);
+    rig.viewer().view().MoveTo(94);
+    rig.viewer().view().ToggleBookmark();
+    rig.viewer().view().MoveTo(0);
     rig.RunList(c.keys);
     ASSERT_TRUE(rig.seen);
     EXPECT_EQ(rig.seenCurrent, c.current);
@@ -476,14 +476,14 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
 TEST(ShowContents, EscWhileBuildingAbandonsTheList) {
   ScriptedKeyboard keys;
   Rig rig(100, 25, &keys);
-  rig.viewer->view().MoveTo(7);
-  rig.viewer->RedrawMessage();
+  rig.viewer().view().MoveTo(7);
+  rig.viewer().RedrawMessage();
   const Screen before = rig.screen;
   keys.Push(kEsc);
   keys.Push('X');
-  ShowContents(rig.viewer->ListContext());
+  ShowContents(rig.viewer().ListContext());
   EXPECT_EQ(keys.Remaining(), 1u) << "the list read keys after the abort";
-  EXPECT_EQ(rig.viewer->view().Current(), 7);
+  EXPECT_EQ(rig.viewer().view().Current(), 7);
   for (int row = kFirstRow; row < kFirstRow + kRows; ++row) {
     EXPECT_EQ(RowChars(rig.screen, row), Blanks(80)) << "row " << row;
     for (int col = 1; col <= 80; ++col) ASSERT_EQ(rig.screen.At(row, col).attr, kContents);
@@ -512,10 +512,10 @@ TEST(ShowContents, HelpLeavesTheListAsItWas) {
 // full view beyond the selection's end is not reached.
 TEST(ShowContents, ListsTheSelection) {
   Rig rig(10);
-  rig.viewer->view().MoveTo(8);
-  rig.viewer->view().ToggleBookmark();
-  for (int number : {2, 5, 7}) rig.viewer->view().Messages().At(number).flags |= kHitFlag;
-  rig.viewer->view().EnterSelection(ViewMode::Searched, 0);
+  rig.viewer().view().MoveTo(8);
+  rig.viewer().view().ToggleBookmark();
+  for (int number : {2, 5, 7}) rig.viewer().view().Messages().At(number).flags |= kHitFlag;
+  rig.viewer().view().EnterSelection(ViewMode::Searched, 0);
   rig.RunList({kShiftTab, kDown, kBackspace});
   ASSERT_TRUE(rig.seen);
   const Screen& seen = *rig.seen;
@@ -529,7 +529,7 @@ TEST(ShowContents, ListsTheSelection) {
   EXPECT_EQ(seen.At(kFirstRow + 1, 1).attr, kCursor);
   EXPECT_EQ(RowChars(seen, 2), Padded("From:   Sender 5", 80));
   EXPECT_EQ(RowChars(seen, 25).substr(0, 35), "View searched - 2 of 3 (1 left)    ");
-  EXPECT_EQ(rig.viewer->view().Current(), 0);
+  EXPECT_EQ(rig.viewer().view().Current(), 0);
 }
 
 }  // namespace

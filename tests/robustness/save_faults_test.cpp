@@ -82,8 +82,8 @@ SaveRun Save(
   keyboard.Watch(headless.screen);
   SaveRun run;
   if (!headless.Open("faults.msg")) return run;
-  Viewer& viewer = headless.NewViewer(Settings{}, "FAULTS.MSG");
-  viewer.Start();
+  headless.Start();
+  Viewer& viewer = headless.viewer();
   keyboard.Push('W');
   keyboard.Type(name);
   keyboard.Push(pc::kEnter);
@@ -95,8 +95,7 @@ SaveRun Save(
   run.reported = keyboard.Showed(kWriteError);
   run.current = viewer.view().Current();
   run.markedCount = viewer.view().MarkedCount();
-  headless.viewer.reset();
-  headless.file.Close();
+  headless.session->End();
   run.dumpUnchanged = testing::ReadFile("faults.msg") == dump;
   return run;
 }

@@ -7,7 +7,6 @@
 
 #include "app/headless_viewer.h"
 #include "app/screen_fit.h"
-#include "platform/cp866.h"
 #include "support/temp_dir.h"
 
 namespace tamrix::robustness {
@@ -163,48 +162,64 @@ class Run {
       : case_(run),
         keyboard_(keys, [this] { Check(); }),
         headless_(keyboard_, run.columns, run.rows, [] { return uint64_t{654321}; }),
-        screen_(headless_.screen),
-        viewer_(headless_.viewer) {}
+        screen_(headless_.screen) {}
 
   std::string Play() {
     const std::string before = testing::ReadFile(case_.dumpPath);
     const std::filesystem::path dump = std::filesystem::absolute(case_.dumpPath);
     testing::InDirectory here(dump.parent_path().string());
-    if (!headless_.Open(dump.string())) return "cannot open " + dump.string();
     folder_ = dump.parent_path();
     dump_ = dump;
-    Start();
-    Note(ThreadFailure(viewer_->view().Messages()));
+    if (!Start()) return failure_;
+    Note(ThreadFailure(headless_.viewer().view().Messages()));
     while (true) {
       keyboard_.SetLive(true);
-      viewer_->BrowseLoop();
+      headless_.viewer().BrowseLoop();
       keyboard_.SetLive(false);
-      if (viewer_->view().Mode() != ViewMode::All || viewer_->view().Results())
-        Note("a selection outlived the loop");
+      const ViewState& view = headless_.viewer().view();
+      if (view.Mode() != ViewMode::All || view.Results()) Note("a selection outlived the loop");
       if (keyboard_.Done() || !failure_.empty()) break;
       // Alt-X while the screen was too small left no layout to browse in.
-      if (!ScreenTooSmall(screen_.Columns(), screen_.Rows(), case_.settings).empty()) Start();
+      if (!ScreenTooSmall(screen_.Columns(), screen_.Rows(), case_.settings).empty() && !Start()) {
+        break;
+      }
     }
     if (keyboard_.Hanging()) Note("the viewer did not end on Esc after the keys ran out");
-    viewer_.reset();
+    headless_.session.reset();
     Note(ClearedFailure(screen_));
-    headless_.file.Close();
     if (testing::ReadFile(case_.dumpPath) != before) Note("the message file changed");
     return failure_;
   }
 
  private:
-  // A new viewer at the case's size, loaded and linked.
-  void Start() {
-    viewer_.reset();
+  // A new session at the case's size, the dump opened as the program opens
+  // it (named CP866), loaded and linked; false when there is nothing to
+  // browse. A dump that cannot be made ready (a compressed stream with
+  // nothing in it) ends the run as it ends the program, which is no failure.
+  bool Start() {
+    started_ = false;
+    const std::string name = dump_.filename().string();
+    if (!headless_.Open(name, case_.settings, CodePage::Cp866)) {
+      Note("cannot open " + name);
+      return false;
+    }
     screen_.Resize(case_.columns, case_.rows);
-    Viewer& viewer = headless_.NewViewer(case_.settings, FoldString(dump_.filename().string()));
-    if (!viewer.Start()) Note("loading was aborted without a key");
+    switch (headless_.Start()) {
+      case Session::Started::Ready:
+        started_ = true;
+        return true;
+      case Session::Started::Aborted:
+        Note("loading was aborted without a key");
+        return false;
+      case Session::Started::Failed:
+        return false;
+    }
+    return false;
   }
 
   void Check() {
-    if (!failure_.empty() || !viewer_) return;
-    Note(ViewFailure(viewer_->view()));
+    if (!failure_.empty() || !started_) return;
+    Note(ViewFailure(headless_.viewer().view()));
     Note(ScreenFailure(screen_));
     if (keyboard_.Reads() % 256 == 0) DeleteLargeFiles(folder_, dump_);
     // Once the keys are used up, Esc must end the run; on a screen too small
@@ -228,7 +243,7 @@ class Run {
   CheckedKeyboard keyboard_;
   HeadlessViewer headless_;
   Screen& screen_;
-  std::unique_ptr<Viewer>& viewer_;
+  bool started_ = false;  // a viewer is there to check
   std::filesystem::path folder_;
   std::filesystem::path dump_;
   std::string failure_;

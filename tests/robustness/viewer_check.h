@@ -21,7 +21,8 @@ struct ViewerCase {
   int rows = 25;
 };
 
-// Loads and links the dump and browses with the keys; when the browse loop
+// Opens the dump as the program does (its page named CP866), loads and
+// links it and browses with the keys; when the browse loop
 // ends before the keys do (Esc, Alt-X), browsing starts again. At every key
 // read: 0 <= current < count; viewMode is All exactly when there are no
 // results; count is the number of messages or of results; results ascend

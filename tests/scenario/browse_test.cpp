@@ -128,7 +128,7 @@ TEST(BrowseTest, MarksAndBookmark) {
   }
   ViewerRun counted(Threads());
   counted.Play("Space Right Space Right Space Left Space");
-  EXPECT_EQ(counted.viewer->view().MarkedCount(), 2);
+  EXPECT_EQ(counted.viewer().view().MarkedCount(), 2);
 }
 
 // A bookmark set beyond the end of a shorter selection is out of reach
@@ -141,9 +141,9 @@ TEST(BrowseTest, BookmarkOutsideASelection) {
   EXPECT_EQ(run.viewMode, ViewMode::All);
   EXPECT_EQ(run.bookmark, 1);
   int flagged = 0;
-  for (int i = 0; i < run.viewer->view().Messages().Count(); ++i) flagged += run.viewer->view().Messages().At(i).HasBookmark();
+  for (int i = 0; i < run.viewer().view().Messages().Count(); ++i) flagged += run.viewer().view().Messages().At(i).HasBookmark();
   EXPECT_EQ(flagged, 1);
-  EXPECT_TRUE(run.viewer->view().Messages().At(2).HasBookmark());
+  EXPECT_TRUE(run.viewer().view().Messages().At(2).HasBookmark());
 }
 
 TEST(BrowseTest, HeaderLinesMoveTheRuleLine) {
@@ -178,17 +178,17 @@ TEST(BrowseTest, EscDuringLoadingEndsTheRun) {
   for (int i = 0; i < 20; ++i) messages.push_back(Message("A", "B", "S" + std::to_string(i), {"x"}));
   auto run = std::make_unique<ViewerRun>(Dump(messages));
   run->keyboard.Push(pc::kEsc);
-  run->viewer->Run();
-  EXPECT_EQ(run->viewer->view().Messages().Count(), 8);
+  run->session->Run(run->console);
+  EXPECT_EQ(run->viewer().view().Messages().Count(), 8);
   EXPECT_EQ(run->keyboard.ReadsPastEnd(), 0u);  // no key was read after the Esc
-  run->viewer.reset();
+  run->session->End();
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Padded("")) << row;
 }
 
 TEST(BrowseTest, TeardownClearsTheScreenAndShowsTheCursor) {
   auto run = std::make_unique<ViewerRun>(TwoMessages());
   run->Play("Esc");
-  run->viewer.reset();
+  run->session->End();
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(run->screen.RowText(row), Padded("")) << row;
   EXPECT_EQ(run->screen.At(1, 1).attr, 0x07);
   EXPECT_TRUE(run->screen.CursorVisible());

@@ -76,20 +76,20 @@ TEST(LongMessageTest, ScrollsAsAListOfEveryLine) {
     ExpectLinesFrom(
         c.top, shown, [&run](int row) { return run.Row(row); },
         [&run](int col) { return run.Char(5, col); });
-    EXPECT_LE(run.viewer->bodyView().HeldLines(), 3u * kHeight);
+    EXPECT_LE(run.viewer().bodyView().HeldLines(), 3u * kHeight);
   }
 }
 
 TEST(LongMessageTest, ANewLayoutKeepsWhereTheLinesLie) {
   ViewerRun run(LongMessage(100003));
-  ASSERT_TRUE(run.viewer->Start());
-  run.viewer->RedrawMessage();
-  ASSERT_TRUE(run.viewer->bodyView().LinesMapped());
+  ASSERT_EQ(run.Start(), Session::Started::Ready);
+  run.viewer().RedrawMessage();
+  ASSERT_TRUE(run.viewer().bodyView().LinesMapped());
   // Down waits while the new layout is drawn, so nothing is mapped then.
   run.PushScript("@100x30 Down");
   bool mapped = false;
-  run.keyboard.OnExhausted([&] { mapped = run.viewer->bodyView().LinesMapped(); });
-  run.viewer->BrowseLoop();
+  run.keyboard.OnExhausted([&] { mapped = run.viewer().bodyView().LinesMapped(); });
+  run.viewer().BrowseLoop();
   EXPECT_EQ(run.screen.Columns(), 100);
   EXPECT_TRUE(mapped);
 }
@@ -104,10 +104,10 @@ TEST(LongMessageTest, TenMillionLinesByEndPgUpUpAndHome) {
   for (const bool typedAhead : {false, true}) {
     SCOPED_TRACE(typedAhead ? "End typed ahead" : "End after the mapping");
     ViewerRun run(dump);
-    ASSERT_TRUE(run.viewer->Start());
+    ASSERT_EQ(run.Start(), Session::Started::Ready);
     if (typedAhead) run.keyboard.Push(pc::kEnd);
-    run.viewer->RedrawMessage();
-    BodyView& body = run.viewer->bodyView();
+    run.viewer().RedrawMessage();
+    BodyView& body = run.viewer().bodyView();
     EXPECT_NE(body.LinesMapped(), typedAhead);
     const struct {
       PcKey key;

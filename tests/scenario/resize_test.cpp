@@ -63,8 +63,8 @@ TEST(ResizeTest, AltXQuitsWhileTheScreenIsTooSmall) {
   ViewerRun run(Threads());
   run.Play("S \"hello\" Enter @20x5 M-x");
   EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u);
-  EXPECT_EQ(run.viewer->view().Mode(), ViewMode::All);
-  EXPECT_EQ(run.viewer->view().Results(), nullptr);
+  EXPECT_EQ(run.viewer().view().Mode(), ViewMode::All);
+  EXPECT_EQ(run.viewer().view().Results(), nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/key_script.h"
-#include "platform/cp866.h"
 
 namespace tamrix::testing {
 
@@ -30,8 +29,7 @@ ViewerRun::ViewerRun(const std::string& dump, int columns, int screenRows, const
                      std::string_view fileName)
     : HeadlessViewer(keyboard, columns, screenRows, [] { return uint64_t{123456}; }) {
   path = folder.Write(fileName, dump);
-  if (!Open(path)) ADD_FAILURE() << "cannot open " << path;
-  NewViewer(settings, FoldString(path));
+  if (!Open(path, settings)) ADD_FAILURE() << "cannot open " << path;
 }
 
 void ViewerRun::PushScript(std::string_view script) {
@@ -52,7 +50,7 @@ void ViewerRun::PushScript(std::string_view script) {
 void ViewerRun::Play(std::string_view script) {
   // Pushed once the viewer is ready: the progress boxes read (and drop) keys
   // typed ahead.
-  if (!viewer->Start({nullptr, [&] { PushScript(script); }, nullptr})) return;
+  if (Start({nullptr, [&] { PushScript(script); }}) != Session::Started::Ready) return;
   keyboard.OnExhausted([this] {
     rows.clear();
     cells.clear();
@@ -60,12 +58,12 @@ void ViewerRun::Play(std::string_view script) {
       rows.push_back(screen.RowText(row));
       for (int col = 1; col <= screen.Columns(); ++col) cells.push_back(screen.At(row, col));
     }
-    current = viewer->view().Current();
-    count = viewer->view().Count();
-    bookmark = viewer->view().Bookmark();
-    viewMode = viewer->view().Mode();
+    current = viewer().view().Current();
+    count = viewer().view().Count();
+    bookmark = viewer().view().Bookmark();
+    viewMode = viewer().view().Mode();
   });
-  viewer->BrowseLoop();
+  viewer().BrowseLoop();
 }
 
 uint8_t ViewerRun::Attr(int row, int col) const {

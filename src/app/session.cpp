@@ -1,0 +1,78 @@
+#include "app/session.h"
+
+#include <utility>
+
+#include "msgbase/link_threads.h"
+#include "msgbase/loader.h"
+#include "platform/cp866.h"
+#include "platform/locale_name.h"
+#include "ui/pass_runner.h"
+
+namespace tamrix {
+namespace {
+
+// The name for the title bar: the locale's characters in CP866, in capitals.
+std::string TitleName(const std::string& name) {
+  return FoldString(LocaleNameToCp866(name == "-" ? "<stdin>" : name));
+}
+
+}  // namespace
+
+Session::Session(const Settings& settings) : settings_(settings) {}
+
+Session::~Session() { End(); }
+
+Result<void> Session::Open(const std::string& name, std::optional<CodePage> charset) {
+  name_ = name;
+  if (!input_.Open(name, charset, settings_.separator)) return Error{input_.error()};
+  return {};
+}
+
+Session::Started Session::Prepare(const AbortPoll& poll) {
+  switch (input_.Prepare(poll)) {
+    case DumpInput::Outcome::Aborted:
+      return Started::Aborted;
+    case DumpInput::Outcome::Failed:
+      note_ = input_.error();
+      return Started::Failed;
+    case DumpInput::Outcome::Ready:
+      break;
+  }
+  PreparedDump dump = input_.TakePrepared();
+  note_ = dump.damage;
+  if (!file_.Open(std::move(dump))) {
+    note_ = "cannot be read";
+    return Started::Failed;
+  }
+  return Started::Ready;
+}
+
+Session::Started Session::Start(Console& console, const Hooks& hooks) {
+  viewer_ = std::make_unique<Viewer>(console, settings_, file_, TitleName(name_));
+  viewer_->titleBar().ShowFreeMemory();
+  MessageList& messages = viewer_->view().Messages();
+  Started started = Started::Ready;
+  const bool aborted = RunPass(console, "Loading", settings_.barColour, [&](const AbortPoll& poll) {
+    started = Prepare(poll);
+    if (started == Started::Ready) LoadMessages(file_, settings_, messages, poll);
+  });
+  if (hooks.loaded) hooks.loaded();
+  if (aborted) return Started::Aborted;
+  if (started != Started::Ready) return started;
+  viewer_->view().ShowAll();
+  RunPass(console, "Linking", settings_.barColour,
+          [&](const AbortPoll& poll) { LinkThreads(messages, file_, settings_, poll); });
+  if (hooks.ready) hooks.ready();
+  return Started::Ready;
+}
+
+void Session::Run(Console& console) {
+  if (Start(console) == Started::Ready) viewer_->BrowseLoop();
+}
+
+void Session::End() {
+  viewer_.reset();
+  file_.Close();
+}
+
+}  // namespace tamrix
