@@ -24,20 +24,16 @@ Session::~Session() { End(); }
 
 Result<void> Session::Open(const std::string& name, std::optional<CodePage> charset) {
   name_ = name;
-  if (!input_.Open(name, charset, settings_.separator)) return Error{input_.error()};
-  return {};
+  return input_.Open(name, charset, settings_.separator);
 }
 
 Session::Started Session::Prepare(const AbortPoll& poll) {
-  switch (input_.Prepare(poll)) {
-    case DumpInput::Outcome::Aborted:
-      return Started::Aborted;
-    case DumpInput::Outcome::Failed:
-      note_ = input_.error();
-      return Started::Failed;
-    case DumpInput::Outcome::Ready:
-      break;
+  const Result<DumpInput::Outcome> prepared = input_.Prepare(poll);
+  if (!prepared) {
+    note_ = prepared.error().Message();
+    return Started::Failed;
   }
+  if (*prepared == DumpInput::Outcome::Aborted) return Started::Aborted;
   PreparedDump dump = input_.TakePrepared();
   note_ = dump.damage;
   if (!file_.Open(std::move(dump))) {

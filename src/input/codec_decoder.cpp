@@ -290,18 +290,15 @@ bool HasCodecDecoder(Compression format) {
          format == Compression::Xz || format == Compression::Zstd;
 }
 
-Decompression DecodeWithCodec(int fd, Compression format,
-                              const std::function<bool(std::string_view)>& sink,
-                              const AbortPoll& poll) {
+Result<Decompression> DecodeWithCodec(int fd, Compression format, const ByteSink& sink,
+                                      const AbortPoll& poll) {
+  std::string failure;
+  const std::unique_ptr<Codec> codec = CodecFor(format, failure);
+  if (!codec) return LibraryUnavailable(format, failure);
   Decompression result;
-  const std::unique_ptr<Codec> codec = CodecFor(format, result.error);
-  if (!codec) {
-    result.unavailable = true;
-    return result;
-  }
   const auto damage = [&](const std::string& what) {
-    result.damaged = true;
-    result.error = what;
+    result.end = Decompression::End::Damaged;
+    result.damage = what;
     return result;
   };
   const auto readError = [&] { return damage(std::string("read error: ") + std::strerror(errno)); };
@@ -314,12 +311,13 @@ Decompression DecodeWithCodec(int fd, Compression format,
     size_t written = 0;
     const Step step = codec->Run(input.pending(), out.data(), out.size(), written, input.ended());
     result.produced += written;
-    if (written > 0 && !sink(std::string_view(out.data(), written))) {
-      result.sinkFailed = true;
-      return result;
+    if (written > 0) {
+      if (Result<void> taken = sink(std::string_view(out.data(), written)); !taken) {
+        return taken.error();
+      }
     }
     if (poll && poll()) {
-      result.aborted = true;
+      result.end = Decompression::End::Aborted;
       return result;
     }
     if (step == Step::Failed) return damage(codec->error());

@@ -5,10 +5,8 @@
 // when the first stream of its format is read.
 #pragma once
 
-#include <functional>
-#include <string_view>
-
-#include "input/decompressor.h"
+#include "input/compression.h"
+#include "input/decompression.h"
 #include "platform/abort_poll.h"
 
 namespace tamrix {
@@ -19,8 +17,7 @@ bool HasCodecDecoder(Compression format);
 // As Decompress, for a format HasCodecDecoder accepts: concatenated streams
 // are read one after another, and input that ends before a stream's end is
 // damage.
-Decompression DecodeWithCodec(int fd, Compression format,
-                              const std::function<bool(std::string_view)>& sink,
-                              const AbortPoll& poll);
+Result<Decompression> DecodeWithCodec(int fd, Compression format, const ByteSink& sink,
+                                      const AbortPoll& poll);
 
 }  // namespace tamrix

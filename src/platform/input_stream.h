@@ -9,46 +9,43 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+
+#include "platform/file_identity.h"
+#include "platform/result.h"
+#include "platform/unique_fd.h"
 
 namespace tamrix {
 
 class InputStream {
  public:
   enum class Kind { Regular, Stream };
-  enum class Status { Data, Waiting, End, Failed };
+  // Data: bytes were read; Waiting: none came in time; End: the writer
+  // closed (or the file ended).
+  enum class Status { Data, Waiting, End };
 
-  InputStream() = default;
-  ~InputStream();
-  InputStream(const InputStream&) = delete;
-  InputStream& operator=(const InputStream&) = delete;
-
-  // Opens name read-only ("-" is standard input). False, with error() set,
-  // for a missing file, a directory, no access, or standard input when it
-  // is the terminal itself (the keys come from there).
-  bool Open(const std::string& name);
+  // Opens name read-only ("-" is standard input). An error for a missing
+  // file, a directory, no access, or standard input when it is the
+  // terminal itself (the keys come from there).
+  Result<void> Open(const std::string& name);
 
   Kind kind() const { return kind_; }
-  int Descriptor() const { return fd_; }
-  dev_t Device() const { return device_; }
-  ino_t Inode() const { return inode_; }
-  const std::string& error() const { return error_; }
+  int Descriptor() const { return fd_.get(); }
+  const FileIdentity& identity() const { return identity_; }
 
   // Reads up to size bytes into buffer, waiting at most timeoutMs for them
-  // to arrive. Data: got bytes were read; Waiting: none came in time; End:
-  // the writer closed (or the file ended); Failed: a read error (error()).
-  Status Read(char* buffer, size_t size, int timeoutMs, size_t& got);
+  // to arrive; got tells how many came. An error for a failed read.
+  Result<Status> Read(char* buffer, size_t size, int timeoutMs, size_t& got);
 
-  // Hands the descriptor over to the caller, who closes it.
-  int Release();
+  // Hands the descriptor over to the caller.
+  UniqueFd TakeDescriptor() { return std::move(fd_); }
 
  private:
-  bool Fail(const std::string& what);
+  Result<void> OpenChecked(const std::string& name);
 
-  int fd_ = -1;
+  UniqueFd fd_;
   Kind kind_ = Kind::Regular;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  std::string error_;
+  FileIdentity identity_;
 };
 
 }  // namespace tamrix

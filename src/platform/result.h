@@ -10,11 +10,15 @@
 namespace tamrix {
 
 struct Error {
-  std::string what;  // what failed, in words for the user
+  std::string what;  // what failed, in words for the user (empty: the reason says it)
   int code = 0;      // the errno that said why; 0 when there is none
 
-  // what, then the system's reason when there is one: "cannot read: Is a directory".
-  std::string Message() const { return code == 0 ? what : what + ": " + std::strerror(code); }
+  // what, then the system's reason when there is one: "cannot read: Is a
+  // directory"; the reason alone when the system's words say all.
+  std::string Message() const {
+    if (code == 0) return what;
+    return what.empty() ? std::strerror(code) : what + ": " + std::strerror(code);
+  }
 };
 
 template <typename T>

@@ -7,12 +7,16 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/system_services.h"
 
 namespace tamrix {
 namespace {
+
+constexpr const char* kCannotMake = "cannot make a temporary file";
+constexpr const char* kCannotWrite = "cannot write the temporary file";
 
 std::string TempDirectory() {
   const char* dir = std::getenv("TMPDIR");
@@ -21,71 +25,64 @@ std::string TempDirectory() {
 
 // An unlinked file under the temporary directory: O_TMPFILE where the file
 // system has it, otherwise a made-up name removed at once.
-int OpenDiskFile() {
+UniqueFd OpenDiskFile() {
   const std::string dir = TempDirectory();
-  int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  UniqueFd fd(open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  if (fd || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   std::string name = dir + "/tamrix-XXXXXX";
-  fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) unlink(name.c_str());
+  fd.Reset(mkostemp(name.data(), O_CLOEXEC));
+  if (fd) unlink(name.c_str());
   return fd;
 }
 
 }  // namespace
 
-ScratchFile::~ScratchFile() {
-  if (fd_ >= 0) close(fd_);
+Result<void> ScratchFile::Fail(Error error) {
+  if (!failure_) failure_ = std::move(error);
+  return *failure_;
 }
 
-bool ScratchFile::Create(uint64_t memoryLimit) {
-  if (fd_ >= 0) close(fd_);
+Result<void> ScratchFile::Create(uint64_t memoryLimit) {
   size_ = 0;
-  error_.clear();
+  failure_.reset();
   memoryLimit_ = memoryLimit;
-  fd_ = memfd_create("tamrix-image", MFD_CLOEXEC);
-  onDisk_ = fd_ < 0;
-  if (fd_ < 0) fd_ = OpenDiskFile();
-  return fd_ >= 0 || Fail("cannot make a temporary file");
+  fd_.Reset(memfd_create("tamrix-image", MFD_CLOEXEC));
+  onDisk_ = !fd_;
+  if (!fd_) fd_ = OpenDiskFile();
+  if (!fd_) return Fail({kCannotMake, errno});
+  return {};
 }
 
-bool ScratchFile::Fail(const char* what) {
-  if (error_.empty()) error_ = std::string(what) + ": " + std::strerror(errno);
-  return false;
-}
-
-bool ScratchFile::MoveToDisk() {
-  const int disk = OpenDiskFile();
-  if (disk < 0) return Fail("cannot make a temporary file");
+Result<void> ScratchFile::MoveToDisk() {
+  UniqueFd disk = OpenDiskFile();
+  if (!disk) return Fail({kCannotMake, errno});
   off_t offset = 0;
   while (static_cast<uint64_t>(offset) < size_) {
-    const ssize_t n = sendfile(disk, fd_, &offset, size_ - static_cast<uint64_t>(offset));
+    const ssize_t n =
+        sendfile(disk.get(), fd_.get(), &offset, size_ - static_cast<uint64_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      Fail("cannot write the temporary file");
-      close(disk);
-      return false;
-    }
+    if (n == 0) return Fail({kCannotWrite, ENOSPC});
+    if (n < 0) return Fail({kCannotWrite, errno});
   }
-  close(fd_);
-  fd_ = disk;
+  fd_ = std::move(disk);
   onDisk_ = true;
-  return true;
+  return {};
 }
 
-bool ScratchFile::Append(std::string_view bytes) {
-  if (fd_ < 0 || !error_.empty()) return false;
-  if (!onDisk_ && size_ + bytes.size() > memoryLimit_ && !MoveToDisk()) return false;
-  if (!WriteAll(fd_, bytes)) return Fail("cannot write the temporary file");
+Result<void> ScratchFile::Append(std::string_view bytes) {
+  if (failure_) return *failure_;
+  if (!fd_) return Fail({kCannotWrite, EBADF});
+  if (!onDisk_ && size_ + bytes.size() > memoryLimit_) {
+    if (Result<void> moved = MoveToDisk(); !moved) return moved;
+  }
+  if (!WriteAll(fd_.get(), bytes)) return Fail({kCannotWrite, errno});
   size_ += bytes.size();
-  return true;
+  return {};
 }
 
-int ScratchFile::Release() {
-  const int fd = fd_;
-  fd_ = -1;
+UniqueFd ScratchFile::Release() {
   size_ = 0;
-  return fd;
+  return std::move(fd_);
 }
 
 }  // namespace tamrix

@@ -4,11 +4,12 @@
 // input takes disk space rather than memory.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "platform/result.h"
+#include "platform/unique_fd.h"
 
 namespace tamrix {
 
@@ -17,39 +18,32 @@ class ScratchFile {
   // Bytes held in memory before the file moves to disk.
   static constexpr uint64_t kMemoryLimit = 256ull * 1024 * 1024;
 
-  ScratchFile() = default;
-  ~ScratchFile();
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
+  // Makes the empty file; an error when the system gives neither kind.
+  // memoryLimit: bytes kept in memory before the move.
+  Result<void> Create(uint64_t memoryLimit = kMemoryLimit);
 
-  // Makes the empty file; false (with error() set) when the system gives
-  // neither kind. memoryLimit: bytes kept in memory before the move.
-  bool Create(uint64_t memoryLimit = kMemoryLimit);
-
-  // Adds bytes at the end. False once a write has failed (a full disk);
-  // error() then tells why, and nothing more is taken.
-  bool Append(std::string_view bytes);
+  // Adds bytes at the end. Once a write has failed (a full disk), this and
+  // every later call give that error, and nothing more is taken.
+  Result<void> Append(std::string_view bytes);
 
   // The descriptor, open for reading and writing; -1 before Create.
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.get(); }
   uint64_t Size() const { return size_; }
   bool OnDisk() const { return onDisk_; }
-  const std::string& error() const { return error_; }
 
-  // Hands the descriptor over to the caller, who closes it; the object is
-  // then empty.
-  int Release();
+  // Hands the descriptor over to the caller; the object is then empty.
+  UniqueFd Release();
 
  private:
-  bool Fail(const char* what);
   // Copies the memory file into a disk file and continues there.
-  bool MoveToDisk();
+  Result<void> MoveToDisk();
+  Result<void> Fail(Error error);
 
-  int fd_ = -1;
+  UniqueFd fd_;
   uint64_t size_ = 0;
   uint64_t memoryLimit_ = kMemoryLimit;
   bool onDisk_ = false;
-  std::string error_;
+  std::optional<Error> failure_;
 };
 
 }  // namespace tamrix

@@ -36,11 +36,13 @@ Outcome DecompressFile(const TempDir& dir, std::string_view compressed, Compress
   const int fd = open(dir.Write("input", compressed).c_str(), O_RDONLY);
   EXPECT_GE(fd, 0);
   Outcome outcome;
-  outcome.result = Decompress(fd, format, [&](std::string_view piece) {
+  const Result<Decompression> result = Decompress(fd, format, [&](std::string_view piece) {
     outcome.bytes.append(piece);
-    return true;
+    return Result<void>();
   }, poll);
   close(fd);
+  EXPECT_TRUE(result.ok()) << result.error().Message();
+  if (result) outcome.result = *result;
   return outcome;
 }
 
@@ -52,7 +54,7 @@ TEST(DecompressorTest, EveryFormatByItsLeadingBytes) {
     const std::string compressed = Compress(dump, format);
     ASSERT_EQ(DetectCompression(compressed), format);
     const Outcome outcome = DecompressFile(dir, compressed, format);
-    EXPECT_FALSE(outcome.result.damaged) << outcome.result.error;
+    EXPECT_NE(outcome.result.end, Decompression::End::Damaged) << outcome.result.damage;
     EXPECT_EQ(outcome.result.produced, dump.size());
     EXPECT_TRUE(outcome.bytes == dump);
   }
@@ -74,13 +76,13 @@ TEST(DecompressorTest, TruncatedAndFakeStreams) {
     const std::string compressed = Compress(dump, format);
     for (const size_t keep : {compressed.size() / 2, compressed.size() - 4}) {
       const Outcome cut = DecompressFile(dir, compressed.substr(0, keep), format);
-      EXPECT_TRUE(cut.result.damaged) << keep;
-      EXPECT_NE(cut.result.error, "");
+      EXPECT_EQ(cut.result.end, Decompression::End::Damaged) << keep;
+      EXPECT_NE(cut.result.damage, "");
       EXPECT_EQ(cut.bytes, dump.substr(0, cut.bytes.size()));
     }
     std::string fake = compressed.substr(0, 6) + std::string(1000, 'z');
     const Outcome bogus = DecompressFile(dir, fake, format);
-    EXPECT_TRUE(bogus.result.damaged);
+    EXPECT_EQ(bogus.result.end, Decompression::End::Damaged);
     EXPECT_LT(bogus.result.produced, 1000u);
   }
   EXPECT_FALSE(DecompressFile(dir, std::string("\xFD" "7zXZ\0", 6) + "not xz at all", Compression::Xz).result.produced > 0);
@@ -118,8 +120,8 @@ TEST(DecompressorTest, CutStreamsKeepWhatWasDecoded) {
     const std::string compressed = Compress(c.dump, c.format);
     const size_t keep = c.half ? compressed.size() / 2 : compressed.size() - 4;
     const Outcome cut = DecompressFile(dir, compressed.substr(0, keep), c.format);
-    EXPECT_TRUE(cut.result.damaged);
-    EXPECT_EQ(cut.result.error, "truncated " + std::string(CompressionName(c.format)) + " input");
+    EXPECT_EQ(cut.result.end, Decompression::End::Damaged);
+    EXPECT_EQ(cut.result.damage, "truncated " + std::string(CompressionName(c.format)) + " input");
     EXPECT_EQ(cut.result.produced, cut.bytes.size());
     EXPECT_GE(cut.bytes.size(), c.leastExpected);
     EXPECT_TRUE(cut.bytes == c.dump.substr(0, cut.bytes.size()));
@@ -136,13 +138,13 @@ TEST(DecompressorTest, ConcatenatedStreamsReadInTurn) {
     SCOPED_TRACE(std::string(CompressionName(format)));
     const Outcome both =
         DecompressFile(dir, Compress(first, format) + Compress(second, format), format);
-    EXPECT_FALSE(both.result.damaged) << both.result.error;
+    EXPECT_NE(both.result.end, Decompression::End::Damaged) << both.result.damage;
     EXPECT_TRUE(both.bytes == first + second);
   }
   const Outcome padded =
       DecompressFile(dir, Compress(second, Compression::Gzip) + std::string(512, '\0'),
                      Compression::Gzip);
-  EXPECT_FALSE(padded.result.damaged) << padded.result.error;
+  EXPECT_NE(padded.result.end, Decompression::End::Damaged) << padded.result.damage;
   EXPECT_EQ(padded.bytes, second);
 }
 
@@ -150,7 +152,7 @@ TEST(DecompressorTest, PollStopsIt) {
   TempDir dir;
   const std::string dump = Dump() + std::string(2 << 20, 'x');
   const Outcome outcome = DecompressFile(dir, Compress(dump, Compression::Gzip), Compression::Gzip, [] { return true; });
-  EXPECT_TRUE(outcome.result.aborted);
+  EXPECT_EQ(outcome.result.end, Decompression::End::Aborted);
   EXPECT_LT(outcome.bytes.size(), dump.size());
 }
 

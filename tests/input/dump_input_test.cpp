@@ -32,7 +32,7 @@ std::string In(CodePage page) {
 }
 
 struct Prepared {
-  DumpInput::Outcome outcome;
+  std::optional<DumpInput::Outcome> outcome;  // none when it failed
   std::string bytes;  // the CP866 dump to view
   bool copied;
   CodePage page;
@@ -45,22 +45,22 @@ struct Prepared {
 Prepared Prepare(const std::string& name, std::optional<CodePage> charset = std::nullopt,
                  const AbortPoll& poll = {}) {
   DumpInput input;
-  Prepared p{DumpInput::Outcome::Failed, "", false, CodePage::Cp866, Compression::None, "", "", {}};
-  if (!input.Open(name, charset)) {
-    p.error = input.error();
+  Prepared p{std::nullopt, "", false, CodePage::Cp866, Compression::None, "", "", {}};
+  if (const Result<void> opened = input.Open(name, charset); !opened) {
+    p.error = opened.error().Message();
     return p;
   }
-  p.outcome = input.Prepare(poll);
+  const Result<DumpInput::Outcome> outcome = input.Prepare(poll);
+  if (outcome) p.outcome = *outcome;
+  else p.error = outcome.error().Message();
   p.copied = input.Copied();
   p.page = input.codePage();
   p.compression = input.compression();
-  p.damage = input.damage();
-  p.error = input.error();
   p.kept = input.keptSeparators().lines;
   if (p.outcome == DumpInput::Outcome::Ready) {
-    const int fd = input.TakePrepared().descriptor.Release();
-    p.bytes = testing::ReadDescriptor(fd);
-    close(fd);
+    PreparedDump prepared = input.TakePrepared();
+    p.damage = prepared.damage;
+    p.bytes = testing::ReadDescriptor(prepared.descriptor.get());
   }
   return p;
 }
@@ -70,7 +70,7 @@ TEST(DumpInputTest, RegularCp866FileIsReadInPlace) {
   const std::string path = dir.Write("dump.msg", In(CodePage::Cp866));
   DumpInput input;
   ASSERT_TRUE(input.Open(path));
-  ASSERT_EQ(input.Prepare({}), DumpInput::Outcome::Ready);
+  ASSERT_EQ(*input.Prepare({}), DumpInput::Outcome::Ready);
   EXPECT_FALSE(input.Copied());
   const int fd = input.TakePrepared().descriptor.Release();
   struct stat viewed {};
@@ -78,7 +78,7 @@ TEST(DumpInputTest, RegularCp866FileIsReadInPlace) {
   ASSERT_EQ(fstat(fd, &viewed), 0);
   ASSERT_EQ(stat(path.c_str(), &named), 0);
   EXPECT_EQ(viewed.st_ino, named.st_ino);
-  EXPECT_EQ(input.Inode(), named.st_ino);
+  EXPECT_EQ(input.origin().inode, named.st_ino);
   close(fd);
 }
 
@@ -132,7 +132,7 @@ TEST(DumpInputTest, Cp1251WithCp866Separators) {
   // Another separator in the settings: the form feed and '─' are text.
   DumpInput other;
   ASSERT_TRUE(other.Open(dir.Write("dump", dump), CodePage::Cp1251, "\f=== "));
-  ASSERT_EQ(other.Prepare({}), DumpInput::Outcome::Ready);
+  ASSERT_EQ(*other.Prepare({}), DumpInput::Outcome::Ready);
   EXPECT_TRUE(other.keptSeparators().lines.empty());
 }
 
@@ -168,7 +168,7 @@ TEST(DumpInputTest, DamagedStreams) {
   EXPECT_EQ(smallCut.bytes, In(CodePage::Cp866).substr(0, smallCut.bytes.size()));
 
   const Prepared fake = Prepare(dir.Write("fake.xz", std::string("\xFD" "7zXZ\0", 6) + "garbage"));
-  EXPECT_EQ(fake.outcome, DumpInput::Outcome::Failed);
+  EXPECT_EQ(fake.outcome, std::nullopt);
   EXPECT_NE(fake.error.find("xz"), std::string::npos) << fake.error;
 
   const Prepared nul = Prepare(dir.Write("nul", std::string(100000, '\0')));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -15,11 +16,20 @@ namespace {
 
 using Status = InputStream::Status;
 
+// The status of one read; a failed read counts as none of the statuses.
+std::optional<Status> ReadOnce(InputStream& stream, char* buffer, size_t size, int timeoutMs,
+                               size_t& got) {
+  const Result<Status> status = stream.Read(buffer, size, timeoutMs, got);
+  EXPECT_TRUE(status.ok()) << status.error().Message();
+  return status ? std::optional<Status>(*status) : std::nullopt;
+}
+
 TEST(InputStreamTest, RefusesWhatIsNoDump) {
   testing::TempDir dir;
   InputStream stream;
-  EXPECT_FALSE(stream.Open(dir.Path("missing")));
-  EXPECT_NE(stream.error(), "");
+  const Result<void> missing = stream.Open(dir.Path("missing"));
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().Message(), "");
   EXPECT_FALSE(stream.Open(dir.Path()));
   EXPECT_TRUE(stream.Open(dir.Write("dump", "x")));
   EXPECT_EQ(stream.kind(), InputStream::Kind::Regular);
@@ -37,7 +47,7 @@ TEST(InputStreamTest, FifoWithoutWriterNeverBlocks) {
   EXPECT_EQ(stream.kind(), InputStream::Kind::Stream);
   char buffer[16];
   size_t got = 99;
-  EXPECT_EQ(stream.Read(buffer, sizeof buffer, 5, got), Status::Waiting);
+  EXPECT_EQ(ReadOnce(stream, buffer, sizeof buffer, 5, got), Status::Waiting);
   EXPECT_EQ(got, 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
@@ -45,9 +55,9 @@ TEST(InputStreamTest, FifoWithoutWriterNeverBlocks) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(write(writer, "abc", 3), 3);
   close(writer);
-  EXPECT_EQ(stream.Read(buffer, sizeof buffer, 1000, got), Status::Data);
+  EXPECT_EQ(ReadOnce(stream, buffer, sizeof buffer, 1000, got), Status::Data);
   EXPECT_EQ(std::string(buffer, got), "abc");
-  EXPECT_EQ(stream.Read(buffer, sizeof buffer, 1000, got), Status::End);
+  EXPECT_EQ(ReadOnce(stream, buffer, sizeof buffer, 1000, got), Status::End);
 }
 
 TEST(InputStreamTest, PipeReadToItsEnd) {
@@ -61,9 +71,9 @@ TEST(InputStreamTest, PipeReadToItsEnd) {
   EXPECT_EQ(stream.kind(), InputStream::Kind::Stream);
   char buffer[16];
   size_t got = 0;
-  EXPECT_EQ(stream.Read(buffer, sizeof buffer, 1000, got), Status::Data);
+  EXPECT_EQ(ReadOnce(stream, buffer, sizeof buffer, 1000, got), Status::Data);
   EXPECT_EQ(std::string(buffer, got), "data");
-  EXPECT_EQ(stream.Read(buffer, sizeof buffer, 1000, got), Status::End);
+  EXPECT_EQ(ReadOnce(stream, buffer, sizeof buffer, 1000, got), Status::End);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(ResultTest, HoldsTheValueOrTheError) {
 TEST(ResultTest, TheMessageAddsTheSystemsReasonOnlyWhenThereIsOne) {
   EXPECT_EQ((Error{"cannot read", EISDIR}.Message()), "cannot read: Is a directory");
   EXPECT_EQ((Error{"the stream is damaged"}.Message()), "the stream is damaged");
+  EXPECT_EQ((Error{"", ENOENT}.Message()), "No such file or directory");
 }
 
 }  // namespace

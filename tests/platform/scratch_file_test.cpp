@@ -37,8 +37,9 @@ TEST(ScratchFileTest, AMoveThatCannotBeMadeFailsAndStaysFailed) {
   ScratchFile file;
   ASSERT_TRUE(file.Create(4));
   ASSERT_TRUE(file.Append("abcd"));
-  EXPECT_FALSE(file.Append("e"));
-  EXPECT_NE(file.error(), "");
+  const Result<void> moved = file.Append("e");
+  EXPECT_FALSE(moved);
+  EXPECT_NE(moved.error().Message(), "");
   EXPECT_FALSE(file.Append(""));
 }
 

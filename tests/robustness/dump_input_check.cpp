@@ -73,14 +73,9 @@ std::string CheckDumpInput(std::string_view input, const testing::TempDir& scrat
   if (!prepared.Open(scratch.Write("dump", dump), named, kDefaultSeparator)) {
     return "the dump did not open";
   }
-  switch (prepared.Prepare({})) {
-    case DumpInput::Outcome::Ready:
-      return CheckPrepared(prepared, dump, named);
-    case DumpInput::Outcome::Failed:
-      return prepared.error().empty() ? "failed without a reason" : "";
-    case DumpInput::Outcome::Aborted:
-      break;
-  }
+  const Result<DumpInput::Outcome> outcome = prepared.Prepare({});
+  if (!outcome) return outcome.error().Message().empty() ? "failed without a reason" : "";
+  if (*outcome == DumpInput::Outcome::Ready) return CheckPrepared(prepared, dump, named);
   return "aborted without an abort";
 }
 
