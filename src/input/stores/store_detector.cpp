@@ -1,0 +1,102 @@
+#include "input/stores/store_detector.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+#include "input/stores/bundle_reader.h"
+#include "input/stores/jam_reader.h"
+#include "input/stores/msg_folder_reader.h"
+#include "input/stores/packet_reader.h"
+#include "input/stores/squish_reader.h"
+#include "platform/system_services.h"
+
+namespace tamrix {
+namespace {
+
+constexpr size_t kHeadBytes =
+    std::max({kJamHeadBytes, kSquishHeadBytes, kPacketHeadBytes, kArchiveHeadBytes});
+
+// The folder part of a path with its trailing '/' ("" for none) and the rest.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// The name without its last extension.
+std::string WithoutExtension(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::optional<StoreKind> KindOfFile(const std::string& path) {
+  std::string head;
+  if (!ReadFileStart(path, kHeadBytes, head)) return std::nullopt;
+  if (IsJamBase(head)) return StoreKind::Jam;
+  if (IsSquishBase(head)) return StoreKind::Squish;
+  if (IsPacket(head)) return StoreKind::Packet;
+  if (IsArchive(head)) return StoreKind::Bundle;
+  return std::nullopt;
+}
+
+FoundStore Found(StoreKind kind, const std::string& path) {
+  FoundStore store;
+  store.kind = kind;
+  store.path = path;
+  const auto [folder, name] = SplitPath(path);
+  store.fileName = name;
+  if (kind == StoreKind::Squish || kind == StoreKind::Jam) store.area = WithoutExtension(name);
+  if (kind == StoreKind::Jam) store.textPath = FindRegularFileAnyCase(folder, store.area + ".jdt");
+  return store;
+}
+
+// A base named without its extension: NAME.jhr or NAME.sqd in any case.
+std::optional<FoundStore> FindBase(const std::string& name) {
+  const auto [folder, base] = SplitPath(name);
+  if (base.empty()) return std::nullopt;
+  for (const auto& [extension, kind] : std::array<std::pair<std::string_view, StoreKind>, 2>{
+           {{".jhr", StoreKind::Jam}, {".sqd", StoreKind::Squish}}}) {
+    const std::string path = FindRegularFileAnyCase(folder, base + std::string(extension));
+    if (!path.empty() && KindOfFile(path) == kind) return Found(kind, path);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view StoreKindName(StoreKind kind) {
+  switch (kind) {
+    case StoreKind::Packet:
+      return "packet";
+    case StoreKind::Bundle:
+      return "mail bundle";
+    case StoreKind::MessageFolder:
+      return "message folder";
+    case StoreKind::Squish:
+      return "Squish base";
+    case StoreKind::Jam:
+      return "JAM base";
+  }
+  return "";
+}
+
+std::optional<FoundStore> FindStore(const std::string& name) {
+  struct stat status {};
+  if (name.empty() || name == "-") return std::nullopt;
+  if (stat(name.c_str(), &status) != 0) return errno == ENOENT ? FindBase(name) : std::nullopt;
+  if (S_ISDIR(status.st_mode)) {
+    if (MessageFilesIn(name).empty()) return std::nullopt;
+    FoundStore store = Found(StoreKind::MessageFolder, name);
+    if (store.fileName.empty()) store.fileName = name;  // "folder/" names its folder
+    return store;
+  }
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  const std::optional<StoreKind> kind = KindOfFile(name);
+  if (!kind) return std::nullopt;
+  return Found(*kind, name);
+}
+
+}  // namespace tamrix

@@ -1,0 +1,173 @@
+#include "input/stores/store_rendering.h"
+
+#include <emmintrin.h>
+
+#include <utility>
+
+#include "platform/kept_separators.h"
+
+namespace tamrix {
+namespace {
+
+constexpr char kEndOfDump = 0x1A;
+constexpr char kKludge = 0x01;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kAddressColumn = 41;
+constexpr size_t kFlushAt = 256 * 1024;  // buffered bytes handed on at a message's end
+constexpr size_t kDirect = 64 * 1024;    // a piece this long goes to the sink unbuffered
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The first NUL, form feed (which may begin a separator) or 0x1A in
+// [p, end), or end.
+const char* FindTextStop(const char* p, const char* end) {
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i formFeed = _mm_set1_epi8(kDefaultSeparator[0]);
+  const __m128i endOfDump = _mm_set1_epi8(kEndOfDump);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stops = _mm_or_si128(
+        _mm_cmpeq_epi8(bytes, nul),
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, formFeed), _mm_cmpeq_epi8(bytes, endOfDump)));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+  while (p < end && *p != '\0' && *p != kDefaultSeparator[0] && *p != kEndOfDump) ++p;
+  return p;
+}
+
+// The first byte from p on that is not left out (0x1A), or end.
+const char* NextKept(const char* p, const char* end) {
+  while (p < end && *p == kEndOfDump) ++p;
+  return p;
+}
+
+}  // namespace
+
+StoreRendering::StoreRendering(ImageSink sink, AbortPoll poll)
+    : sink_(std::move(sink)), poll_(std::move(poll)) {
+  buffer_.reserve(kFlushAt + kDirect);
+}
+
+void StoreRendering::Flush() {
+  if (buffer_.empty() || failed_) return;
+  if (!sink_(buffer_)) failed_ = true;
+  buffer_.clear();
+}
+
+void StoreRendering::Append(std::string_view bytes) {
+  if (bytes.empty()) return;
+  last_ = bytes.back();
+  if (bytes.size() < kDirect) {
+    buffer_.append(bytes);
+    return;
+  }
+  Flush();
+  if (!failed_ && !sink_(bytes)) failed_ = true;
+}
+
+void StoreRendering::AppendField(std::string_view field) {
+  for (const char c : field) {
+    if (c == '\0') break;
+    if (c == kEndOfDump) continue;
+    buffer_ += IsLineEnd(c) ? ' ' : c;
+  }
+  if (!buffer_.empty()) last_ = buffer_.back();
+}
+
+void StoreRendering::EndLine() { Append(kLineEnd); }
+
+void StoreRendering::Lead(std::string_view line) {
+  AppendField(line);
+  EndLine();
+}
+
+void StoreRendering::Begin(const MessageHeading& heading) {
+  Append(kDefaultSeparator);
+  Append(" ");
+  if (!heading.area.empty()) {
+    AppendField(heading.area);
+    Append(" ");
+  }
+  Append("#" + std::to_string(heading.number));
+  EndLine();
+  const auto person = [this](std::string_view field, std::string_view name,
+                             std::string_view address) {
+    const size_t start = buffer_.size();
+    Append(field);
+    AppendField(name);
+    if (!address.empty()) {
+      const size_t width = buffer_.size() - start;
+      buffer_.append(width + 1 < kAddressColumn ? kAddressColumn - 1 - width : 1, ' ');
+      AppendField(address);
+    }
+    EndLine();
+  };
+  person("From:   ", heading.from, heading.origin);
+  person("To:     ", heading.to, heading.destination);
+  Append("Subj:   ");
+  AppendField(heading.subject);
+  EndLine();
+  Append("Date:   ");
+  AppendField(heading.date);
+  EndLine();
+}
+
+void StoreRendering::Kludge(std::string_view name, std::string_view value) {
+  buffer_ += kKludge;
+  AppendField(name);
+  AppendField(value);
+  EndLine();
+}
+
+void StoreRendering::Kludges(std::string_view block) {
+  block = block.substr(0, block.find('\0'));
+  size_t at = 0;
+  while (at < block.size()) {
+    size_t next = block.find(kKludge, at + 1);
+    if (next == std::string_view::npos) next = block.size();
+    const std::string_view kludge = block.substr(at, next - at);
+    const std::string_view body = kludge.substr(kludge.front() == kKludge ? 1 : 0);
+    if (!body.empty()) Kludge("", body);
+    at = next;
+  }
+}
+
+void StoreRendering::Text(std::string_view text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* stop = FindTextStop(p, end);
+    Append(std::string_view(p, static_cast<size_t>(stop - p)));
+    if (stop == end || *stop == '\0') break;
+    if (*stop == kDefaultSeparator[0] && IsLineEnd(last_)) {
+      const char* next = NextKept(stop + 1, end);
+      if (next < end && *next == kDefaultSeparator[1]) Append(" ");
+    }
+    if (*stop != kEndOfDump) Append(std::string_view(stop, 1));
+    p = stop + 1;
+  }
+  if (!IsLineEnd(last_)) EndLine();
+}
+
+void StoreRendering::Line(std::string_view name, std::string_view value) {
+  AppendField(name);
+  AppendField(value);
+  EndLine();
+}
+
+void StoreRendering::End() {
+  EndLine();
+  ++messages_;
+  if (buffer_.size() >= kFlushAt) Flush();
+  if (messages_ % kPollEvery == 0 && poll_ && poll_()) aborted_ = true;
+}
+
+bool StoreRendering::Finish() {
+  EndLine();
+  Flush();
+  return !failed_;
+}
+
+}  // namespace tamrix
