@@ -1,6 +1,7 @@
 #include "platform/scratch_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <unistd.h>
@@ -34,6 +35,25 @@ UniqueFd OpenDiskFile() {
   if (fd) unlink(name.c_str());
   return fd;
 }
+
+// SIGXFSZ ignored while the guard lives, so that a write past the
+// file-size limit (ulimit -f) fails with EFBIG, which is reported, instead
+// of ending the program; the disposition before it is put back after.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &saved_);
+  }
+  ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &saved_, nullptr); }
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
 
 }  // namespace
 
@@ -72,6 +92,7 @@ Result<void> ScratchFile::MoveToDisk() {
 Result<void> ScratchFile::Append(std::string_view bytes) {
   if (failure_) return *failure_;
   if (!fd_) return Fail({kCannotWrite, EBADF});
+  const FileSizeSignalIgnored writing;
   if (!onDisk_ && size_ + bytes.size() > memoryLimit_) {
     if (Result<void> moved = MoveToDisk(); !moved) return moved;
   }

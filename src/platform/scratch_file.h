@@ -22,8 +22,9 @@ class ScratchFile {
   // memoryLimit: bytes kept in memory before the move.
   Result<void> Create(uint64_t memoryLimit = kMemoryLimit);
 
-  // Adds bytes at the end. Once a write has failed (a full disk), this and
-  // every later call give that error, and nothing more is taken.
+  // Adds bytes at the end. Once a write has failed (a full disk, the
+  // file-size limit: SIGXFSZ is ignored while it writes), this and every
+  // later call give that error, and nothing more is taken.
   Result<void> Append(std::string_view bytes);
 
   // The descriptor, open for reading and writing; -1 before Create.

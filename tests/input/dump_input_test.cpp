@@ -12,6 +12,7 @@
 #include "letters_in_cp1251.h"
 #include "input/compress.h"
 #include "platform/text_converter.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -194,6 +195,21 @@ TEST(DumpInputTest, StreamsAreReadToTheirEnd) {
   EXPECT_TRUE(p.copied);
   EXPECT_EQ(p.compression, Compression::Gzip);
   EXPECT_EQ(p.bytes, In(CodePage::Cp866));
+}
+
+// A copy that meets the file-size limit (ulimit -f) fails with the reason;
+// the dump itself, under the limit, is read as before.
+TEST(DumpInputTest, ACopyPastTheFileSizeLimitFailsWithItsReason) {
+  TempDir dir;
+  std::string dump;
+  while (dump.size() < 3000000) dump += In(CodePage::Cp866);
+  const std::string gz = dir.Write("big.gz", Compress(dump, Compression::Gzip));
+  const testing::FileSizeLimit limit(1000000);
+  const Prepared p = Prepare(gz);
+  EXPECT_EQ(p.outcome, std::nullopt);
+  EXPECT_EQ(p.error, "cannot write the temporary file: File too large");
+  EXPECT_EQ(Prepare(dir.Write("small.gz", Compress(In(CodePage::Cp866), Compression::Gzip))).bytes,
+            In(CodePage::Cp866));
 }
 
 // A FIFO that no one writes to keeps polling until the poll gives up.
