@@ -36,8 +36,8 @@ Session::Started Session::Prepare(const AbortPoll& poll) {
   if (*prepared == DumpInput::Outcome::Aborted) return Started::Aborted;
   PreparedDump dump = input_.TakePrepared();
   note_ = dump.damage;
-  if (!file_.Open(std::move(dump))) {
-    note_ = "cannot be read";
+  if (const Result<void> opened = file_.Open(std::move(dump)); !opened) {
+    note_ = opened.error().Message();
     return Started::Failed;
   }
   return Started::Ready;

@@ -5,37 +5,35 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace tamrix {
 
-std::unique_ptr<FileSource> FileSource::Open(const std::string& path) {
+Result<std::unique_ptr<FileSource>> FileSource::Open(const std::string& path) {
   // O_NONBLOCK: opening a FIFO does not wait for a writer (it is refused
   // below); reads of a regular file are not affected.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  return Adopt(fd);
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return Error{"cannot be opened", errno};
+  return Adopt(std::move(fd));
 }
 
-std::unique_ptr<FileSource> FileSource::Adopt(int fd) {
-  if (fd < 0) return nullptr;
+Result<std::unique_ptr<FileSource>> FileSource::Adopt(UniqueFd fd) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
-  return std::unique_ptr<FileSource>(new FileSource(fd, {st.st_dev, st.st_ino}));
+  if (fstat(fd.get(), &st) != 0) return Error{"cannot be read", errno};
+  if (!S_ISREG(st.st_mode)) return Error{"cannot be read"};
+  const FileIdentity identity{st.st_dev, st.st_ino};
+  return std::unique_ptr<FileSource>(new FileSource(std::move(fd), identity));
 }
-
-FileSource::~FileSource() { close(fd_); }
 
 int64_t FileSource::Size() const {
   struct stat st {};
-  return fstat(fd_, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+  return fstat(fd_.get(), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
 ReadResult FileSource::ReadAt(int64_t offset, char* buffer, size_t size) {
   ssize_t n = 0;
   do {
-    n = pread(fd_, buffer, size, offset);
+    n = pread(fd_.get(), buffer, size, offset);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return {0, errno};
   return {static_cast<size_t>(n), 0};

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/file_identity.h"
+#include "platform/result.h"
+#include "platform/unique_fd.h"
 
 namespace tamrix {
 
@@ -32,13 +35,11 @@ class ByteSource {
 // A regular file, open read-only.
 class FileSource : public ByteSource {
  public:
-  // Nothing for anything but a regular file that can be opened for reading.
-  static std::unique_ptr<FileSource> Open(const std::string& path);
-  // Takes over an open descriptor (closed here also when it is refused).
-  static std::unique_ptr<FileSource> Adopt(int fd);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
+  // An error for anything but a regular file that can be opened for
+  // reading: "cannot be opened" or "cannot be read", with the errno.
+  static Result<std::unique_ptr<FileSource>> Open(const std::string& path);
+  // Reads from an open descriptor (closed with it also when it is refused).
+  static Result<std::unique_ptr<FileSource>> Adopt(UniqueFd fd);
 
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
   int64_t Size() const override;
@@ -46,9 +47,9 @@ class FileSource : public ByteSource {
   FileIdentity Identity() const { return identity_; }
 
  private:
-  FileSource(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
+  FileSource(UniqueFd fd, FileIdentity identity) : fd_(std::move(fd)), identity_(identity) {}
 
-  int fd_;
+  UniqueFd fd_;
   FileIdentity identity_;
 };
 

@@ -28,7 +28,6 @@ bool ChunkReader::Refill(const char* keep) {
         file_.ReadAt(nextOffset_ + static_cast<int64_t>(got), chunk() + got, want - got);
     if (read.bytes == 0) {  // the end of the file, or a failed read: the data ends here
       to_ = nextOffset_ + static_cast<int64_t>(got);
-      error_ = read.error;
       break;
     }
     got += read.bytes;

@@ -30,8 +30,6 @@ class ChunkReader {
   const char* At(int64_t offset) const { return chunk() + (offset - chunkOffset_); }
   // True when no more bytes follow End() in the range.
   bool Exhausted() const { return nextOffset_ >= to_; }
-  // errno of the read that failed and ended the data; 0 when none did.
-  int ReadError() const { return error_; }
   // Reads the next chunk, keeping the bytes from keep (which must lie in
   // [Begin(), End()] and leave at most kKeep bytes) right before it: they
   // start at Begin() afterwards, and every older pointer is invalid. False
@@ -56,7 +54,6 @@ class ChunkReader {
   int64_t chunkOffset_;  // file offset of chunk()
   const char* begin_;
   const char* end_;
-  int error_ = 0;
 };
 
 }  // namespace tamrix

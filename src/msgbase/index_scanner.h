@@ -49,8 +49,6 @@ class IndexScanner {
   void ReleaseBuffer() { reader_.Release(); }
   // The subject values the messages' subject numbers stand for.
   const SubjectNumbers& Subjects() const { return subjects_; }
-  // errno of a read that failed and ended the data; 0 when none did.
-  int ReadError() const { return reader_.ReadError(); }
 
   // Bytes read so far.
   int64_t Tell() const { return reader_.Offset(p_); }

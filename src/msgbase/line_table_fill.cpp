@@ -103,12 +103,11 @@ const char* FindStart(const char* from, const char* to, int64_t rank) {
 }
 
 // Reads size bytes at offset, fewer where the data ends or a read fails
-// (error set then); the number read.
-size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size, int& error) {
+// (the file keeps the error); the number read.
+size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size) {
   size_t got = 0;
   while (got < size) {
     const ReadResult read = file.ReadAt(offset + static_cast<int64_t>(got), into + got, size - got);
-    if (read.error != 0) error = read.error;
     if (read.bytes == 0) break;
     got += read.bytes;
   }
@@ -123,7 +122,6 @@ struct PartScan {
   int64_t count = 0;
   bool highStarts = false;  // whether high itself is one of them
   bool ended = false;       // the data ends at high
-  int error = 0;
 };
 
 // The bytes of a part, from the page that holds its first one to the
@@ -138,7 +136,7 @@ class Part {
     start_ = PageStart(low);
     const auto size = static_cast<size_t>(high + 1 - start_);
     const int64_t dataEnd =
-        start_ + static_cast<int64_t>(ReadFully(file, start_, buffer_.data(), size, scan.error));
+        start_ + static_cast<int64_t>(ReadFully(file, start_, buffer_.data(), size));
     const int64_t searched = std::min(high + 1, dataEnd);
     const void* mark =
         searched > low
@@ -202,7 +200,6 @@ class Round {
     counts_ = std::make_unique<std::atomic<int64_t>[]>(parts_);
     for (size_t k = 0; k < parts_; ++k) counts_[k] = kUnknown;
     ends_.resize(parts_);
-    errors_.resize(parts_);
     before_.assign(parts_ + 1, kUnknown);
     before_[0] = before * 2;
     threads_ = static_cast<int>(
@@ -230,7 +227,6 @@ class Round {
   int64_t Through() const { return before_[counted_] >> 1; }
   bool Ended() const { return (before_[counted_] & 1) != 0; }
   int64_t End() const { return ends_[ending_]; }
-  int Error() const { return Ended() ? errors_[ending_] : 0; }
   // Whether every part of the round is counted: the next round starts
   // at Covered() then.
   bool Whole() const { return counted_ == parts_; }
@@ -304,7 +300,6 @@ class Round {
       if (k >= parts_) break;
       const PartScan scan = part.Scan(file_, PartLow(k), PartLow(k + 1));
       ends_[k] = scan.high;
-      errors_[k] = scan.error;
       int64_t unknown = kUnknown;
       if (!counts_[k].compare_exchange_strong(unknown, scan.count * 2 + (scan.ended ? 1 : 0))) {
         break;  // abandoned
@@ -343,7 +338,6 @@ class Round {
 
   std::unique_ptr<std::atomic<int64_t>[]> counts_;  // of each part, handed out when made
   std::vector<int64_t> ends_;   // each part's high, set before its count is handed out
-  std::vector<int> errors_;     // the same for its read error
   std::atomic<size_t> next_{0};  // the next part to take
   std::atomic<bool> stop_{false};
   std::atomic<bool> enough_{false};
@@ -375,7 +369,6 @@ bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,
   for (;;) {
     Round round(file, low, size, before, fill);
     stopped = !round.Run(spacing, found, poll);
-    if (round.Error() != 0) file.KeepReadError(round.Error());
     if (!round.Counted()) break;
     before = round.Through();
     if (round.Ended()) {

@@ -19,7 +19,6 @@ bool LoadMessages(MessageFile& file, const Settings& settings, MessageList& mess
   {  // the scanner's subject table goes before the links are made
     IndexScanner scanner(file, settings);
     aborted = scanner.Scan(messages, poll);
-    if (scanner.ReadError() != 0) file.KeepReadError(scanner.ReadError());
   }
   if (!aborted && messages.HasSubjectNumbers()) LinkBySubjectNumbers(messages);
   return aborted;

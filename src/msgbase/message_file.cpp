@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -72,27 +73,26 @@ const char* CountLinesByBlocks(const char* next, const char* end, int32_t maxLin
 
 MessageFile::~MessageFile() { Close(); }
 
-bool MessageFile::Open(const std::string& path) { return OpenFile(FileSource::Open(path)); }
+Result<void> MessageFile::Open(const std::string& path) { return OpenFile(FileSource::Open(path)); }
 
-bool MessageFile::Adopt(int fd) { return OpenFile(FileSource::Adopt(fd)); }
-
-bool MessageFile::Open(PreparedDump dump) {
-  if (!Adopt(dump.descriptor.Release())) return false;
+Result<void> MessageFile::Open(PreparedDump dump) {
+  Result<void> opened = OpenFile(FileSource::Adopt(std::move(dump.descriptor)));
+  if (!opened) return opened;
   origin_ = dump.origin;
   codePage_ = dump.codePage;
   keptSeparators_ = std::move(dump.keptSeparators);
-  return true;
+  return {};
 }
 
-bool MessageFile::OpenFile(std::unique_ptr<FileSource> file) {
-  if (file == nullptr) {
+Result<void> MessageFile::OpenFile(Result<std::unique_ptr<FileSource>> file) {
+  if (!file) {
     Close();
-    return false;
+    return file.error();
   }
-  const FileIdentity identity = file->Identity();
-  Open(std::move(file));
+  const FileIdentity identity = (*file)->Identity();
+  Open(std::move(*file));
   identity_ = identity;
-  return true;
+  return {};
 }
 
 void MessageFile::Open(std::unique_ptr<ByteSource> source) {
@@ -107,7 +107,7 @@ void MessageFile::Close() {
   position_ = 0;
   bufferStart_ = 0;
   bufferLength_ = 0;
-  readError_ = 0;
+  ClearReadError();
   origin_.reset();
   codePage_ = CodePage::Cp866;
   keptSeparators_ = {};
@@ -140,10 +140,8 @@ bool MessageFile::Fill(int64_t keepFrom) {
   // bytes than asked for.
   while (!Buffered()) {
     ++diskReads_;
-    const ReadResult read =
-        source_->ReadAt(bufferStart_ + static_cast<int64_t>(bufferLength_),
-                        buffer_.data() + bufferLength_, buffer_.size() - bufferLength_);
-    if (read.error != 0 && readError_ == 0) readError_ = read.error;
+    const ReadResult read = ReadAt(bufferStart_ + static_cast<int64_t>(bufferLength_),
+                                   buffer_.data() + bufferLength_, buffer_.size() - bufferLength_);
     if (read.bytes == 0) return false;
     bufferLength_ += read.bytes;
   }
@@ -242,8 +240,14 @@ std::string_view MessageFile::ReadBufferedLines(int32_t maxLines, int32_t& lines
 }
 
 ReadResult MessageFile::ReadAt(int64_t offset, char* into, size_t size) const {
-  if (!source_) return {0, EBADF};
-  return source_->ReadAt(offset, into, size);
+  const ReadResult read = source_ ? source_->ReadAt(offset, into, size) : ReadResult{0, EBADF};
+  KeepReadError(read.error);
+  return read;
+}
+
+void MessageFile::KeepReadError(int error) const {
+  int none = 0;
+  if (error != 0) readError_.compare_exchange_strong(none, error, std::memory_order_relaxed);
 }
 
 int64_t MessageFile::SkipLines(int64_t count) {

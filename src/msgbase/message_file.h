@@ -9,6 +9,7 @@
 // is read again.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "platform/kept_separators.h"
 #include "platform/page_buffer.h"
 #include "platform/prepared_dump.h"
+#include "platform/result.h"
 
 namespace tamrix {
 
@@ -33,15 +35,12 @@ class MessageFile {
   MessageFile(const MessageFile&) = delete;
   MessageFile& operator=(const MessageFile&) = delete;
 
-  // Opens a regular file read-only; false for anything else (missing,
+  // Opens a regular file read-only; an error for anything else (missing,
   // a directory, a FIFO, no access); never waits for a FIFO's writer.
-  bool Open(const std::string& path);
-  // The same for an open descriptor, taken over (closed here also when it
-  // is refused).
-  bool Adopt(int fd);
+  Result<void> Open(const std::string& path);
   // Reads a prepared dump's image, knowing what it is an image of: the
   // named file, the page the dump is written in, its kept separators.
-  bool Open(PreparedDump dump);
+  Result<void> Open(PreparedDump dump);
   // Reads from source instead, a file with no identity on disk.
   void Open(std::unique_ptr<ByteSource> source);
   void Close();
@@ -94,18 +93,15 @@ class MessageFile {
   // ends) or the next byte is 0x1A.
   bool AtEnd();
   // errno of the first read that failed since the file was opened or the
-  // error cleared; 0 when none did.
-  int ReadError() const { return readError_; }
-  void ClearReadError() { readError_ = 0; }
-  // Keeps error (an errno) as the read error unless one is kept already.
-  void KeepReadError(int error) {
-    if (readError_ == 0) readError_ = error;
-  }
+  // error cleared, whoever read: the file's own reads, and every ReadAt on
+  // any thread; 0 when none did.
+  int ReadError() const { return readError_.load(std::memory_order_relaxed); }
+  void ClearReadError() { readError_.store(0, std::memory_order_relaxed); }
 
   // Reads up to size bytes at offset straight from the source, past the
   // read buffer, for a scan with a buffer of its own. Changes nothing of
-  // the file's state (a failure is only returned), so scans on several
-  // threads may read at once.
+  // the file's state but the read error a failure is kept as, so scans on
+  // several threads may read at once.
   ReadResult ReadAt(int64_t offset, char* into, size_t size) const;
   // The source's size now; -1 when it cannot tell.
   int64_t Size() const { return source_ ? source_->Size() : -1; }
@@ -124,8 +120,10 @@ class MessageFile {
   uint64_t DiskReads() const { return diskReads_; }
 
  private:
-  // Reads from file, with its identity; false for none.
-  bool OpenFile(std::unique_ptr<FileSource> file);
+  // Reads from the file opened, with its identity; closed for an error.
+  Result<void> OpenFile(Result<std::unique_ptr<FileSource>> file);
+  // Keeps error (an errno, 0 for none) unless a read error is kept already.
+  void KeepReadError(int error) const;
   // Reads the line at position_ into line (when given), keeping at most
   // limit characters, and consumes its line end.
   void Scan(std::string* line, size_t limit);
@@ -150,7 +148,7 @@ class MessageFile {
   PageBuffer buffer_;        // filled from offsets with the same place within a page
   size_t bufferLength_ = 0;
   uint64_t diskReads_ = 0;
-  int readError_ = 0;
+  mutable std::atomic<int> readError_{0};
   std::optional<FileIdentity> origin_;
   CodePage codePage_ = CodePage::Cp866;
   KeptSeparators keptSeparators_;

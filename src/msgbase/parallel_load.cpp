@@ -296,7 +296,6 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
       part.scanner->ReleaseBuffer();
       first = 0;
     }
-    if (part.scanner->ReadError() != 0) file.KeepReadError(part.scanner->ReadError());
     // A second scan that found no message (its bytes read otherwise the
     // second time: a read failed or the file was cut short) ends the data.
     if (part.messages.Count() == 0) break;

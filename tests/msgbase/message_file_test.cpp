@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/memory_source.h"
@@ -205,9 +207,13 @@ TEST(MessageFileTest, OffsetsBeyondFourGigabytes) {
 TEST(MessageFileTest, OpensOnlyRegularFilesAndReadsWithoutWriteAccess) {
   TempDir dir;
   MessageFile file;
-  EXPECT_FALSE(file.Open(dir.Path()));
+  const Result<void> directory = file.Open(dir.Path());
+  ASSERT_FALSE(directory);
+  EXPECT_EQ(directory.error().Message(), "cannot be read");
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_FALSE(file.Open(dir.Path() + "/missing.msg"));
+  const Result<void> missing = file.Open(dir.Path() + "/missing.msg");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().code, ENOENT);
   const std::string path = dir.Write("readonly.msg", "text\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   ASSERT_TRUE(file.Open(path));
@@ -277,6 +283,24 @@ TEST(MessageFileTest, ReadErrorIsToldFromTheEnd) {
   EXPECT_EQ(file.ReadError(), 0);
   ASSERT_EQ(cut + rest.size(), all.size());
   EXPECT_TRUE(std::equal(rest.begin(), rest.end(), all.begin() + static_cast<ptrdiff_t>(cut)));
+}
+
+// A read past the buffer, on any thread, keeps its failure as the read
+// error too, so that no scan has to hand it on; the first failure stays.
+TEST(MessageFileTest, AFailedReadAtIsKeptAsTheReadError) {
+  auto source = std::make_unique<testing::MemorySource>(std::string(10000, 'x'));
+  testing::MemorySource& bytes = *source;
+  bytes.failFrom = 5000;
+  MessageFile file;
+  file.Open(std::move(source));
+  char into[100];
+  EXPECT_EQ(file.ReadAt(0, into, sizeof into).bytes, sizeof into);
+  EXPECT_EQ(file.ReadError(), 0);
+  std::thread([&] { EXPECT_EQ(file.ReadAt(6000, into, sizeof into).error, EIO); }).join();
+  EXPECT_EQ(file.ReadError(), EIO);
+  bytes.failError = ENOSPC;
+  EXPECT_EQ(file.ReadAt(7000, into, sizeof into).error, ENOSPC);
+  EXPECT_EQ(file.ReadError(), EIO);
 }
 
 // The end of the file met once is not kept: a file cut short reads to its

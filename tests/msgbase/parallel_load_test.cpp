@@ -201,7 +201,7 @@ TEST(ParallelLoadTest, AFailedReadEndsTheDataWhereOneScanEndsIt) {
     ASSERT_FALSE(scanner.Scan(wholeMessages, {}));
     LinkBySubjectNumbers(wholeMessages);
     const Indexed whole = Collect(wholeMessages, false);
-    EXPECT_EQ(scanner.ReadError(), EIO);
+    EXPECT_EQ(one.ReadError(), EIO);
     for (const int parts : {3, 7}) {
       MessageFile split;
       open(split);
