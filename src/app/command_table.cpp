@@ -1,14 +1,11 @@
 #include "app/command_table.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "app/commands/field_filter.h"
 #include "app/commands/text_search.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
-#include "platform/cp866.h"
-#include "platform/keyboard_layout.h"
 
 namespace tamrix {
 namespace {
@@ -35,121 +32,70 @@ After LeaveSelectionOrQuit(ViewState& view) {
   return After::Redraw;
 }
 
-constexpr std::array<PcKey, 2> kNoKeys{};
+After Mark(Viewer& viewer) {
+  viewer.view().ToggleMark();
+  viewer.ShowMarkIndicators();
+  return After::Nothing;
+}
+
+After Bookmark(Viewer& viewer) {
+  viewer.view().ToggleBookmark();
+  viewer.ShowMarkIndicators();
+  return After::Nothing;
+}
 
 constexpr Command kCommands[] = {
-    {"  Up, Down, PgUp, PgDn, Home, End - scroll current message", 0,
-     {}, false, nullptr, nullptr},
-    {"  Left, Right, Ctrl-Home, Ctrl-End - scroll messages", 0, {pc::kLeft}, false,
-     [](Viewer& v) { return MoveBy(v, -1); }, nullptr},
-    {"", 0, {pc::kRight}, false, [](Viewer& v) { return MoveBy(v, 1); }, nullptr},
-    {"", 0, {pc::kCtrlHome}, false, [](Viewer& v) { return RedrawWhen(v.view().MoveTo(0)); },
-     nullptr},
-    {"", 0, {pc::kCtrlEnd}, false,
-     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().Count() - 1)); }, nullptr},
-    {"  Ctrl-Left, Ctrl-Right - \"Subj:\" links walking (\"Re:\" ignored)", 0, {pc::kCtrlLeft},
-     true,
-     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().prevInThread)); },
-     nullptr},
-    {"", 0, {pc::kCtrlRight}, true,
-     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().nextInThread)); },
-     nullptr},
-    {"  <S>, <F6> - enter search mode (input search pattern)", 'S', {pc::kF6}, true,
-     [](Viewer& v) { return RedrawWhen(SearchCommand(v.Context())); }, nullptr},
-    {"  <F> - all messages with the same \"From:\"", 'F', kNoKeys, true,
-     [](Viewer& v) { return Filter(v, FieldKind::From); }, nullptr},
-    {"  <T> - all messages with the same \"To:\"", 'T', kNoKeys, true,
-     [](Viewer& v) { return Filter(v, FieldKind::To); }, nullptr},
-    {"  <J> - all messages with the same \"Subj:\" (\"Re:\" ignored)", 'J', kNoKeys, true,
-     [](Viewer& v) { return Filter(v, FieldKind::Subj); }, nullptr},
-    {"  <Space> - mark/unmark message", 0, {pc::kSpace}, false,
-     [](Viewer& v) {
-       v.view().ToggleMark();
-       v.ShowMarkIndicators();
-       return After::Nothing;
-     },
-     [](ContentsList& l) {
-       l.ToggleMark();
-       return false;
-     }},
-    {"  <Tab> - set bookmark", 0, {pc::kTab}, false,
-     [](Viewer& v) {
-       v.view().ToggleBookmark();
-       v.ShowMarkIndicators();
-       return After::Nothing;
-     },
-     [](ContentsList& l) {
-       l.ToggleBookmark();
-       return false;
-     }},
-    {"  <Shift-Tab>, <BackSp> - goto bookmark", 0, {pc::kShiftTab, pc::kBackspace}, false,
-     [](Viewer& v) { return RedrawWhen(v.view().GotoBookmark()); },
-     [](ContentsList& l) {
-       l.GoToBookmark();
-       return false;
-     }},
-    {"  <W>, <F7> - save message(s) to file", 'W', {pc::kF7}, false,
+    {"  Up, Down, PgUp, PgDn, Home, End - scroll current message", {}, false, nullptr},
+    {"  Left, Right, Ctrl-Home, Ctrl-End - scroll messages", pc::kLeft, false,
+     [](Viewer& v) { return MoveBy(v, -1); }},
+    {"", pc::kRight, false, [](Viewer& v) { return MoveBy(v, 1); }},
+    {"", pc::kCtrlHome, false, [](Viewer& v) { return RedrawWhen(v.view().MoveTo(0)); }},
+    {"", pc::kCtrlEnd, false,
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().Count() - 1)); }},
+    {"  Ctrl-Left, Ctrl-Right - \"Subj:\" links walking (\"Re:\" ignored)", pc::kCtrlLeft, true,
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().prevInThread)); }},
+    {"", pc::kCtrlRight, true,
+     [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().nextInThread)); }},
+    {"  <S>, <F6> - enter search mode (input search pattern)", Keys::Letter('S', pc::kF6), true,
+     [](Viewer& v) { return RedrawWhen(SearchCommand(v.Context())); }},
+    {"  <F> - all messages with the same \"From:\"", Keys::Letter('F'), true,
+     [](Viewer& v) { return Filter(v, FieldKind::From); }},
+    {"  <T> - all messages with the same \"To:\"", Keys::Letter('T'), true,
+     [](Viewer& v) { return Filter(v, FieldKind::To); }},
+    {"  <J> - all messages with the same \"Subj:\" (\"Re:\" ignored)", Keys::Letter('J'), true,
+     [](Viewer& v) { return Filter(v, FieldKind::Subj); }},
+    {"  <Space> - mark/unmark message", pc::kSpace, false, Mark},
+    {"  <Tab> - set bookmark", pc::kTab, false, Bookmark},
+    {"  <Shift-Tab>, <BackSp> - goto bookmark", {pc::kShiftTab, pc::kBackspace}, false,
+     [](Viewer& v) { return RedrawWhen(v.view().GotoBookmark()); }},
+    {"  <W>, <F7> - save message(s) to file", Keys::Letter('W', pc::kF7), false,
      [](Viewer& v) {
        v.SaveMessages();
        return After::Nothing;
-     },
-     nullptr},
-    {"  <L> - view contents", 'L', kNoKeys, false,
-     [](Viewer& v) { return ShowContents(v.ListContext()) ? Quit(v.view()) : After::Redraw; },
-     nullptr},
-    {"  <Enter> - leave search mode and view current message", 0, {pc::kEnter}, false,
-     [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); },
-     [](ContentsList&) { return true; }},
-    {"  <Esc> - leave search mode (in search mode) or Exit", 0, {pc::kEsc}, false,
-     [](Viewer& v) { return LeaveSelectionOrQuit(v.view()); },
-     [](ContentsList& l) {
-       l.ReturnToStart();
-       return true;
      }},
-    {"  <Alt-X> - Exit", 0, {pc::kAltX}, false,
-     [](Viewer& v) { return Quit(v.view()); }, nullptr},
-    // Ctrl-C quits from the contents list too.
-    {"", 0, {pc::kCtrlC}, false, [](Viewer& v) { return Quit(v.view()); },
-     [](ContentsList& l) {
-       l.Quit();
-       return true;
-     }},
-    {"", 0, {pc::kF1}, false,
+    {"  <L> - view contents", Keys::Letter('L'), false,
+     [](Viewer& v) { return ShowContents(v.ListContext()) ? Quit(v.view()) : After::Redraw; }},
+    {"  <Enter> - leave search mode and view current message", pc::kEnter, false,
+     [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); }},
+    {"  <Esc> - leave search mode (in search mode) or Exit", pc::kEsc, false,
+     [](Viewer& v) { return LeaveSelectionOrQuit(v.view()); }},
+    {"  <Alt-X> - Exit", pc::kAltX, false, [](Viewer& v) { return Quit(v.view()); }},
+    {"", pc::kCtrlC, false, [](Viewer& v) { return Quit(v.view()); }},
+    {"", pc::kF1, false,
      [](Viewer& v) {
        v.ShowHelp();
        return After::Nothing;
-     },
-     [](ContentsList& l) {
-       l.ShowHelp();
-       return false;
      }},
     // Not a key: the terminal changed its size.
-    {"", 0, {pc::kResize}, false,
-     [](Viewer& v) {
-       return v.Relayout() ? After::Redraw : Quit(v.view());
-     },
-     nullptr},
+    {"", pc::kResize, false,
+     [](Viewer& v) { return v.Relayout() ? After::Redraw : Quit(v.view()); }},
 };
 
 }  // namespace
 
-bool Command::Takes(KeyCode key) const {
-  if (key == 0) return false;
-  if (letter != 0 && (key == FoldCase(static_cast<uint8_t>(letter)) ||
-                      key == FoldCase(CyrillicOnKey(letter)))) {
-    return true;
-  }
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
 std::span<const Command> Commands() { return kCommands; }
 
-const Command* CommandFor(KeyCode key) {
-  for (const Command& command : kCommands) {
-    if (command.Takes(key)) return &command;
-  }
-  return nullptr;
-}
+const Command* CommandFor(KeyCode key) { return RowFor(kCommands, key); }
 
 std::span<const std::string_view> HelpLines() {
   static const std::vector<std::string_view> lines = [] {

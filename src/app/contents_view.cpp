@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/command_table.h"
 #include "app/help_window.h"
+#include "ui/key_table.h"
 #include "ui/pass_runner.h"
 
 namespace tamrix {
@@ -35,6 +35,47 @@ void ShowBarMessage(const ContentsContext& context) {
   header.Draw(1);
   context.titleBar.ShowFreeMemory();
   context.command.ShowPosition();
+}
+
+// The bar's keys, each with its move.
+struct BarKey {
+  Keys keys;
+  bool (ContentsView::*move)();
+};
+
+constexpr BarKey kBarKeys[] = {
+    {pc::kUp, &ContentsView::BarUp},           {pc::kDown, &ContentsView::BarDown},
+    {pc::kPgUp, &ContentsView::BarPageUp},     {pc::kPgDn, &ContentsView::BarPageDown},
+    {pc::kHome, &ContentsView::BarHome},       {pc::kEnd, &ContentsView::BarEnd},
+    {pc::kWheelUp, &ContentsView::BarWheelUp}, {pc::kWheelDown, &ContentsView::BarWheelDown},
+};
+
+// The commands of the contents list, each with its operation (none for
+// Enter, which only leaves) and whether it leaves the list.
+struct ListCommand {
+  enum class Then : uint8_t { Stay, Leave };
+  Keys keys;
+  void (ContentsList::*run)();
+  Then then;
+};
+
+constexpr ListCommand kListCommands[] = {
+    {pc::kSpace, &ContentsList::ToggleMark, ListCommand::Then::Stay},
+    {pc::kTab, &ContentsList::ToggleBookmark, ListCommand::Then::Stay},
+    {{pc::kShiftTab, pc::kBackspace}, &ContentsList::GoToBookmark, ListCommand::Then::Stay},
+    {pc::kF1, &ContentsList::ShowHelp, ListCommand::Then::Stay},
+    {pc::kEnter, nullptr, ListCommand::Then::Leave},
+    {pc::kEsc, &ContentsList::ReturnToStart, ListCommand::Then::Leave},
+    {pc::kCtrlC, &ContentsList::Quit, ListCommand::Then::Leave},
+};
+
+// Carries out the list command of key, when it has one; whether it leaves
+// the list.
+bool RunListCommand(ContentsList& list, KeyCode key) {
+  const ListCommand* command = RowFor(kListCommands, key);
+  if (command == nullptr) return false;
+  if (command->run != nullptr) (list.*command->run)();
+  return command->then == ListCommand::Then::Leave;
 }
 
 }  // namespace
@@ -125,49 +166,48 @@ KeyCode ContentsView::Click(int screenRow, int screenColumn) {
   const int row = screenRow - rect.top + 1;
   const bool inside = screenColumn >= rect.left && screenColumn <= rect.right && row >= 1 &&
                       row <= height && top + row - 1 <= Count();
-  if (!inside) return pc::kClick;
-  if (row == barRow) return pc::kEnter;
+  if (!inside) return KeyCode::Of(pc::kClick);
+  if (row == barRow) return KeyCode::Of(pc::kEnter);
   barRow = static_cast<uint8_t>(row);
-  return pc::kClick;
+  return KeyCode::Of(pc::kClick);
 }
 
-bool ContentsView::MoveBar(KeyCode key) {
-  const int32_t rows = height;
-  const int32_t n = Count();
-  switch (key) {
-    case pc::kWheelUp:
-    case pc::kWheelDown: {
-      bool scrolled = false;
-      for (int line = 0; line < kWheelLines; ++line) {
-        scrolled = MoveBar(key == pc::kWheelUp ? pc::kUp : pc::kDown) || scrolled;
-      }
-      return scrolled;
-    }
-    case pc::kUp:
-      if (barRow <= 1) return LineUp();
-      --barRow;
-      return false;
-    case pc::kDown:
-      if (barRow >= rows || barRow >= n) return LineDown();
-      ++barRow;
-      return false;
-    case pc::kPgUp:
-      return top < rows ? MoveBar(pc::kHome) : PageUp();
-    case pc::kPgDn:
-      return rows > n - bottom + 1 ? MoveBar(pc::kEnd) : PageDown();
-    case pc::kHome: {
-      const bool moved = GoHome();
-      barRow = 1;
-      return moved;
-    }
-    case pc::kEnd: {
-      const bool moved = GoEnd();
-      barRow = static_cast<uint8_t>(std::max(1, std::min(rows, n)));
-      return moved;
-    }
-    default:
-      return false;
-  }
+bool ContentsView::BarUp() {
+  if (barRow <= 1) return LineUp();
+  --barRow;
+  return false;
+}
+
+bool ContentsView::BarDown() {
+  if (barRow >= height || barRow >= Count()) return LineDown();
+  ++barRow;
+  return false;
+}
+
+bool ContentsView::BarPageUp() { return top < height ? BarHome() : PageUp(); }
+
+bool ContentsView::BarPageDown() {
+  return height > Count() - bottom + 1 ? BarEnd() : PageDown();
+}
+
+bool ContentsView::BarHome() {
+  const bool moved = GoHome();
+  barRow = 1;
+  return moved;
+}
+
+bool ContentsView::BarEnd() {
+  const bool moved = GoEnd();
+  barRow = static_cast<uint8_t>(std::max(1, std::min<int32_t>(height, Count())));
+  return moved;
+}
+
+bool ContentsView::BarWheelUp() {
+  return WheelNotch([this] { return BarUp(); });
+}
+
+bool ContentsView::BarWheelDown() {
+  return WheelNotch([this] { return BarDown(); });
 }
 
 KeyCode ContentsView::ReadListKey() {
@@ -175,9 +215,10 @@ KeyCode ContentsView::ReadListKey() {
   keyboard.SetMouseKeysEnabled(true);
   KeyCode key = ReadKeyCode(keyboard);
   keyboard.SetMouseKeysEnabled(false);
-  if (key == pc::kClick) key = Click(keyboard.ClickRow(), keyboard.ClickColumn());
+  if (key == KeyCode::Of(pc::kClick)) key = Click(keyboard.ClickRow(), keyboard.ClickColumn());
   HideBar();
-  const bool scrolled = MoveBar(key);
+  const BarKey* move = RowFor(kBarKeys, key);
+  const bool scrolled = move != nullptr && (this->*move->move)();
   ShowBar();
   if (scrolled) ShowIndicator();
   return key;
@@ -230,8 +271,7 @@ bool ShowContents(const ContentsContext& context) {
     ShowBarMessage(context);
     const KeyCode key = view.ReadListKey();
     state.MoveTo(view.BarLine() - 1);
-    const Command* listCommand = CommandFor(key);
-    left = listCommand != nullptr && listCommand->list != nullptr && listCommand->list(list);
+    left = RunListCommand(list, key);
   }
   return list.QuitAsked();
 }

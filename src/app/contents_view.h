@@ -69,12 +69,24 @@ class ContentsView : public ScrollView {
   // Only the held line: the screen is left alone. A line not held is read
   // with its marks when it is next drawn.
   void StoreMarks(uint16_t flags, int index);
-  // Reads one key; Up, Down, PgUp, PgDn, Home and End move the bar (and the
-  // list when the bar is at an edge), and so does the mouse wheel, as
-  // kWheelLines times Up or Down. A click on a line moves the bar there; a
-  // click on the bar gives Enter. The bar is taken off before the key and
-  // put back after it. Returns the key's KeyCode, movement keys too.
+  // Reads one key; the bar's keys (Up, Down, PgUp, PgDn, Home, End and the
+  // mouse wheel, bound in the bar table) move the bar. A click on a line
+  // moves the bar there; a click on the bar gives Enter. The bar is taken
+  // off before the key and put back after it. Returns the key's KeyCode,
+  // the bar's keys too.
   KeyCode ReadListKey();
+  // The bar's moves: each moves the bar a line, a window's height or to an
+  // end of the list, and moves the list when the bar is at an edge of the
+  // window; a wheel notch is kWheelLines lines. Each returns whether the
+  // list scrolled. Neither redraws the bar nor the indicator.
+  bool BarUp();
+  bool BarDown();
+  bool BarPageUp();
+  bool BarPageDown();
+  bool BarHome();
+  bool BarEnd();
+  bool BarWheelUp();
+  bool BarWheelDown();
 
   // The 1-based line number under the bar.
   int32_t BarLine() const { return top + barRow - 1; }
@@ -84,9 +96,6 @@ class ContentsView : public ScrollView {
   uint8_t barRow = 1;       // window row (1 to R) the bar stands on
 
  private:
-  // Moves the bar for the six movement keys (any other key leaves it);
-  // returns whether the list scrolled.
-  bool MoveBar(KeyCode key);
   // The key a click on a screen cell stands for: Enter on the bar, pc::kClick
   // elsewhere (the bar put on the clicked line, if it is one).
   KeyCode Click(int screenRow, int screenColumn);

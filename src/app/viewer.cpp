@@ -100,7 +100,7 @@ bool Viewer::WaitForFittingSize() {
     screen.ClearArea(0x07);
     screen.WriteChars(reason, 1, 1);
     console_.keyboard.SetResizeKeyEnabled(true);
-    const KeyCode key = ReadKeyCode(console_.keyboard);
+    const PcKey key = console_.keyboard.ReadPcKey();
     console_.keyboard.SetResizeKeyEnabled(false);
     int columns = 0;
     int rows = 0;
@@ -125,9 +125,9 @@ void Viewer::SaveMessages() { SaveCommand(Context(), outputName_); }
 
 After Viewer::Command(KeyCode key) {
   const tamrix::Command* command = CommandFor(key);
-  if (command == nullptr || command->browse == nullptr) return After::Nothing;
+  if (command == nullptr || command->run == nullptr) return After::Nothing;
   if (command->fullViewOnly && !view_.InFullView()) return After::Nothing;
-  return command->browse(*this);
+  return command->run(*this);
 }
 
 }  // namespace tamrix

@@ -50,7 +50,7 @@ inline constexpr std::array<uint8_t, 256> kFoldTable = [] {
 // Folds one CP866 byte to upper case: a-z to A-Z, Cyrillic small letters to
 // capitals, and both Cyrillic EN (0x8D, 0xAD) to the Latin H (0x48). Every
 // other byte, 0xF0 and 0xF1 included, is unchanged.
-inline uint8_t FoldCase(uint8_t byte) { return detail::kFoldTable[byte]; }
+constexpr uint8_t FoldCase(uint8_t byte) { return detail::kFoldTable[byte]; }
 
 // FoldCase applied to every byte.
 std::string FoldString(std::string_view text);

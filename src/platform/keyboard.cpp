@@ -15,6 +15,12 @@ uint8_t Keyboard::ReadKey() {
   return 0;
 }
 
+PcKey Keyboard::ReadPcKey() {
+  const uint8_t ch = ReadKey();
+  if (ch != 0) return ch;
+  return static_cast<PcKey>(ReadKey() << 8);
+}
+
 bool Keyboard::KeyWaiting() { return pendingScan_ != 0 || KeyAvailable(); }
 
 void Keyboard::WaitKey() {

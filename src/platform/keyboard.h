@@ -31,6 +31,8 @@ class Keyboard {
   // Blocks; a character 1-255, or 0 for an extended key, whose scan code the
   // next call returns.
   uint8_t ReadKey();
+  // Blocks; the next key whole: both halves of an extended key, as one PcKey.
+  PcKey ReadPcKey();
   // True when a key is waiting; reads nothing.
   bool KeyWaiting();
   // Blocks until a key is pressed and removes it completely.

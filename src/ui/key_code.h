@@ -7,11 +7,32 @@
 
 #include <cstdint>
 
+#include "platform/cp866.h"
 #include "platform/keyboard.h"
 
 namespace tamrix {
 
-using KeyCode = uint16_t;
+// A key as the commands take it. It is made from the PcKey the keyboard
+// delivered and from nothing else, so that the two are never compared
+// unconverted.
+class KeyCode {
+ public:
+  constexpr KeyCode() = default;  // no key
+
+  // The code of a key as the keyboard delivers it: a character folded, an
+  // extended key as it is.
+  static constexpr KeyCode Of(PcKey key) {
+    const auto ch = static_cast<uint8_t>(key & 0xFF);
+    return KeyCode(ch != 0 ? FoldCase(ch) : static_cast<uint16_t>(key & 0xFF00));
+  }
+
+  friend constexpr bool operator==(KeyCode, KeyCode) = default;
+
+ private:
+  constexpr explicit KeyCode(uint16_t code) : code_(code) {}
+
+  uint16_t code_ = 0;
+};
 
 // Reads one key (both halves of an extended key) and forms its KeyCode.
 KeyCode ReadKeyCode(Keyboard& keyboard);

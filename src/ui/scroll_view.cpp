@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ui/key_table.h"
+
 namespace tamrix {
 namespace {
 
@@ -18,6 +20,19 @@ void WriteWithin(Screen& screen, std::string_view text, int column, int lastColu
     if (column >= 1 && column <= lastColumn) screen.WriteChars(text.substr(i, 1), 1, column);
   }
 }
+
+// The scroll keys, each with its move.
+struct ScrollKey {
+  Keys keys;
+  bool (ScrollView::*move)();
+};
+
+constexpr ScrollKey kScrollKeys[] = {
+    {pc::kHome, &ScrollView::GoHome},       {pc::kUp, &ScrollView::LineUp},
+    {pc::kPgUp, &ScrollView::PageUp},       {pc::kEnd, &ScrollView::GoEnd},
+    {pc::kDown, &ScrollView::LineDown},     {pc::kPgDn, &ScrollView::PageDown},
+    {pc::kWheelUp, &ScrollView::WheelUp},   {pc::kWheelDown, &ScrollView::WheelDown},
+};
 
 }  // namespace
 
@@ -105,39 +120,20 @@ bool ScrollView::GoEnd() {
   return true;
 }
 
+bool ScrollView::WheelUp() {
+  return WheelNotch([this] { return LineUp(); });
+}
+
+bool ScrollView::WheelDown() {
+  return WheelNotch([this] { return LineDown(); });
+}
+
 KeyCode ScrollView::GetKey() {
   for (;;) {
     const KeyCode key = ReadKeyCode(console.keyboard);
-    bool moved = false;
-    switch (key) {
-      case pc::kHome:
-        moved = GoHome();
-        break;
-      case pc::kUp:
-        moved = LineUp();
-        break;
-      case pc::kPgUp:
-        moved = PageUp();
-        break;
-      case pc::kEnd:
-        moved = GoEnd();
-        break;
-      case pc::kDown:
-        moved = LineDown();
-        break;
-      case pc::kPgDn:
-        moved = PageDown();
-        break;
-      case pc::kWheelUp:
-      case pc::kWheelDown:
-        for (int line = 0; line < kWheelLines; ++line) {
-          moved = (key == pc::kWheelUp ? LineUp() : LineDown()) || moved;
-        }
-        break;
-      default:
-        return key;
-    }
-    if (moved) ShowIndicator();
+    const ScrollKey* scroll = RowFor(kScrollKeys, key);
+    if (scroll == nullptr) return key;
+    if ((this->*scroll->move)()) ShowIndicator();
   }
 }
 

@@ -33,9 +33,13 @@ class ScrollView : public LineList {
   bool PageDown();
   bool GoHome();
   bool GoEnd();
-  // Reads keys, handling Home, Up, PgUp, End, Down and PgDn itself, and the
-  // mouse wheel as kWheelLines times Up or Down (with the indicator redrawn
-  // after a move), and returns the first other key.
+  // One notch of the mouse wheel: kWheelLines times LineUp or LineDown.
+  bool WheelUp();
+  bool WheelDown();
+  // Reads keys, carrying out the moves of the scroll keys itself (Home, Up,
+  // PgUp, End, Down, PgDn and the mouse wheel, bound in the scroll table)
+  // with the indicator redrawn after a move, and returns the first other
+  // key.
   KeyCode GetKey();
   // Whether the lines from number on can be drawn now. A list that reads
   // its lines as they are drawn may first have to find where they are,
@@ -44,6 +48,15 @@ class ScrollView : public LineList {
 
   ScreenRect ruleRect;
   uint8_t ruleAttr;
+
+ protected:
+  // Carries out move kWheelLines times; whether any of them moved.
+  template <typename Move>
+  static bool WheelNotch(const Move& move) {
+    bool moved = false;
+    for (int line = 0; line < kWheelLines; ++line) moved = move() || moved;
+    return moved;
+  }
 
  private:
   // Draws the rule line on the row above top; its rectangle.

@@ -10,7 +10,7 @@ namespace tamrix {
 namespace {
 
 // Typed characters arrive folded, as ReadKeyCode forms them.
-KeyCode Typed(uint8_t ch) { return FoldCase(ch); }
+KeyCode Typed(uint8_t ch) { return KeyCode::Of(ch); }
 
 TEST(CommandTable, LettersWorkInEitherCaseAndOnTheRussianLayout) {
   struct Case {
@@ -31,7 +31,9 @@ TEST(CommandTable, LettersWorkInEitherCaseAndOnTheRussianLayout) {
 TEST(CommandTable, NoKeyGivesTwoCommands) {
   for (int key = 1; key <= 0xFFFF; ++key) {
     int commands = 0;
-    for (const Command& command : Commands()) commands += command.Takes(static_cast<KeyCode>(key));
+    for (const Command& command : Commands()) {
+      commands += command.keys.Takes(KeyCode::Of(static_cast<PcKey>(key)));
+    }
     EXPECT_LE(commands, 1) << std::hex << key;
   }
 }

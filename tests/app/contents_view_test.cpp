@@ -149,7 +149,7 @@ TEST_P(BarMoves, ShowsTheExpectedLinesAndBar) {
   auto view = rig.OpenList(c.openLine);
   for (PcKey key : c.keys) {
     rig.keyboard.Push(key);
-    EXPECT_EQ(view->ReadListKey(), key);
+    EXPECT_EQ(view->ReadListKey(), KeyCode::Of(key));
   }
   EXPECT_EQ(view->top, c.top);
   EXPECT_EQ(view->bottom, c.bottom);
@@ -321,7 +321,7 @@ TEST(ContentsView, ClicksMoveTheBarOrOpen) {
     const char* name;
     int messages;
     int row, column;
-    KeyCode key;
+    PcKey key;
     int barLine;
   };
   const Case cases[] = {
@@ -339,7 +339,7 @@ TEST(ContentsView, ClicksMoveTheBarOrOpen) {
     Rig rig(c.messages);
     auto view = rig.OpenList(c.messages == 100 ? 50 : 1);
     rig.keyboard.PushClick(c.row, c.column);
-    EXPECT_EQ(view->ReadListKey(), c.key);
+    EXPECT_EQ(view->ReadListKey(), KeyCode::Of(c.key));
     EXPECT_EQ(view->BarLine(), c.barLine);
     ExpectListShows(rig.screen, *view, rig.viewer().view(), c.messages == 100 ? 50 : 1, c.barLine);
   }

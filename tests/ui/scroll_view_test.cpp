@@ -111,7 +111,7 @@ TEST(ScrollViewTest, EndAndHomeOnALongList) {
   ViewFixture f(1000);
   f.keyboard.Push(pc::kEnd);
   f.keyboard.Push('q');
-  EXPECT_EQ(f.view.GetKey(), 'Q');
+  EXPECT_EQ(f.view.GetKey(), KeyCode::Of('Q'));
   EXPECT_EQ(f.view.top, 981);
   EXPECT_EQ(f.view.bottom, 1000);
   EXPECT_EQ(f.Shown(1), Line(981));
@@ -120,7 +120,7 @@ TEST(ScrollViewTest, EndAndHomeOnALongList) {
 
   f.keyboard.Push(pc::kHome);
   f.keyboard.Push(pc::kEsc);
-  EXPECT_EQ(f.view.GetKey(), pc::kEsc);
+  EXPECT_EQ(f.view.GetKey(), KeyCode::Of(pc::kEsc));
   EXPECT_EQ(f.view.top, 1);
   EXPECT_EQ(f.view.bottom, 20);
   EXPECT_EQ(f.Shown(1), Line(1));
@@ -236,13 +236,13 @@ TEST(ScrollViewTest, GetKeyScrollsByItselfAndReturnsOtherKeysAsKeyCodes) {
     KeyCode key;
   };
   const Case cases[] = {
-      {{'a'}, 'A'},
-      {{'Z'}, 'Z'},
-      {{0xA0}, 0x80},  // Cyrillic small a: its capital
-      {{pc::kF1}, 0x3B00},
-      {{pc::kEnter}, 13},
-      {{pc::kCtrlLeft}, 0x7300},
-      {{pc::kDown, pc::kPgDn, pc::kUp, pc::kEnd, pc::kHome, pc::kPgUp, 's'}, 'S'},
+      {{'a'}, KeyCode::Of('A')},
+      {{'Z'}, KeyCode::Of('Z')},
+      {{0xA0}, KeyCode::Of(0x80)},  // Cyrillic small a: its capital
+      {{pc::kF1}, KeyCode::Of(0x3B00)},
+      {{pc::kEnter}, KeyCode::Of(13)},
+      {{pc::kCtrlLeft}, KeyCode::Of(0x7300)},
+      {{pc::kDown, pc::kPgDn, pc::kUp, pc::kEnd, pc::kHome, pc::kPgUp, 's'}, KeyCode::Of('S')},
   };
   for (const Case& c : cases) {
     ViewFixture f(100);
