@@ -1,14 +1,12 @@
 #include "platform/edit_line.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tamrix {
 namespace {
 
-constexpr uint8_t kScanHome = 0x47, kScanLeft = 0x4B, kScanRight = 0x4D, kScanEnd = 0x4F;
-constexpr uint8_t kScanDelete = 0x53;
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEsc = 27, kCtrlC = 3;
 constexpr int kLengthLimit = 255;
 
 // The text being edited and the part of it the field shows. The field has
@@ -27,17 +25,23 @@ class Editor {
         text_(std::move(text)),
         cursor_(static_cast<int>(text_.size())) {}
 
-  // Handles a character key other than Enter and Esc: Backspace deletes,
-  // any other character is inserted (replacing the whole text when it is a
-  // printable first key).
-  void Character(uint8_t ch);
-  // Handles the scan code of an extended key; unknown ones are ignored.
-  void Extended(uint8_t scan);
+  // Inserts a typed character at the cursor; a printable first key
+  // replaces the whole text.
+  void Type(uint8_t ch);
+  // Carries out one of the editing moves below.
+  void Apply(void (Editor::*edit)());
+  void DeleteBefore();  // the character before the cursor
+  void DeleteAt();      // the character at the cursor
+  void ToStart();
+  void ToEnd();
+  void Left();
+  void Right();
+
   void Show();
   const std::string& Text() const { return text_; }
 
  private:
-  void Insert(uint8_t ch);
+  int Length() const { return static_cast<int>(text_.size()); }
 
   Screen& screen_;
   int row_;
@@ -51,47 +55,58 @@ class Editor {
   bool fresh_ = true;  // no key has been handled yet
 };
 
-void Editor::Character(uint8_t ch) {
-  if (ch == kBackspace) {
-    if (cursor_ > 0) text_.erase(static_cast<size_t>(--cursor_), 1);
-  } else {
-    if (fresh_ && ch >= 0x20) {
-      text_.clear();
-      cursor_ = 0;
-    }
-    Insert(ch);
+void Editor::Type(uint8_t ch) {
+  if (fresh_ && ch >= 0x20) {
+    text_.clear();
+    cursor_ = 0;
   }
   fresh_ = false;
-}
-
-void Editor::Insert(uint8_t ch) {
-  if (static_cast<int>(text_.size()) >= maxLen_) return;
+  if (Length() >= maxLen_) return;
   text_.insert(static_cast<size_t>(cursor_++), 1, static_cast<char>(ch));
 }
 
-void Editor::Extended(uint8_t scan) {
-  const int length = static_cast<int>(text_.size());
-  switch (scan) {
-    case kScanHome:
-      cursor_ = 0;
-      break;
-    case kScanEnd:
-      cursor_ = length;
-      break;
-    case kScanLeft:
-      cursor_ = std::max(0, cursor_ - 1);
-      break;
-    case kScanRight:
-      cursor_ = std::min(length, cursor_ + 1);
-      break;
-    case kScanDelete:
-      if (cursor_ < length) text_.erase(static_cast<size_t>(cursor_), 1);
-      break;
-    default:
-      return;  // other extended keys are ignored
-  }
+void Editor::Apply(void (Editor::*edit)()) {
+  (this->*edit)();
   fresh_ = false;
 }
+
+void Editor::DeleteBefore() {
+  if (cursor_ > 0) text_.erase(static_cast<size_t>(--cursor_), 1);
+}
+
+void Editor::DeleteAt() {
+  if (cursor_ < Length()) text_.erase(static_cast<size_t>(cursor_), 1);
+}
+
+void Editor::ToStart() { cursor_ = 0; }
+
+void Editor::ToEnd() { cursor_ = Length(); }
+
+void Editor::Left() { cursor_ = std::max(0, cursor_ - 1); }
+
+void Editor::Right() { cursor_ = std::min(Length(), cursor_ + 1); }
+
+// The keys of the editor, each with its edit, or with how it ends the
+// editing. Every other character is typed; every other extended key is
+// ignored.
+struct EditKey {
+  enum class Ends : uint8_t { No, Accepted, Escaped };
+  PcKey key;
+  void (Editor::*edit)();  // nullptr for a key that ends
+  Ends ends;
+};
+
+constexpr EditKey kEditKeys[] = {
+    {pc::kEnter, nullptr, EditKey::Ends::Accepted},
+    {pc::kEsc, nullptr, EditKey::Ends::Escaped},
+    {pc::kCtrlC, nullptr, EditKey::Ends::Escaped},
+    {pc::kBackspace, &Editor::DeleteBefore, EditKey::Ends::No},
+    {pc::kDelete, &Editor::DeleteAt, EditKey::Ends::No},
+    {pc::kHome, &Editor::ToStart, EditKey::Ends::No},
+    {pc::kEnd, &Editor::ToEnd, EditKey::Ends::No},
+    {pc::kLeft, &Editor::Left, EditKey::Ends::No},
+    {pc::kRight, &Editor::Right, EditKey::Ends::No},
+};
 
 void Editor::Show() {
   if (fieldWidth_ > 0) {
@@ -129,14 +144,15 @@ void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int r
                 text.substr(0, static_cast<size_t>(limit)));
   for (;;) {
     editor.Show();
-    const uint8_t ch = keyboard.ReadKey();
-    if (ch == 0) {
-      editor.Extended(keyboard.ReadKey());
-    } else if (ch == kEnter || ch == kEsc || ch == kCtrlC) {
-      escaped = ch != kEnter;
-      break;
+    const PcKey key = keyboard.ReadPcKey();
+    const auto* bound = std::ranges::find(kEditKeys, key, &EditKey::key);
+    if (bound == std::end(kEditKeys)) {
+      if ((key & 0xFF) != 0) editor.Type(static_cast<uint8_t>(key));
+    } else if (bound->ends == EditKey::Ends::No) {
+      editor.Apply(bound->edit);
     } else {
-      editor.Character(ch);
+      escaped = bound->ends == EditKey::Ends::Escaped;
+      break;
     }
   }
   if (!escaped) text = Trimmed(editor.Text());
