@@ -1,6 +1,7 @@
 #include "ui/status_bar.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/cp866.h"
 #include "platform/edit_line.h"
@@ -14,6 +15,23 @@ constexpr uint8_t kCtrlAttr = 0x00;
 
 // width - n, or 0 for a bar narrower than that.
 uint8_t Less(uint8_t width, int n) { return static_cast<uint8_t>(std::max(0, width - n)); }
+
+// The keys that answer a question, each with its reply (None: the
+// question is left unanswered). Every other key is ignored.
+enum class Reply : uint8_t { None, Yes, No };
+struct ReplyKey {
+  PcKey key;
+  Reply reply;
+};
+
+// Reads keys until one of replies; its reply.
+Reply ReadReply(Keyboard& keyboard, std::span<const ReplyKey> replies) {
+  for (;;) {
+    const PcKey key = keyboard.ReadPcKey();
+    const auto found = std::ranges::find(replies, key, &ReplyKey::key);
+    if (found != replies.end()) return found->reply;
+  }
+}
 
 }  // namespace
 
@@ -72,25 +90,14 @@ bool StatusBar::Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bo
   const ActiveWindow active(*this);
   const std::string saved = SaveRow();
   WriteText(question, 1, Less(width, 8));
-  Keyboard& keyboard = console.keyboard;
-  bool answered = false;
-  for (;;) {
-    const uint8_t ch = keyboard.ReadKey();
-    if (ch == 0) {
-      keyboard.ReadKey();  // the scan code of an extended key: ignored
-    } else if (ch == pc::kEsc || ch == pc::kCtrlC) {
-      break;
-    } else if (ch == pc::kEnter || ch == yesKey) {
-      answer = answered = true;
-      break;
-    } else if (ch == noKey) {
-      answer = false;
-      answered = true;
-      break;
-    }
-  }
+  const ReplyKey replies[] = {
+      {pc::kEsc, Reply::None}, {pc::kCtrlC, Reply::None}, {pc::kEnter, Reply::Yes},
+      {yesKey, Reply::Yes},    {noKey, Reply::No},
+  };
+  const Reply reply = ReadReply(console.keyboard, replies);
+  if (reply != Reply::None) answer = reply == Reply::Yes;
   RestoreRow(saved);
-  return answered;
+  return reply != Reply::None;
 }
 
 }  // namespace tamrix
