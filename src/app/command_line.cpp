@@ -17,6 +17,9 @@ constexpr std::array kProgramOptions = {
            }},
     Option{0, "charset", "NAME", "the dump's code page: CP866, CP1251, KOI8-R or UTF-8",
            [](CommandLine& line, std::string_view name) { line.charset = std::string(name); }},
+    Option{0, "max-copy", "SIZE",
+           "the most a temporary copy of the input may hold (20G)",
+           [](CommandLine& line, std::string_view size) { line.maxCopy = std::string(size); }},
 };
 
 // Walks the arguments once, keeping the position of the next one, so that

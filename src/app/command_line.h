@@ -16,6 +16,7 @@ struct CommandLine {
   Request request = Request::Run;
   std::optional<std::string> fileName;  // the first file argument, if any
   std::optional<std::string> charset;   // the code page named for the dump
+  std::optional<std::string> maxCopy;   // the most a temporary copy may hold, as written
 };
 
 // One option of the program: "--name" (longName) and "-x" (shortName, 0

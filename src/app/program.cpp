@@ -12,6 +12,7 @@
 #include "app/screen_fit.h"
 #include "app/session.h"
 #include "app/usage.h"
+#include "platform/byte_amount.h"
 #include "platform/code_page.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
@@ -78,6 +79,10 @@ int RunProgram(int argc, char** argv) {
   if (const Result<void> read = ReadSettings(settings); !read) {
     WriteConsole("tamrix: " + read.error().what + "\n");
     return kExitUsage;
+  }
+  if (line.maxCopy && !(settings.maxCopy = ParseByteAmount(*line.maxCopy))) {
+    return Refuse("--max-copy: a size is a number of bytes, with K, M, G or T after it (20G)",
+                  kExitUsage);
   }
   const std::string& name = *line.fileName;
   if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);

@@ -18,7 +18,8 @@ std::string TitleName(const std::string& name) {
 
 }  // namespace
 
-Session::Session(const Settings& settings) : settings_(settings) {}
+Session::Session(const Settings& settings)
+    : settings_(settings), input_(CopyLimit(settings.maxCopy)) {}
 
 Session::~Session() { End(); }
 

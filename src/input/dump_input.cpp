@@ -38,8 +38,13 @@ Result<void> DumpInput::Open(const std::string& name, std::optional<CodePage> ch
 Result<DumpInput::Outcome> DumpInput::WriteImage(const ImageWriter& write) {
   ScratchFile scratch;
   if (Result<void> created = scratch.Create(); !created) return created.error();
-  const Result<Outcome> written =
-      write([&scratch](std::string_view piece) { return scratch.Append(piece); });
+  imageBytes_ = 0;
+  const Result<Outcome> written = write([&](std::string_view piece) -> Result<void> {
+    if (Result<void> allowed = limit_.Allows(scratch, piece.size()); !allowed) return allowed;
+    Result<void> appended = scratch.Append(piece);
+    imageBytes_ = scratch.Size();
+    return appended;
+  });
   if (Stops(written)) return written;
   current_ = scratch.Release();
   copied_ = true;

@@ -18,13 +18,16 @@
 //   if (prepared && *prepared == DumpInput::Outcome::Ready) { read input.TakePrepared(); }
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "input/byte_sink.h"
 #include "input/compression.h"
+#include "input/copy_limit.h"
 #include "platform/abort_poll.h"
 #include "platform/code_page.h"
 #include "platform/file_identity.h"
@@ -39,6 +42,9 @@ namespace tamrix {
 class DumpInput {
  public:
   enum class Outcome { Ready, Aborted };
+
+  // limit bounds every temporary copy.
+  explicit DumpInput(CopyLimit limit = CopyLimit()) : limit_(std::move(limit)) {}
 
   // Opens name ("-" is standard input) without waiting for data. charset
   // names the dump's code page; without it the page is detected. separator
@@ -67,6 +73,9 @@ class DumpInput {
   const KeptSeparators& keptSeparators() const { return kept_; }
   // True when the dump had to be copied into a temporary file.
   bool Copied() const { return copied_; }
+  // The bytes in the temporary copy being written (or the last one), for
+  // the poll to show how much has arrived; 0 before any copy.
+  uint64_t ImageBytes() const { return imageBytes_; }
 
  private:
   // Writes the pieces of a new image of the dump to the sink it is given;
@@ -78,13 +87,15 @@ class DumpInput {
   Result<CodePage> Detect();
   Result<Outcome> Convert(const AbortPoll& poll);
   // Runs write into a new temporary file, which then becomes the current
-  // dump, read from its start.
+  // dump, read from its start. Every piece is counted and held to the
+  // limit first.
   Result<Outcome> WriteImage(const ImageWriter& write);
   // Reads the current dump from its start in pieces of size bytes, until
   // piece returns false.
   Result<void> ReadPieces(const std::function<bool(std::string_view)>& piece,
                           size_t size = 256 * 1024);
 
+  CopyLimit limit_;
   InputStream stream_;
   std::optional<CodePage> charset_;
   std::string separator_;
@@ -93,6 +104,7 @@ class DumpInput {
   CodePage codePage_ = CodePage::Cp866;
   Compression compression_ = Compression::None;
   bool copied_ = false;
+  uint64_t imageBytes_ = 0;
   std::string damage_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "msgbase/message_file.h"
+#include "platform/byte_amount.h"
 #include "platform/system_services.h"
 
 namespace tamrix {
@@ -112,28 +113,6 @@ std::optional<uint8_t> ParseColourValue(std::string_view value) {
   return static_cast<uint8_t>(upperHex(value[1]) * 16 + upperHex(value[2]));
 }
 
-// A size in bytes: decimal digits, then K, M, G or T (any case) for
-// binary multiples; none when it does not parse or overflows.
-std::optional<uint64_t> ParseSize(std::string_view value) {
-  static constexpr std::string_view kUnits = "kmgt";
-  int shift = 0;
-  if (!value.empty()) {
-    const size_t unit = kUnits.find(Folded(value.substr(value.size() - 1))[0]);
-    if (unit != std::string_view::npos) {
-      shift = 10 * static_cast<int>(unit + 1);
-      value.remove_suffix(1);
-    }
-  }
-  if (value.empty() || value.size() > 19) return std::nullopt;
-  uint64_t number = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return std::nullopt;
-    number = number * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (shift > 0 && number > (UINT64_MAX >> shift)) return std::nullopt;
-  return number << shift;
-}
-
 // Stores one setting of the [tamrix] section; false when the value does
 // not parse, with why.
 using SettingStore = bool (*)(std::string_view value, Settings& settings, std::string& why);
@@ -157,7 +136,7 @@ bool StoreKludges(std::string_view value, Settings& settings, std::string& why) 
 }
 
 bool StoreMaxCopy(std::string_view value, Settings& settings, std::string& why) {
-  settings.maxCopy = ParseSize(value);
+  settings.maxCopy = ParseByteAmount(value);
   if (!settings.maxCopy) why = "a size is a number of bytes, with K, M, G or T after it (20G)";
   return settings.maxCopy.has_value();
 }

@@ -19,15 +19,10 @@ namespace {
 constexpr const char* kCannotMake = "cannot make a temporary file";
 constexpr const char* kCannotWrite = "cannot write the temporary file";
 
-std::string TempDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
 // An unlinked file under the temporary directory: O_TMPFILE where the file
 // system has it, otherwise a made-up name removed at once.
 UniqueFd OpenDiskFile() {
-  const std::string dir = TempDirectory();
+  const std::string dir = ScratchFile::Directory();
   UniqueFd fd(open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
   if (fd || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   std::string name = dir + "/tamrix-XXXXXX";
@@ -56,6 +51,11 @@ class FileSizeSignalIgnored {
 };
 
 }  // namespace
+
+std::string ScratchFile::Directory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
 
 Result<void> ScratchFile::Fail(Error error) {
   if (!failure_) failure_ = std::move(error);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/result.h"
@@ -31,6 +32,10 @@ class ScratchFile {
   int Descriptor() const { return fd_.get(); }
   uint64_t Size() const { return size_; }
   bool OnDisk() const { return onDisk_; }
+  // True when the file is on disk once bytes more are added.
+  bool OnDiskAfter(uint64_t bytes) const { return onDisk_ || size_ + bytes > memoryLimit_; }
+  // Where the file goes on disk: $TMPDIR, else /tmp.
+  static std::string Directory();
 
   // Hands the descriptor over to the caller; the object is then empty.
   UniqueFd Release();

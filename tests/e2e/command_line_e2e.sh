@@ -29,6 +29,7 @@ options=$(printf '%s\n' 'Options:' \
   '  -h, --help          show this help and exit' \
   '      --version       show the version and exit' \
   "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
+  '      --max-copy=SIZE the most a temporary copy of the input may hold (20G)' \
   '  --                  end of the options: the next argument is the file name')
 usage=$(printf '%s\n' "Tamrix v$version" 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
   "$options")
@@ -70,6 +71,7 @@ directory|folder        |1||tamrix: folder: Is a directory\nUSAGE
 unreadable file|locked.msg|1||tamrix: locked.msg: Permission denied\nUSAGE
 FIFO|pipe.msg           |1||tamrix: not a terminal
 unknown code page|--charset=latin1 dump.msg|2||tamrix: unknown code page 'latin1' (known: CP866, CP1251, KOI8-R, UTF-8)\nUSAGE
+size not understood|--max-copy=lots dump.msg|2||tamrix: --max-copy: a size is a number of bytes, with K, M, G or T after it (20G)\nUSAGE
 file mask|'*.ms?'       |1||tamrix: *.ms?: file masks are not supported\nUSAGE
 a file named what?.msg|'what?.msg'|1||tamrix: not a terminal
 a file named *.msg, after --|-- '*.msg'|1||tamrix: not a terminal

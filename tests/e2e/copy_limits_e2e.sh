@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program's temporary copy under the system's limits: a file-size
-# limit (ulimit -f) ends the copy with its reason and exit status 1, never
-# with SIGXFSZ.
+# The real program's temporary copy under limits: a file-size limit
+# (ulimit -f) ends the copy with its reason and exit status 1, never with
+# SIGXFSZ; so does the most set with --max-copy or maxCopy, which stops a
+# stream without end.
 #
 #   copy_limits_e2e.sh PATH-TO-tamrix
 set -u
@@ -40,5 +41,44 @@ expect_eq "$(status_of "$work" "ulimit -f 10000 && cat big.msg | $run -")" "EXIT
   "ulimit -f, pipe: exit status"
 expect_eq "$(cat "$work/err.txt")" "tamrix: -: cannot write the temporary file: File too large" \
   "ulimit -f, pipe: the reason"
+
+# /dev/zero stops at the most --max-copy sets, or the control file's maxCopy.
+expect_eq "$(status_of "$work" "$run --max-copy=50M /dev/zero")" "EXIT=1" "--max-copy: exit status"
+expect_eq "$(cat "$work/err.txt")" "tamrix: /dev/zero: the temporary copy would pass its limit of 50 MB" \
+  "--max-copy: the reason"
+{ cat "$here/../../samples/TAMRIX.CTL"; printf 'maxCopy = 2M\r\n'; } >"$work/limited.ctl"
+limited="env TAMRIX_CTL=limited.ctl TERM=tmux-256color $tamrix"
+expect_eq "$(status_of "$work" "$limited big.gz")" "EXIT=1" "maxCopy: exit status"
+expect_eq "$(cat "$work/err.txt")" "tamrix: big.gz: the temporary copy would pass its limit of 2.0 MB" \
+  "maxCopy: the reason"
+# --max-copy overrides it.
+tmx_start "cd $work && $limited --max-copy=1G big.gz; echo EXIT=\$?; sleep 60"
+tmx_wait "View All" 20 || fail "--max-copy over maxCopy: no message shown: $(tmx_text | head -3)"
+tmx_keys M-x
+tmx_wait "EXIT=0" || fail "--max-copy over maxCopy: no normal end"
+
+# On a small disk (a tmpfs of 1100 MB, mounted in a mount namespace of its
+# own where the system lets one be made) the copy of /dev/zero stops before
+# it would leave less than 1 GB free: at 256 MB, before the memory file
+# would move there.
+mkdir "$work/small"
+in_small_disk() {  # COMMAND
+  local how
+  for how in "unshare -rm" "unshare -m"; do
+    if $how sh -c "mount -t tmpfs -o size=1100m none $work/small" 2>/dev/null; then
+      echo "$how sh -c 'mount -t tmpfs -o size=1100m none $work/small && $1'"
+      return 0
+    fi
+  done
+  return 1
+}
+if small=$(in_small_disk "TMPDIR=$work/small $run /dev/zero"); then
+  expect_eq "$(status_of "$work" "$small")" "EXIT=1" "small disk: exit status"
+  expect_eq "$(cat "$work/err.txt")" \
+    "tamrix: /dev/zero: the temporary copy stops at 256 MB: more would leave less than 1.0 GB free on the disk of $work/small" \
+    "small disk: the reason"
+else
+  echo "no mount namespace here: the small disk is not tried"
+fi
 
 tmx_finish

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -210,6 +211,50 @@ TEST(DumpInputTest, ACopyPastTheFileSizeLimitFailsWithItsReason) {
   EXPECT_EQ(p.error, "cannot write the temporary file: File too large");
   EXPECT_EQ(Prepare(dir.Write("small.gz", Compress(In(CodePage::Cp866), Compression::Gzip))).bytes,
             In(CodePage::Cp866));
+}
+
+// Every copy is held to the limit: the stream, the decompressed and the
+// converted dump, each past its limit, stop with the reason; under it they
+// are read as before.
+TEST(DumpInputTest, ACopyPastItsLimitStopsWithTheReason) {
+  TempDir dir;
+  std::string dump;
+  while (dump.size() < 300000) dump += In(CodePage::Utf8);
+  const std::string gz = dir.Write("dump.gz", Compress(dump, Compression::Gzip));
+  const std::string utf8 = dir.Write("dump.txt", dump);
+  for (const std::string& name : {gz, utf8, std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    DumpInput input(CopyLimit(100000));
+    ASSERT_TRUE(input.Open(name));
+    const Result<DumpInput::Outcome> outcome = input.Prepare({});
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().Message(), "the temporary copy would pass its limit of 97 KB");
+    EXPECT_LE(input.ImageBytes(), 100000u);
+  }
+  DumpInput roomy(CopyLimit(dump.size()));
+  ASSERT_TRUE(roomy.Open(gz));
+  EXPECT_TRUE(roomy.Prepare({}));
+}
+
+// The poll can read how much of the copy has arrived: it grows piece by
+// piece up to the whole copy.
+TEST(DumpInputTest, ThePollSeesTheCopyGrow) {
+  TempDir dir;
+  std::string dump;
+  while (dump.size() < 3000000) dump += In(CodePage::Cp866);
+  DumpInput input;
+  ASSERT_TRUE(input.Open(dir.Write("dump.gz", Compress(dump, Compression::Gzip))));
+  std::vector<uint64_t> seen;
+  const Result<DumpInput::Outcome> outcome = input.Prepare([&] {
+    seen.push_back(input.ImageBytes());
+    return false;
+  });
+  ASSERT_TRUE(outcome);
+  ASSERT_GT(seen.size(), 2u);
+  EXPECT_GT(seen.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), dump.size());
+  EXPECT_EQ(input.ImageBytes(), dump.size());
 }
 
 // A FIFO that no one writes to keeps polling until the poll gives up.
