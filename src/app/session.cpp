@@ -49,10 +49,14 @@ Session::Started Session::Start(Console& console, const Hooks& hooks) {
   viewer_->titleBar().ShowFreeMemory();
   MessageList& messages = viewer_->view().Messages();
   Started started = Started::Ready;
-  const bool aborted = RunPass(console, "Loading", settings_.barColour, [&](const AbortPoll& poll) {
-    started = Prepare(poll);
-    if (started == Started::Ready) LoadMessages(file_, settings_, messages, poll);
-  });
+  // The box shows how much of a temporary copy has arrived.
+  const bool aborted = RunPass(
+      console, "Loading", settings_.barColour,
+      [&](const AbortPoll& poll) {
+        started = Prepare(poll);
+        if (started == Started::Ready) LoadMessages(file_, settings_, messages, poll);
+      },
+      [this] { return input_.ImageBytes(); });
   if (hooks.loaded) hooks.loaded();
   if (aborted) return Started::Aborted;
   if (started != Started::Ready) return started;

@@ -36,4 +36,14 @@ FramedBox::FramedBox(Console& host, SavedArea saved, uint8_t boxAttr)
 
 FramedBox::~FramedBox() { screen().RestoreArea(savedArea); }
 
+void FramedBox::Widen(int boxWidth) {
+  screen().RestoreArea(savedArea);
+  savedArea = screen().SaveArea(CentredRect(console, boxWidth, height));
+  rect = savedArea.rect;
+  width = static_cast<decltype(width)>(rect.right - rect.left + 1);
+  Clear();
+  const ActiveWindow active(*this);
+  screen().DrawFrame(rect, attr, attr, "");
+}
+
 }  // namespace tamrix

@@ -18,6 +18,10 @@ class FramedBox : public TextWindow {
   // Puts back the cells the box covered.
   ~FramedBox() override;
 
+  // Makes the box boxWidth wide, centred again: the cells under it are put
+  // back, those under the new box saved, and it is blanked and framed anew.
+  void Widen(int boxWidth);
+
   SavedArea savedArea;
 
  private:

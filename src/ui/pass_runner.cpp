@@ -5,8 +5,9 @@
 namespace tamrix {
 
 bool RunPass(Console& console, std::string_view caption, uint8_t attr,
-             const std::function<void(const AbortPoll& poll)>& pass) {
-  ProgressBox box(console, caption, attr);
+             const std::function<void(const AbortPoll& poll)>& pass,
+             const ProgressBox::AmountSource& amount) {
+  ProgressBox box(console, caption, attr, amount);
   pass([&box] { return box.Poll(); });
   return box.Aborted();
 }

@@ -10,13 +10,16 @@
 
 #include "platform/abort_poll.h"
 #include "platform/console.h"
+#include "ui/progress_box.h"
 
 namespace tamrix {
 
 // Runs pass under a box showing caption, handing it the box's poll. Returns
-// whether Esc stopped it.
+// whether Esc stopped it. With amount, the box shows how much the pass has
+// made (see ProgressBox).
 bool RunPass(Console& console, std::string_view caption, uint8_t attr,
-             const std::function<void(const AbortPoll& poll)>& pass);
+             const std::function<void(const AbortPoll& poll)>& pass,
+             const ProgressBox::AmountSource& amount = {});
 
 // The plain pass: step(i) for i from 0 to count - 1, polling after each.
 // Returns whether Esc stopped it (then after the step that saw it).

@@ -2,22 +2,42 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+
+#include "platform/byte_amount.h"
 
 namespace tamrix {
 namespace {
 
 constexpr std::string_view kSpinner = "|/-\\";
 constexpr uint16_t kPollsPerCheck = 8;
-constexpr size_t kCaptionLimit = 255 - 12;  // so that the box width fits a byte
+// So that the box width, with room for an amount, fits a byte.
+constexpr size_t kCaptionLimit = 255 - 12 - ProgressBox::kAmountRoom;
 
 }  // namespace
 
-ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAttr)
+ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAttr,
+                         AmountSource amount)
     : FramedBox(host, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
                 boxAttr),
-      spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)) {
+      spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)),
+      caption_(caption.substr(0, kCaptionLimit)),
+      amount_(std::move(amount)) {
   const ActiveWindow active(*this);
-  screen().WriteChars(std::string(caption.substr(0, kCaptionLimit)) + "...", 3, 4);
+  screen().WriteChars(caption_ + "...", 3, 4);
+}
+
+void ProgressBox::ShowAmount(uint64_t bytes) {
+  if (bytes == 0 && !widened_) return;
+  if (!widened_) {
+    Widen(static_cast<int>(caption_.size()) + 12 + kAmountRoom);
+    spinnerColumn = static_cast<decltype(spinnerColumn)>(spinnerColumn + kAmountRoom);
+    widened_ = true;
+  }
+  std::string text = caption_ + "... " + FormatByteAmount(bytes);
+  text.resize(caption_.size() + 3 + kAmountRoom, ' ');
+  const ActiveWindow active(*this);
+  screen().WriteChars(text, 3, 4);
 }
 
 bool ProgressBox::Poll() {
@@ -29,6 +49,7 @@ bool ProgressBox::Poll() {
     return true;
   }
   pollCount = 0;
+  if (amount_) ShowAmount(amount_());
   const size_t index = std::clamp<size_t>(spinnerIndex, 1, kSpinner.size()) - 1;
   const ActiveWindow active(*this);
   screen().WriteChars(kSpinner.substr(index, 1), 3, spinnerColumn);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "ui/framed_box.h"
@@ -10,21 +12,34 @@ namespace tamrix {
 
 class ProgressBox : public FramedBox {
  public:
-  // caption + "..." on row 3 from column 4 of a box caption length + 12
-  // wide and 5 high.
-  ProgressBox(Console& console, std::string_view caption, uint8_t attr);
+  // How many bytes the pass has made so far (a copy's size); 0 for none yet.
+  using AmountSource = std::function<uint64_t()>;
 
-  // Counts; on every eighth call reads one waiting key and turns the
-  // spinner. Returns true from the call that read an Esc on (that call
-  // does not turn the spinner, and later ones do nothing).
+  // caption + "..." on row 3 from column 4 of a box caption length + 12
+  // wide and 5 high. With amount, the box shows what it says once it is
+  // more than 0, after the dots ("Loading... 1.6 GB"), widened by
+  // kAmountRoom columns for it.
+  ProgressBox(Console& console, std::string_view caption, uint8_t attr, AmountSource amount = {});
+
+  // Counts; on every eighth call reads one waiting key, shows the amount
+  // and turns the spinner. Returns true from the call that read an Esc on
+  // (that call does not turn the spinner, and later ones do nothing).
   bool Poll();
   bool Aborted() const { return aborted_; }
+
+  static constexpr int kAmountRoom = 8;  // a blank and seven characters
 
   uint8_t spinnerColumn;
   uint8_t spinnerIndex = 1;
   uint16_t pollCount = 0;
 
  private:
+  // Writes the amount after the dots, widening the box the first time.
+  void ShowAmount(uint64_t bytes);
+
+  std::string caption_;
+  AmountSource amount_;
+  bool widened_ = false;
   bool aborted_ = false;
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program's temporary copy under limits: a file-size limit
-# (ulimit -f) ends the copy with its reason and exit status 1, never with
-# SIGXFSZ; so does the most set with --max-copy or maxCopy, which stops a
-# stream without end.
+# The real program's temporary copy under limits: the Loading box shows how
+# much it holds; a file-size limit (ulimit -f) ends the copy with its reason
+# and exit status 1, never with SIGXFSZ; so does the most set with
+# --max-copy or maxCopy, which stops a stream without end, and so does a
+# disk that would be left with less than its margin free.
 #
 #   copy_limits_e2e.sh PATH-TO-tamrix
 set -u
@@ -41,6 +42,20 @@ expect_eq "$(status_of "$work" "ulimit -f 10000 && cat big.msg | $run -")" "EXIT
   "ulimit -f, pipe: exit status"
 expect_eq "$(cat "$work/err.txt")" "tamrix: -: cannot write the temporary file: File too large" \
   "ulimit -f, pipe: the reason"
+
+# While /dev/zero is copied the box shows the copy's size, growing; Esc
+# ends the program.
+tmx_start "cd $work && TMPDIR=$work $run --max-copy=4G /dev/zero; echo EXIT=\$?; sleep 60"
+amount() { tmx_row 13 | grep -o 'Loading\.\.\. [0-9.]* [KMG]B' | awk '{ print $2 * ($3 == "GB" ? 1024 : $3 == "MB" ? 1 : 0) }'; }
+tmx_wait "Loading... " || fail "/dev/zero: no Loading box: $(tmx_text | sed -n 13p)"
+sleep 0.5
+first=$(amount)
+sleep 0.5
+second=$(amount)
+[ -n "$first" ] && [ -n "$second" ] && awk "BEGIN { exit !($second > $first) }" ||
+  fail "/dev/zero: the amount does not grow: '$first' then '$second' MB: $(tmx_row 13)"
+tmx_keys Escape
+tmx_wait "EXIT=0" || fail "/dev/zero: Esc did not end the copy"
 
 # /dev/zero stops at the most --max-copy sets, or the control file's maxCopy.
 expect_eq "$(status_of "$work" "$run --max-copy=50M /dev/zero")" "EXIT=1" "--max-copy: exit status"

@@ -133,6 +133,36 @@ TEST(ProgressBoxTest, OtherKeysAreReadOneAtATimeAndDropped) {
   EXPECT_EQ(p.keyboard.ReadsPastEnd(), 0u);
 }
 
+// The amount shows in the box's own row once there is one: the box widens
+// by eight columns for it (27 on 80 columns), the spinner moves with it, and everything under
+// the box comes back when it goes.
+TEST(ProgressBoxTest, AnAmountWidensTheBoxAndShowsAfterTheDots) {
+  Patterned p;
+  const auto before = AllCells(p.screen);
+  {
+    uint64_t bytes = 0;
+    ProgressBox box(p.console, "Loading", kBox, [&bytes] { return bytes; });
+    for (int i = 0; i < 8; ++i) box.Poll();
+    EXPECT_EQ(box.rect, (ScreenRect{31, 11, 49, 15})) << "no amount yet";
+    EXPECT_EQ(RowGlyphs(p.screen, 13, 31, 49), "│  Loading...  |  │");
+    bytes = uint64_t{1717986919};
+    for (int i = 0; i < 8; ++i) box.Poll();
+    EXPECT_EQ(box.rect, (ScreenRect{27, 11, 53, 15}));
+    EXPECT_EQ(box.spinnerColumn, 24);
+    EXPECT_EQ(RowGlyphs(p.screen, 11, 27, 53), "╒═════════════════════════╕");
+    EXPECT_EQ(RowGlyphs(p.screen, 13, 27, 53), "│  Loading... 1.6 GB   /  │");
+    EXPECT_EQ(RowGlyphs(p.screen, 15, 27, 53), "╘═════════════════════════╛");
+    for (int row = 11; row <= 15; ++row) {
+      EXPECT_EQ(RowAttrs(p.screen, row, 27, 53), std::vector<uint8_t>(27, kBox)) << row;
+    }
+    bytes = uint64_t{330} << 20;
+    for (int i = 0; i < 8; ++i) box.Poll();
+    EXPECT_EQ(RowGlyphs(p.screen, 13, 27, 53), "│  Loading... 330 MB   -  │");
+    EXPECT_EQ(box.rect, (ScreenRect{27, 11, 53, 15}));
+  }
+  EXPECT_EQ(AllCells(p.screen), before);
+}
+
 TEST(ProgressBoxTest, NestedBoxesRestoreInTurn) {
   Patterned p;
   const auto before = AllCells(p.screen);
