@@ -11,7 +11,7 @@
 
 #include "msgbase/shared_source.h"
 #include "platform/usable_cores.h"
-#include "search/range_search.h"
+#include "search/batch_search.h"
 
 namespace tamrix {
 namespace {
@@ -47,7 +47,7 @@ int SearchThreads(const MessageList& messages) {
 
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
                    const SkipTable& skipTable, const AbortPoll& poll, int threads) {
-  const RangeSearch search(pattern, skipTable);
+  const BatchSearch search(pattern, skipTable);
   if (threads <= 1 || messages.Count() < 2) {
     return search.Scan(messages, 0, messages.Count(), file, [&poll] { return poll && poll(); });
   }

@@ -1,5 +1,5 @@
 // The text search over every message, on several threads for a large
-// file: each thread scans a contiguous run of messages (RangeSearch) with a
+// file: each thread scans a contiguous run of messages (BatchSearch) with a
 // file of its own over the same bytes, while the calling thread polls for
 // an abort. Each thread sets the flags of its own messages only, so the
 // hits stand in file order as a single thread leaves them.
@@ -23,12 +23,12 @@ inline constexpr int64_t kParallelSearchBytes = 64 * 1024 * 1024;
 // use (at most 16).
 int SearchThreads(const MessageList& messages);
 
-// Sets or clears every message's HitFlag as BodySearch::Scan does, on
+// Sets or clears every message's HitFlag as MessageSearch::Scan does, on
 // threads threads (the messages split into runs of about equal bytes), and
 // returns the number of hits. poll is asked after each message on a single
 // thread, and every couple of milliseconds while threads run; once it
 // returns true every thread stops within one message or chunk read, and
-// the flags are left partly set. pattern must suit RangeSearch.
+// the flags are left partly set. pattern must suit BatchSearch.
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
                    const SkipTable& skipTable, const AbortPoll& poll, int threads);
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "search/body_search.h"
+#include "search/batch_search.h"
+#include "search/message_search.h"
 #include "search/parallel_search.h"
-#include "search/range_search.h"
 #include "ui/pass_runner.h"
 
 namespace tamrix {
@@ -25,14 +25,14 @@ int ScanAll(const CommandContext& context, bool& aborted) {
   const std::string& pattern = view.SearchPattern();
   const SkipTable& skipTable = *view.HeldSkipTable();
   int hits = 0;
-  if (RangeSearch::Suits(pattern)) {
+  if (BatchSearch::Suits(pattern)) {
     aborted = RunPass(context.console, "Searching", context.settings.barColour,
                       [&](const AbortPoll& poll) {
                         hits = SearchMessages(messages, context.file, pattern, skipTable, poll,
                                               SearchThreads(messages));
                       });
   } else {
-    const BodySearch search(pattern, skipTable);
+    const MessageSearch search(pattern, skipTable);
     aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
                           messages.Count(), [&](int m) {
                             if (search.Scan(messages.At(m), context.file)) ++hits;

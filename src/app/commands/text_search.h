@@ -1,6 +1,6 @@
 // The text search command: its prompt, its pass over every message body
 // under a progress box, its questions, and the hits shown as the Searched
-// selection. BodySearch does the scanning.
+// selection. MessageSearch and BatchSearch do the scanning.
 #pragma once
 
 #include "app/commands/command_context.h"

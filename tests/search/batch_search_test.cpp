@@ -1,4 +1,4 @@
-#include "search/range_search.h"
+#include "search/batch_search.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ class RandomMessages {
   std::string bytes_;
 };
 
-TEST(RangeSearchTest, AgreesWithReadingLineByLineOnOneThreadAndSeveral) {
+TEST(BatchSearchTest, AgreesWithReadingLineByLineOnOneThreadAndSeveral) {
   TempDir dir;
   for (unsigned seed = 1; seed <= 8; ++seed) {
     RandomMessages dump(seed);
@@ -165,7 +165,7 @@ TEST(RangeSearchTest, AgreesWithReadingLineByLineOnOneThreadAndSeveral) {
 // A match placed across the first chunk's end, at every place of a
 // 32-byte step: in a shown line, in the line before the separator, at the
 // 255-character cut, and in the last lines of the file.
-TEST(RangeSearchTest, MatchesAcrossTheChunkEnd) {
+TEST(BatchSearchTest, MatchesAcrossTheChunkEnd) {
   struct Case {
     const char* name;
     std::string before;  // from the needle line's start to the needle

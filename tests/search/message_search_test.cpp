@@ -1,4 +1,4 @@
-#include "search/body_search.h"
+#include "search/message_search.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace tamrix::testing {
 namespace {
 
-// Random dumps for comparing ScanBody with a plain reading of the lines.
+// Random dumps for comparing ScanMessage with a plain reading of the lines.
 class RandomDump {
  public:
   explicit RandomDump(unsigned seed) : random_(seed) {}
@@ -139,7 +139,7 @@ std::string Hex(std::string_view bytes) {
 
 // Each case is scanned from a freshly opened file (its buffer starts at
 // bodyPos) and from one file kept over all the cases of the dump.
-TEST(BodySearchTest, ScanBodyAgreesWithReadingLineByLine) {
+TEST(MessageSearchTest, ScanMessageAgreesWithReadingLineByLine) {
   TempDir dir;
   int hits = 0;
   int misses = 0;
@@ -166,7 +166,7 @@ TEST(BodySearchTest, ScanBodyAgreesWithReadingLineByLine) {
       ASSERT_TRUE(fresh.Open(path));
       for (MessageFile* file : {&fresh, &kept}) {
         MessageEntry scanned = entry;
-        EXPECT_EQ(ScanBody(scanned, *file, pattern, table), expected);
+        EXPECT_EQ(ScanMessage(scanned, *file, pattern, table), expected);
         EXPECT_EQ(scanned.flags, flags);
       }
       if (::testing::Test::HasFailure()) return;
@@ -182,7 +182,7 @@ TEST(BodySearchTest, ScanBodyAgreesWithReadingLineByLine) {
 // the first buffer-full of the file ending in the given bytes: found when
 // all its lines are shown (if the case says so), never with one line less.
 // The first line's length moves the end over every place in a 16-byte block.
-TEST(BodySearchTest, LinesAtTheEndOfTheBuffer) {
+TEST(MessageSearchTest, LinesAtTheEndOfTheBuffer) {
   struct Case {
     const char* name;
     std::string beforeEnd;
@@ -223,7 +223,7 @@ TEST(BodySearchTest, LinesAtTheEndOfTheBuffer) {
         ASSERT_TRUE(fresh.Open(dir.Path("edge.msg")));
         MessageEntry entry;
         entry.bodyLines = shown;
-        EXPECT_EQ(ScanBody(entry, fresh, pattern, table), c.hit && shown == lines) << shown;
+        EXPECT_EQ(ScanMessage(entry, fresh, pattern, table), c.hit && shown == lines) << shown;
       }
     }
   }

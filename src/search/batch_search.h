@@ -1,5 +1,5 @@
-// The text search over a run of consecutive messages in one sequential
-// read of the file: each body is scanned from its first line to the next
+// The text search of a batch of messages: a run of consecutive ones in one
+// sequential read of the file: each body is scanned from its first line to the next
 // message's separator line (the last one to the end of the file) in large
 // chunks, without counting lines. The candidate filter runs over whole
 // chunks, across the messages in them, so that a message without a
@@ -7,7 +7,7 @@
 // matches is looked at more closely: whether it starts within the first
 // 255 characters of its line, and whether its line is one the message
 // shows (not the line before the separator, nor the file's last two).
-// The hits are those BodySearch finds reading the lines one by one.
+// The hits are those MessageSearch finds reading the lines one by one.
 #pragma once
 
 #include <cstddef>
@@ -17,24 +17,24 @@
 
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
-#include "search/body_search.h"
 #include "search/candidate_filter.h"
 #include "search/find_folded.h"
+#include "search/message_search.h"
 
 namespace tamrix {
 
-class RangeSearch {
+class BatchSearch {
  public:
   // pattern is folded; it and skipTable (BuildSkipTable of it) must
   // outlive the search.
-  RangeSearch(std::string_view pattern, const SkipTable& skipTable);
+  BatchSearch(std::string_view pattern, const SkipTable& skipTable);
 
   // False for a pattern that may match a line-end byte: such a one is
-  // searched line by line (BodySearch), since no line holds one.
+  // searched line by line (MessageSearch), since no line holds one.
   static bool Suits(std::string_view pattern);
 
   // For messages first to last - 1 (in the list's file order) clears the
-  // hit group and sets HitFlag exactly as BodySearch::Scan does, and
+  // hit group and sets HitFlag exactly as MessageSearch::Scan does, and
   // returns the number of hits. stop is asked after each message and each
   // chunk read; once it returns true the scan ends (later messages keep
   // their flags). Reads file through its own chunks, and moves file's read
@@ -52,7 +52,7 @@ class RangeSearch {
   bool MatchesAt(const char* p) const;
 
   std::string_view pattern_;
-  BodySearch lineSearch_;  // for the bodies whose line count is saturated
+  MessageSearch messageSearch_;  // for the bodies whose line count is saturated
   CandidateFilter filter_;
 };
 

@@ -1,4 +1,4 @@
-#include "search/range_search.h"
+#include "search/batch_search.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +35,7 @@ bool StartsByColumn(const char* p, int64_t fromBodyStart, size_t latest) {
 // them (a match near the end of a very long line). The data ends at the
 // first 0x1A at or after markFrom (the file's last body, when the run
 // holds it), as the text the last message shows does.
-class RangeSearch::Reader {
+class BatchSearch::Reader {
  public:
   Reader(MessageFile& file, int64_t from, int64_t to, int64_t markFrom,
          const std::function<bool()>& stop)
@@ -150,7 +150,7 @@ class RangeSearch::Reader {
 // The places the filter keeps, found from a place to the end of the
 // readable bytes in one call and remembered, so that the messages in
 // between (most of them) cost no call at all.
-class RangeSearch::Candidates {
+class BatchSearch::Candidates {
  public:
   Candidates(const CandidateFilter& filter, size_t length, Reader& reader)
       : filter_(filter), length_(static_cast<int64_t>(length)), reader_(reader) {}
@@ -181,24 +181,24 @@ class RangeSearch::Candidates {
   bool kept_ = false;
 };
 
-RangeSearch::RangeSearch(std::string_view pattern, const SkipTable& skipTable)
-    : pattern_(pattern), lineSearch_(pattern, skipTable), filter_(pattern) {}
+BatchSearch::BatchSearch(std::string_view pattern, const SkipTable& skipTable)
+    : pattern_(pattern), messageSearch_(pattern, skipTable), filter_(pattern) {}
 
-bool RangeSearch::Suits(std::string_view pattern) {
+bool BatchSearch::Suits(std::string_view pattern) {
   for (const uint8_t end : {uint8_t{'\r'}, uint8_t{'\n'}, uint8_t{0x1A}}) {
     if (pattern.find(static_cast<char>(FoldCase(end))) != std::string_view::npos) return false;
   }
   return true;
 }
 
-bool RangeSearch::MatchesAt(const char* p) const {
+bool BatchSearch::MatchesAt(const char* p) const {
   for (size_t k = 0; k < pattern_.size(); ++k) {
     if (FoldCase(static_cast<uint8_t>(p[k])) != static_cast<uint8_t>(pattern_[k])) return false;
   }
   return true;
 }
 
-bool RangeSearch::Holds(const MessageList& messages, int index, Reader& reader,
+bool BatchSearch::Holds(const MessageList& messages, int index, Reader& reader,
                         Candidates& candidates) const {
   const MessageEntry& entry = messages.At(index);
   const bool lastOfFile = index + 1 == messages.Count();
@@ -231,7 +231,7 @@ bool RangeSearch::Holds(const MessageList& messages, int index, Reader& reader,
   }
 }
 
-int RangeSearch::Scan(MessageList& messages, int first, int last, MessageFile& file,
+int BatchSearch::Scan(MessageList& messages, int first, int last, MessageFile& file,
                       const std::function<bool()>& stop) const {
   if (first >= last) return 0;
   const int64_t to = last < messages.Count() ? int64_t{messages.At(last).startPos} : kNoEnd;
@@ -244,7 +244,7 @@ int RangeSearch::Scan(MessageList& messages, int first, int last, MessageFile& f
     MessageEntry& entry = messages.At(m);
     bool hit = false;
     if (entry.bodyLines == std::numeric_limits<int32_t>::max()) {
-      hit = lineSearch_.Scan(entry, file);  // its shown lines end by count alone
+      hit = messageSearch_.Scan(entry, file);  // its shown lines end by count alone
     } else if (searchable && entry.bodyLines >= 1) {
       hit = Holds(messages, m, reader, candidates);
       if (reader.Stopped()) return hits;

@@ -1,4 +1,4 @@
-#include "search/body_search.h"
+#include "search/message_search.h"
 
 #include <string>
 
@@ -34,13 +34,13 @@ bool SetHit(MessageEntry& entry) {
 
 }  // namespace
 
-BodySearch::BodySearch(std::string_view pattern, const SkipTable& skipTable)
+MessageSearch::MessageSearch(std::string_view pattern, const SkipTable& skipTable)
     : pattern_(pattern), skipTable_(skipTable), byRuns_(!MayMatchLineEnd(pattern)),
       filter_(pattern) {}
 
 // The filter keeps the places where a match may start; FindFolded decides
 // each kept one.
-size_t BodySearch::FindFrom(std::string_view run, size_t from) const {
+size_t MessageSearch::FindFrom(std::string_view run, size_t from) const {
   const size_t length = pattern_.size();
   if (run.size() < from + length) return std::string_view::npos;
   const char* const end = run.data() + run.size() - length + 1;  // after the last start
@@ -56,7 +56,7 @@ size_t BodySearch::FindFrom(std::string_view run, size_t from) const {
 // Whether a run of whole lines holds the pattern within the first kMaxLine
 // characters of one line. A match lies inside one line, for the pattern
 // holds no byte a line end folds to.
-bool BodySearch::RunHolds(std::string_view run) const {
+bool MessageSearch::RunHolds(std::string_view run) const {
   const size_t latest = MessageFile::kMaxLine - pattern_.size();
   size_t from = 0;
   for (;;) {
@@ -69,7 +69,7 @@ bool BodySearch::RunHolds(std::string_view run) const {
   }
 }
 
-bool BodySearch::Scan(MessageEntry& entry, MessageFile& file) const {
+bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file) const {
   entry.flags &= static_cast<uint16_t>(~kHitGroup);
   // No line ReadLine returns holds an empty or a longer pattern.
   if (entry.bodyLines < 1 || pattern_.empty() || pattern_.size() > MessageFile::kMaxLine) {
@@ -92,9 +92,9 @@ bool BodySearch::Scan(MessageEntry& entry, MessageFile& file) const {
   return false;
 }
 
-bool ScanBody(MessageEntry& entry, MessageFile& file, std::string_view pattern,
+bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,
               const SkipTable& skipTable) {
-  return BodySearch(pattern, skipTable).Scan(entry, file);
+  return MessageSearch(pattern, skipTable).Scan(entry, file);
 }
 
 }  // namespace tamrix

@@ -1,6 +1,7 @@
-// The body scanner of the text search: whether a message's shown body
-// lines hold a folded pattern, ignoring case. Reads the file a buffer at a
-// time and compares only at the places CandidateFilter keeps.
+// The text search of one message: whether its shown body lines hold a
+// folded pattern, ignoring case; what a hit is, for every search. Reads the
+// file a buffer at a time and compares only at the places CandidateFilter
+// keeps.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +17,9 @@ namespace tamrix {
 
 // A folded pattern made ready for scanning many bodies; the pattern and
 // the skip table (BuildSkipTable of it) must outlive it.
-class BodySearch {
+class MessageSearch {
  public:
-  BodySearch(std::string_view pattern, const SkipTable& skipTable);
+  MessageSearch(std::string_view pattern, const SkipTable& skipTable);
 
   // Clears the entry's hit group, then sets HitFlag when one of its body
   // lines (each cut to 255 characters) holds the pattern, compared as
@@ -36,8 +37,8 @@ class BodySearch {
   CandidateFilter filter_;
 };
 
-// BodySearch(pattern, skipTable).Scan(entry, file).
-bool ScanBody(MessageEntry& entry, MessageFile& file, std::string_view pattern,
+// MessageSearch(pattern, skipTable).Scan(entry, file).
+bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,
               const SkipTable& skipTable);
 
 }  // namespace tamrix
