@@ -22,10 +22,13 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   exit 0
 fi
 
+# Installed for this machine's architecture (or for all): another
+# architecture's copy, as a cross build installs, does not count.
+native=$(dpkg --print-architecture)
 missing=()
 for package in "${wanted[@]}"; do
-  dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null | grep -qx installed ||
-    missing+=("$package")
+  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$package" 2>/dev/null |
+    grep -qE "^($native|all) installed$" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
