@@ -22,6 +22,7 @@ struct Archive {
   decltype(&archive_read_free) readFree = nullptr;
   decltype(&archive_read_support_filter_lz4) supportLz4 = nullptr;
   decltype(&archive_read_support_format_raw) supportRaw = nullptr;
+  decltype(&archive_read_support_format_empty) supportEmpty = nullptr;
   decltype(&archive_read_open) readOpen = nullptr;
   decltype(&archive_read_next_header) nextHeader = nullptr;
   decltype(&archive_read_data_block) readDataBlock = nullptr;
@@ -34,6 +35,7 @@ struct Archive {
     library.Resolve("archive_read_free", readFree);
     library.Resolve("archive_read_support_filter_lz4", supportLz4);
     library.Resolve("archive_read_support_format_raw", supportRaw);
+    library.Resolve("archive_read_support_format_empty", supportEmpty);
     library.Resolve("archive_read_open", readOpen);
     library.Resolve("archive_read_next_header", nextHeader);
     library.Resolve("archive_read_data_block", readDataBlock);
@@ -83,17 +85,22 @@ Result<Decompression> DecodeWithArchive(int fd, const ByteSink& sink, const Abor
   Source source{api, fd};
   // A filter that would need an outside program (ARCHIVE_WARN) is refused:
   // nothing is ever run on the user's data.
-  if (!a || api.supportLz4(a.get()) != ARCHIVE_OK || api.supportRaw(a.get()) != ARCHIVE_OK) {
+  // The raw reader takes one byte at least; the empty one, a stream that
+  // decompresses to nothing.
+  if (!a || api.supportLz4(a.get()) != ARCHIVE_OK || api.supportRaw(a.get()) != ARCHIVE_OK ||
+      api.supportEmpty(a.get()) != ARCHIVE_OK) {
     return Damaged(result, "no built-in support for lz4");
   }
   struct archive_entry* entry = nullptr;
-  if (api.readOpen(a.get(), &source, nullptr, ReadSource, nullptr) != ARCHIVE_OK ||
-      api.nextHeader(a.get(), &entry) != ARCHIVE_OK) {
+  if (api.readOpen(a.get(), &source, nullptr, ReadSource, nullptr) != ARCHIVE_OK) {
     return Damaged(result, ErrorOf(api, a.get()));
   }
+  const int header = api.nextHeader(a.get(), &entry);
+  if (header != ARCHIVE_OK && header != ARCHIVE_EOF) return Damaged(result, ErrorOf(api, a.get()));
   // Without a filter the raw reader would hand out the bytes as they are:
   // the stream only looked like the format at its first bytes.
   if (api.filterCode(a.get(), 0) == ARCHIVE_FILTER_NONE) return Damaged(result, "no lz4 header");
+  if (header == ARCHIVE_EOF) return result;
   for (;;) {
     const void* block = nullptr;
     size_t size = 0;

@@ -6,6 +6,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -30,12 +31,14 @@ class Codec {
   // with error() set, when it cannot.
   virtual bool Start() = 0;
   // Decodes from the front of in (taking what it used) into out[0, size),
-  // setting written. finish: no input follows in. End once a stream is
-  // whole and all of it written.
+  // setting written. finish: no input follows in. End once a stream (a
+  // gzip member, a zstd frame) is whole and all of it written.
   virtual Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool finish) = 0;
-  // True when another stream may follow one that ended (a new start), false
-  // when the library reads concatenated streams by itself.
-  virtual bool RestartsAfterEnd() const { return true; }
+  // True when next, the bytes after a whole stream of format, begin
+  // another stream the codec reads on.
+  virtual bool StartsAnother(std::string_view next, Compression format) const {
+    return DetectCompression(next) == format;
+  }
   const std::string& error() const { return error_; }
 
  protected:
@@ -160,7 +163,7 @@ class XzCodec : public Codec {
   explicit XzCodec(const Api& api) : api_(api) {}
   ~XzCodec() override { api_.end(&stream_); }
   bool Start() override {
-    return api_.init(&stream_, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK || Fail("cannot start");
+    return api_.init(&stream_, UINT64_MAX, 0) == LZMA_OK || Fail("cannot start");
   }
   Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool finish) override {
     const lzma_ret status = RunStream(stream_, in, out, size, written, [&] {
@@ -173,7 +176,6 @@ class XzCodec : public Codec {
                                      : "damaged data");
     return Step::Failed;
   }
-  bool RestartsAfterEnd() const override { return false; }
 
  private:
   const Api& api_;
@@ -201,13 +203,13 @@ class ZstdCodec : public Codec {
   ~ZstdCodec() override {
     if (stream_ != nullptr) api_.free(stream_);
   }
+  // After a whole frame the stream reads the next one by itself.
   bool Start() override {
-    stream_ = api_.create();
+    if (stream_ == nullptr) stream_ = api_.create();
     return stream_ != nullptr || Fail("cannot start");
   }
-  // Frames follow one another in the same stream: the end is a frame that
-  // is whole when the input ends.
-  Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool finish) override {
+  // 0 from the library: a frame is whole and all of it written.
+  Step Run(std::string_view& in, char* out, size_t size, size_t& written, bool) override {
     ZSTD_inBuffer input{in.data(), in.size(), 0};
     ZSTD_outBuffer output{out, size, 0};
     const size_t status = api_.decompress(stream_, &output, &input);
@@ -217,17 +219,18 @@ class ZstdCodec : public Codec {
       Fail(api_.errorName(status));
       return Step::Failed;
     }
-    // An empty call after a frame asks for the next one's header: only a
-    // step forward tells whether the last frame is whole.
-    if (input.pos > 0 || written > 0) frameWhole_ = status == 0;
-    return finish && in.empty() && written < size && frameWhole_ ? Step::End : Step::More;
+    return status == 0 ? Step::End : Step::More;
   }
-  bool RestartsAfterEnd() const override { return false; }
+  // A skippable frame (a magic number from 0x184D2A50 to 0x184D2A5F) may
+  // stand between two frames as well.
+  bool StartsAnother(std::string_view next, Compression format) const override {
+    return Codec::StartsAnother(next, format) ||
+           (next.size() >= 4 && (next[0] & 0xF0) == 0x50 && next.substr(1, 3) == "\x2A\x4D\x18");
+  }
 
  private:
   const Api& api_;
   ZSTD_DStream* stream_ = nullptr;
-  bool frameWhole_ = false;
 };
 
 // A codec of CodecType over api, or null with failure set when its library
@@ -272,6 +275,14 @@ class Input {
       pending_ = std::string_view(buffer_.data(), pending_.size() + static_cast<size_t>(n));
     }
     return true;
+  }
+  // Drops the NUL bytes that come next; false on a read error.
+  bool SkipPadding() {
+    for (;;) {
+      if (!Fill(1)) return false;
+      pending_.remove_prefix(std::min(pending_.find_first_not_of('\0'), pending_.size()));
+      if (!pending_.empty() || ended_) return true;
+    }
   }
   std::string_view& pending() { return pending_; }
   bool ended() const { return ended_; }
@@ -322,10 +333,11 @@ Result<Decompression> DecodeWithCodec(int fd, Compression format, const ByteSink
     }
     if (step == Step::Failed) return damage(codec->error());
     if (step == Step::End) {
-      // Another stream follows only where its magic number does; other
-      // bytes after a whole stream (padding) are no text.
-      if (!input.Fill(kMagicBytes)) return readError();
-      if (!codec->RestartsAfterEnd() || DetectCompression(input.pending()) != format) return result;
+      // After a whole stream and the NUL bytes that may pad it, another
+      // stream follows only where its magic number does; any other bytes
+      // are no text and are ignored.
+      if (!input.SkipPadding() || !input.Fill(kMagicBytes)) return readError();
+      if (!codec->StartsAnother(input.pending(), format)) return result;
       if (!codec->Start()) return damage(codec->error());
       continue;
     }

@@ -15,8 +15,9 @@ namespace tamrix {
 bool HasCodecDecoder(Compression format);
 
 // As Decompress, for a format HasCodecDecoder accepts: concatenated streams
-// are read one after another, and input that ends before a stream's end is
-// damage.
+// are read one after another (NUL bytes between them skipped), other bytes
+// after a whole stream are ignored, and input that ends before a stream's
+// end is damage.
 Result<Decompression> DecodeWithCodec(int fd, Compression format, const ByteSink& sink,
                                       const AbortPoll& poll);
 

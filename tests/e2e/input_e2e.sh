@@ -76,6 +76,18 @@ for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
   quit "$tool through a pipe"
 done
 
+# Every format alike: junk after a whole stream is ignored, and a stream of
+# nothing opens an empty view; neither has anything to say afterwards.
+for tool in "gzip -c" "bzip2 -c" "xz -c" "zstd -q -c" "lz4 -q -c"; do
+  { $tool <"$work/browse.msg"; printf 'trailing junk\r\n'; } >"$work/trailed.msg"
+  printf '' | $tool >"$work/empty.msg"
+  for name in trailed.msg empty.msg; do
+    start "$work" $name
+    quit "$tool, $name"
+    expect_eq "$(cat "$work/err.txt")" "" "$tool, $name: nothing said afterwards"
+  done
+done
+
 # Without usable decompression libraries (here empty files found first
 # under their names) a plain dump still opens, and a compressed one is
 # refused in one line that names the library.

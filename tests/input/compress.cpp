@@ -34,9 +34,14 @@ void Require(bool ok, const char* what) {
   std::abort();
 }
 
+// libarchive's lz4 writer crashes on an empty text: the frame the lz4 tool
+// writes for one (without its checksum) stands in.
+constexpr std::string_view kEmptyLz4("\x04\x22\x4D\x18\x60\x40\x82\0\0\0\0", 11);
+
 }  // namespace
 
 std::string Compress(std::string_view bytes, Compression format) {
+  if (bytes.empty() && format == Compression::Lz4) return std::string(kEmptyLz4);
   std::vector<char> out(bytes.size() * 2 + 65536);
   size_t used = 0;
   struct archive* a = archive_write_new();

@@ -148,6 +148,47 @@ TEST(DecompressorTest, ConcatenatedStreamsReadInTurn) {
   EXPECT_EQ(padded.bytes, second);
 }
 
+// The same rule for every format: bytes after a whole stream that begin
+// no other one are ignored, NUL padding and junk alike; a stream of
+// nothing is a whole, empty text.
+TEST(DecompressorTest, WhatFollowsAWholeStreamIsIgnoredAndNothingIsEmptyAlike) {
+  TempDir dir;
+  const std::string dump = Dump().substr(0, 50000);
+  for (const Compression format : kFormats) {
+    SCOPED_TRACE(std::string(CompressionName(format)));
+    for (const std::string& after : {std::string("trailing junk\n"), std::string(8, '\0') + "junk"}) {
+      const Outcome trailed = DecompressFile(dir, Compress(dump, format) + after, format);
+      EXPECT_EQ(trailed.result.end, Decompression::End::Whole) << trailed.result.damage;
+      EXPECT_TRUE(trailed.bytes == dump);
+    }
+    const Outcome empty = DecompressFile(dir, Compress("", format), format);
+    EXPECT_EQ(empty.result.end, Decompression::End::Whole) << empty.result.damage;
+    EXPECT_EQ(empty.result.produced, 0u);
+  }
+}
+
+// NUL bytes between two streams (xz's stream padding) and a zstd skippable
+// frame are passed over to the next stream.
+TEST(DecompressorTest, PaddingAndSkippableFramesBetweenStreams) {
+  TempDir dir;
+  const std::string first = Dump().substr(0, 50000);
+  const std::string second = "\x0C\xC4 the second stream\r\n";
+  for (const Compression format :
+       {Compression::Gzip, Compression::Bzip2, Compression::Xz, Compression::Zstd}) {
+    SCOPED_TRACE(std::string(CompressionName(format)));
+    const Outcome padded = DecompressFile(
+        dir, Compress(first, format) + std::string(4, '\0') + Compress(second, format), format);
+    EXPECT_EQ(padded.result.end, Decompression::End::Whole) << padded.result.damage;
+    EXPECT_TRUE(padded.bytes == first + second);
+  }
+  const std::string skippable = std::string("\x5A\x2A\x4D\x18\x03\0\0\0abc", 11);
+  const Outcome skipped = DecompressFile(
+      dir, Compress(first, Compression::Zstd) + skippable + Compress(second, Compression::Zstd),
+      Compression::Zstd);
+  EXPECT_EQ(skipped.result.end, Decompression::End::Whole) << skipped.result.damage;
+  EXPECT_TRUE(skipped.bytes == first + second);
+}
+
 TEST(DecompressorTest, PollStopsIt) {
   TempDir dir;
   const std::string dump = Dump() + std::string(2 << 20, 'x');

@@ -178,6 +178,24 @@ TEST(DumpInputTest, DamagedStreams) {
   EXPECT_FALSE(nul.copied);
 }
 
+// Every format alike: a stream of nothing opens as an empty dump, and junk
+// after a whole stream is no damage.
+TEST(DumpInputTest, EmptyAndTrailedStreamsOpenAlike) {
+  TempDir dir;
+  const std::string dump = In(CodePage::Cp866);
+  for (const Compression format : {Compression::Gzip, Compression::Bzip2, Compression::Xz,
+                                   Compression::Zstd, Compression::Lz4}) {
+    SCOPED_TRACE(std::string(CompressionName(format)));
+    const Prepared empty = Prepare(dir.Write("empty", Compress("", format)));
+    ASSERT_EQ(empty.outcome, DumpInput::Outcome::Ready) << empty.error;
+    EXPECT_EQ(empty.bytes, "");
+    const Prepared trailed = Prepare(dir.Write("trailed", Compress(dump, format) + "junk\r\n"));
+    ASSERT_EQ(trailed.outcome, DumpInput::Outcome::Ready) << trailed.error;
+    EXPECT_EQ(trailed.damage, "");
+    EXPECT_EQ(trailed.bytes, dump);
+  }
+}
+
 TEST(DumpInputTest, StreamsAreReadToTheirEnd) {
   TempDir dir;
   const std::string gz = Compress(In(CodePage::Utf8), Compression::Gzip);
