@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/commands/field_filter.h"
+#include "app/commands/go_to.h"
 #include "app/commands/text_search.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
@@ -26,11 +27,15 @@ After Quit(ViewState& view) {
   return After::Quit;
 }
 
+After Exit(Viewer& viewer) { return Quit(viewer.view()); }
+
 After LeaveSelectionOrQuit(ViewState& view) {
   if (view.InFullView()) return After::Quit;
   view.LeaveSelection();
   return After::Redraw;
 }
+
+After Search(Viewer& viewer) { return RedrawWhen(SearchCommand(viewer.Context())); }
 
 After Mark(Viewer& viewer) {
   viewer.view().ToggleMark();
@@ -57,7 +62,8 @@ constexpr Command kCommands[] = {
     {"", pc::kCtrlRight, true,
      [](Viewer& v) { return RedrawWhen(v.view().MoveTo(v.view().CurrentEntry().nextInThread)); }},
     {"  <S>, <F6> - enter search mode (input search pattern)", Keys::Letter('S', pc::kF6), true,
-     [](Viewer& v) { return RedrawWhen(SearchCommand(v.Context())); }},
+     Search},
+    {"", PcKey{'/'}, true, Search},
     {"  <F> - all messages with the same \"From:\"", Keys::Letter('F'), true,
      [](Viewer& v) { return Filter(v, FieldKind::From); }},
     {"  <T> - all messages with the same \"To:\"", Keys::Letter('T'), true,
@@ -66,7 +72,9 @@ constexpr Command kCommands[] = {
      [](Viewer& v) { return Filter(v, FieldKind::Subj); }},
     {"  <Space> - mark/unmark message", pc::kSpace, false, Mark},
     {"  <Tab> - set bookmark", pc::kTab, false, Bookmark},
-    {"  <Shift-Tab>, <BackSp> - goto bookmark", {pc::kShiftTab, pc::kBackspace}, false,
+    {"  <Shift-Tab>, <BackSp> - goto bookmark",
+     {pc::kShiftTab, pc::kBackspace},
+     false,
      [](Viewer& v) { return RedrawWhen(v.view().GotoBookmark()); }},
     {"  <W>, <F7> - save message(s) to file", Keys::Letter('W', pc::kF7), false,
      [](Viewer& v) {
@@ -79,8 +87,10 @@ constexpr Command kCommands[] = {
      [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); }},
     {"  <Esc> - leave search mode (in search mode) or Exit", pc::kEsc, false,
      [](Viewer& v) { return LeaveSelectionOrQuit(v.view()); }},
-    {"  <Alt-X> - Exit", pc::kAltX, false, [](Viewer& v) { return Quit(v.view()); }},
-    {"", pc::kCtrlC, false, [](Viewer& v) { return Quit(v.view()); }},
+    {"  <Alt-X> - Exit", pc::kAltX, false, Exit},
+    {"", pc::kCtrlC, false, Exit},
+    {"", Keys::Letter('Q'), false, Exit},
+    {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
     {"", pc::kF1, false,
      [](Viewer& v) {
        v.ShowHelp();

@@ -131,7 +131,7 @@ std::string Trimmed(const std::string& text) {
 
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
               int maxLen, int fieldWidth, const EditLineStyle& style, bool& escaped,
-              std::string& text) {
+              std::string& text, bool digitsOnly) {
   const ScreenRect area = screen.GetWindow();
   const int cursorRow = screen.CursorRow();
   const int cursorCol = screen.CursorColumn();
@@ -147,7 +147,8 @@ void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int r
     const PcKey key = keyboard.ReadPcKey();
     const auto* bound = std::ranges::find(kEditKeys, key, &EditKey::key);
     if (bound == std::end(kEditKeys)) {
-      if ((key & 0xFF) != 0) editor.Type(static_cast<uint8_t>(key));
+      const auto ch = static_cast<uint8_t>(key & 0xFF);
+      if (ch != 0 && (!digitsOnly || (ch >= '0' && ch <= '9'))) editor.Type(ch);
     } else if (bound->ends == EditKey::Ends::No) {
       editor.Apply(bound->edit);
     } else {

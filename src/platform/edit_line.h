@@ -27,8 +27,9 @@ struct EditLineStyle {
 // cursor stays in view, and Home and End reach its two ends. Enter ends with
 // escaped false and the text trimmed of leading and trailing blanks; Esc
 // and Ctrl-C end with escaped true and text as it was. The cursor is left as found.
+// With digitsOnly, a character other than a decimal digit is ignored.
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
               int maxLen, int fieldWidth, const EditLineStyle& style, bool& escaped,
-              std::string& text);
+              std::string& text, bool digitsOnly = false);
 
 }  // namespace tamrix

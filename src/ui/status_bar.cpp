@@ -56,11 +56,12 @@ std::string StatusBar::SaveRow() { return screen().ReadChars(width, 1, 1); }
 
 void StatusBar::RestoreRow(const std::string& saved) { screen().WriteCells(saved, 1, 1, attr); }
 
-bool StatusBar::Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text) {
+bool StatusBar::Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text,
+                     bool digitsOnly) {
   bool escaped = false;
   screen().ShowCursor();
   EditLine(screen(), console.keyboard, prompt, rect.top, rect.left, maxLen, fieldWidth,
-           {attr, attr, kCtrlAttr}, escaped, text);
+           {attr, attr, kCtrlAttr}, escaped, text, digitsOnly);
   screen().HideCursor();
   return escaped;
 }
@@ -82,6 +83,14 @@ bool StatusBar::PromptFileName(std::string& fileName) {
   // The field keeps its width-15 characters and the cursor cell; a longer
   // name scrolls in it.
   const bool escaped = Edit("Write to file:", kFileNameLimit, Less(width, 14), fileName);
+  RestoreRow(saved);
+  return escaped;
+}
+
+bool StatusBar::PromptNumber(std::string_view prompt, int maxDigits, std::string& text) {
+  const ActiveWindow active(*this);
+  const std::string saved = SaveRow();
+  const bool escaped = Edit(prompt, maxDigits, maxDigits + 1, text, true);
   RestoreRow(saved);
   return escaped;
 }

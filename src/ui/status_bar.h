@@ -30,6 +30,10 @@ class StatusBar : public TextWindow {
   // cursor cell); the row is always restored. Returns escaped.
   bool PromptFileName(std::string& fileName);
 
+  // prompt, editing text in place: digits only, at most maxDigits of them.
+  // The row is always restored. Returns escaped.
+  bool PromptNumber(std::string_view prompt, int maxDigits, std::string& text);
+
   // Shows the question and reads keys: Esc or Ctrl-C gives false (answer
   // untouched);
   // Enter or yesKey gives answer true, noKey answer false, both returning
@@ -45,7 +49,8 @@ class StatusBar : public TextWindow {
   void RestoreRow(const std::string& saved);
   // Runs the line editor on the bar's row with the cursor shown; returns
   // escaped.
-  bool Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text);
+  bool Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text,
+            bool digitsOnly = false);
 };
 
 }  // namespace tamrix

@@ -17,8 +17,14 @@ TEST(CommandTable, LettersWorkInEitherCaseAndOnTheRussianLayout) {
     char latin;
     uint8_t cyrillicSmall;
   };
-  for (const Case c : {Case{'S', 0xEB}, {'F', 0xA0}, {'T', 0xA5}, {'J', 0xAE}, {'L', 0xA4},
-                       {'W', 0xE6}}) {
+  for (const Case c : {Case{'S', 0xEB},
+                       {'F', 0xA0},
+                       {'T', 0xA5},
+                       {'J', 0xAE},
+                       {'L', 0xA4},
+                       {'W', 0xE6},
+                       {'G', 0xAF},
+                       {'Q', 0xA9}}) {
     const Command* command = CommandFor(Typed(static_cast<uint8_t>(c.latin)));
     ASSERT_NE(command, nullptr) << c.latin;
     EXPECT_EQ(CommandFor(Typed(static_cast<uint8_t>(c.latin + 0x20))), command) << c.latin;
@@ -26,6 +32,19 @@ TEST(CommandTable, LettersWorkInEitherCaseAndOnTheRussianLayout) {
     EXPECT_EQ(CommandFor(Typed(FoldCase(c.cyrillicSmall))), command) << c.latin;
   }
   EXPECT_EQ(CommandFor(Typed('X')), nullptr);  // Alt-X quits, the letter does nothing
+}
+
+TEST(CommandTable, TheKeysOfOtherProgramsDoWhatTheirCommandsDo) {
+  const struct {
+    KeyCode key;
+    KeyCode same;
+  } cases[] = {{Typed('q'), KeyCode::Of(pc::kAltX)}, {Typed('/'), Typed('S')}};
+  for (const auto& c : cases) {
+    const Command* command = CommandFor(c.key);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->run, CommandFor(c.same)->run);
+    EXPECT_EQ(command->fullViewOnly, CommandFor(c.same)->fullViewOnly);
+  }
 }
 
 TEST(CommandTable, NoKeyGivesTwoCommands) {
