@@ -53,8 +53,6 @@ class Viewer {
   const ViewState& view() const { return view_; }
 
   TitleBar& titleBar() { return *titleBar_; }
-  StatusBar& statusBar() { return *statusBar_; }
-  HeaderView& headerView() { return *headerView_; }
   BodyView& bodyView() { return *bodyView_; }
 
   const Settings& settings() const { return settings_; }
