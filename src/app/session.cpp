@@ -25,7 +25,9 @@ Session::~Session() { End(); }
 
 Result<void> Session::Open(const std::string& name, std::optional<CodePage> charset) {
   name_ = name;
-  return input_.Open(name, charset, settings_.separator);
+  if (Result<void> opened = input_.Open(name, charset, settings_.separator); !opened) return opened;
+  if (input_.RendersStore()) settings_ = WithDefaultLayout(settings_);
+  return {};
 }
 
 Session::Started Session::Prepare(const AbortPoll& poll) {

@@ -37,7 +37,8 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Opens name ("-" is standard input) without reading it yet, so that a
-  // name that cannot be opened is refused before any console starts.
+  // name that cannot be opened is refused before any console starts. A
+  // message store is read with the default layout (WithDefaultLayout).
   // charset names the dump's code page; without it the page is detected.
   Result<void> Open(const std::string& name, std::optional<CodePage> charset = std::nullopt);
 
@@ -74,7 +75,7 @@ class Session {
   // Makes the dump ready and opens the message file over it.
   Started Prepare(const AbortPoll& poll);
 
-  const Settings settings_;
+  Settings settings_;
   std::string name_;
   DumpInput input_;
   MessageFile file_;

@@ -9,6 +9,7 @@
 #include "input/code_page_detector.h"
 #include "input/decompressor.h"
 #include "input/image_conversion.h"
+#include "input/stores/store_input.h"
 #include "platform/scratch_file.h"
 
 namespace tamrix {
@@ -30,6 +31,7 @@ Result<void> DumpInput::Open(const std::string& name, std::optional<CodePage> ch
                              std::string_view separator) {
   charset_ = charset;
   separator_ = separator.empty() ? kDefaultSeparator : separator;
+  if ((store_ = FindStore(name))) return {};
   if (Result<void> opened = stream_.Open(name); !opened) return opened;
   if (stream_.kind() == InputStream::Kind::Regular) current_ = stream_.TakeDescriptor();
   return {};
@@ -153,7 +155,17 @@ Result<DumpInput::Outcome> DumpInput::Convert(const AbortPoll& poll) {
   });
 }
 
+Result<DumpInput::Outcome> DumpInput::RenderStore(const AbortPoll& poll) {
+  return WriteImage([&](const ByteSink& sink) -> Result<Outcome> {
+    const Result<RenderedStore> rendered = tamrix::RenderStore(*store_, sink, poll);
+    if (!rendered) return rendered.error();
+    damage_ = rendered->damage;
+    return rendered->aborted ? Outcome::Aborted : Outcome::Ready;
+  });
+}
+
 Result<DumpInput::Outcome> DumpInput::Prepare(const AbortPoll& poll) {
+  if (store_) return RenderStore(poll);
   if (stream_.kind() == InputStream::Kind::Stream) {
     if (Result<Outcome> spooled = Spool(poll); Stops(spooled)) return spooled;
   }

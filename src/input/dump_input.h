@@ -8,8 +8,10 @@
 // are (see image_conversion.h).
 //
 // Each of those steps writes a new image of the dump through WriteImage,
-// which makes it the dump the next step reads; another kind of input (a
-// message store, say) is one more step of that kind in Prepare.
+// which makes it the dump the next step reads. A name that stands for a
+// message store (see stores/store_detector.h) is rendered into its image
+// in one such step, in the default layout, its texts in their own bytes
+// (no page is detected or named for it).
 //
 // Use:
 //   DumpInput input;
@@ -28,6 +30,7 @@
 #include "input/byte_sink.h"
 #include "input/compression.h"
 #include "input/copy_limit.h"
+#include "input/stores/store_detector.h"
 #include "platform/abort_poll.h"
 #include "platform/code_page.h"
 #include "platform/file_identity.h"
@@ -65,8 +68,12 @@ class DumpInput {
   // or the temporary file's), for the caller to own, with what it is.
   PreparedDump TakePrepared();
 
-  // The named file (a dump written over must never be this).
-  const FileIdentity& origin() const { return stream_.identity(); }
+  // The named file, or a store's main file (a dump written over must never
+  // be this).
+  const FileIdentity& origin() const { return store_ ? store_->identity : stream_.identity(); }
+  // True after Open when the name stands for a message store: the dump is
+  // then Tamrix's own rendering, to be read with the default layout.
+  bool RendersStore() const { return store_.has_value(); }
   CodePage codePage() const { return codePage_; }
   Compression compression() const { return compression_; }
   // After Ready: the lines whose separator the conversion kept.
@@ -86,6 +93,7 @@ class DumpInput {
   Result<Outcome> Decompress(const AbortPoll& poll);
   Result<CodePage> Detect();
   Result<Outcome> Convert(const AbortPoll& poll);
+  Result<Outcome> RenderStore(const AbortPoll& poll);
   // Runs write into a new temporary file, which then becomes the current
   // dump, read from its start. Every piece is counted and held to the
   // limit first.
@@ -96,6 +104,7 @@ class DumpInput {
                           size_t size = 256 * 1024);
 
   CopyLimit limit_;
+  std::optional<FoundStore> store_;  // the store the name stands for; then no stream
   InputStream stream_;
   std::optional<CodePage> charset_;
   std::string separator_;

@@ -257,4 +257,14 @@ Result<void> ReadSettings(Settings& settings) {
   return {};
 }
 
+Settings WithDefaultLayout(Settings settings) {
+  const Settings defaults;
+  settings.separator = defaults.separator;
+  settings.headerLines = defaults.headerLines;
+  settings.leadLines = defaults.leadLines;
+  settings.fieldOffset = defaults.fieldOffset;
+  settings.fieldColumn = defaults.fieldColumn;
+  return settings;
+}
+
 }  // namespace tamrix

@@ -41,6 +41,11 @@ struct Settings {
   uint8_t separatorLength() const { return static_cast<uint8_t>(separator.size()); }
 };
 
+// The settings with the default layout (separator, header lines, lead
+// lines, field offset and column) in place of their own, everything else
+// kept: how a dump Tamrix renders itself (a message store) is read.
+Settings WithDefaultLayout(Settings settings);
+
 inline constexpr std::string_view kControlFileName = "TAMRIX.CTL";
 
 // Where the control file is looked for, in this order; the first regular

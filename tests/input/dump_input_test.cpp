@@ -12,6 +12,7 @@
 
 #include "letters_in_cp1251.h"
 #include "input/compress.h"
+#include "input/store_fixtures.h"
 #include "platform/text_converter.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
@@ -284,6 +285,35 @@ TEST(DumpInputTest, FifoWithoutWriterPollsUntilAborted) {
   const Prepared p = Prepare(fifo, std::nullopt, [&] { return ++polls == 20; });
   EXPECT_EQ(p.outcome, DumpInput::Outcome::Aborted);
   EXPECT_EQ(polls, 20);
+}
+
+// A name that stands for a message store gives Tamrix's rendering of it,
+// the store's bytes as they are, whatever page is named.
+TEST(DumpInputTest, StoreIsRenderedInItsOwnBytes) {
+  TempDir dir;
+  fixtures::StoreMessage message;
+  message.text = "\x8F\xE0\xA8\xA2\xA5\xE2\r";  // CP866 letters
+  const std::string path = dir.Write("AREA.SQD", fixtures::SquishOf({message}).sqd);
+  struct stat named {};
+  ASSERT_EQ(stat(path.c_str(), &named), 0);
+  for (const std::optional<CodePage> charset :
+       {std::optional<CodePage>(), std::optional(CodePage::Cp1251)}) {
+    DumpInput input;
+    ASSERT_TRUE(input.Open(dir.Path("area"), charset));
+    EXPECT_TRUE(input.RendersStore());
+    ASSERT_EQ(*input.Prepare({}), DumpInput::Outcome::Ready);
+    EXPECT_TRUE(input.Copied());
+    PreparedDump prepared = input.TakePrepared();
+    EXPECT_EQ(prepared.codePage, CodePage::Cp866);
+    EXPECT_EQ(prepared.origin, (FileIdentity{named.st_dev, named.st_ino}));
+    EXPECT_EQ(prepared.damage, "");
+    const std::string image = testing::ReadDescriptor(prepared.descriptor.get());
+    EXPECT_EQ(image.substr(0, image.find('\r')), "Squish base AREA.SQD");
+    EXPECT_NE(image.find("\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\r\n"), std::string::npos);
+  }
+  DumpInput dump;
+  ASSERT_TRUE(dump.Open(dir.Write("dump.msg", In(CodePage::Cp866))));
+  EXPECT_FALSE(dump.RendersStore());
 }
 
 TEST(DumpInputTest, NamesThatCannotBeOpened) {

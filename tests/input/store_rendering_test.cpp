@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -119,9 +120,9 @@ TEST(StoreRenderingTest, PollStopsTheRendering) {
   int polls = 0;
   std::string dump;
   StoreRendering out(
-      [&dump](std::string_view piece) {
+      [&dump](std::string_view piece) -> Result<void> {
         dump += piece;
-        return true;
+        return {};
       },
       [&polls] { return ++polls == 2; });
   uint64_t ended = 0;
@@ -135,11 +136,17 @@ TEST(StoreRenderingTest, PollStopsTheRendering) {
 }
 
 TEST(StoreRenderingTest, RefusedPieceFailsTheRendering) {
-  StoreRendering out([](std::string_view) { return false; }, {});
+  StoreRendering out(
+      [](std::string_view) -> Result<void> {
+        return Error{"disk full", ENOSPC};
+      },
+      {});
   out.Begin(Heading());
   out.Text(std::string(100000, 'x'));  // handed on at once
   EXPECT_TRUE(out.Stopped());
-  EXPECT_FALSE(out.Finish());
+  const Result<void> finished = out.Finish();
+  ASSERT_FALSE(finished);
+  EXPECT_EQ(finished.error().code, ENOSPC);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "input/viewed_dump.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "msgbase/loader.h"
@@ -31,15 +33,15 @@ std::vector<ViewedMessage> ViewDump(const std::string& dump) {
 RenderedStore Render(const std::function<void(StoreRendering&, StoreDamage&)>& read) {
   RenderedStore rendered;
   StoreRendering out(
-      [&rendered](std::string_view piece) {
+      [&rendered](std::string_view piece) -> Result<void> {
         rendered.dump += piece;
-        return true;
+        return {};
       },
       {});
   StoreDamage damage;
   out.Lead("test store");
   read(out, damage);
-  out.Finish();
+  EXPECT_TRUE(out.Finish());
   rendered.damage = damage.Summary();
   rendered.messages = ViewDump(rendered.dump);
   return rendered;

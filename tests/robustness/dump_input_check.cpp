@@ -44,6 +44,11 @@ std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional
   const int fd = input.TakePrepared().descriptor.Release();
   const std::string viewed = testing::ReadDescriptor(fd);
   close(fd);
+  if (input.RendersStore()) {
+    if (!input.Copied() || input.codePage() != CodePage::Cp866)
+      return "a store not rendered as it is";
+    return "";
+  }
   if (input.compression() != DetectCompression(dump)) return "compression not the one shown";
   if (input.compression() != Compression::None) return "";
   // Detected as the dump is opened: its separator lines left out.

@@ -13,7 +13,8 @@ namespace tamrix::robustness {
 // four, anything else: detect it), one byte for where to cut the bytes in
 // two for the piecewise checks, then the dump. The file made of the dump
 // is prepared: the outcome is Ready or Failed (never Aborted without an
-// abort), with a reason when Failed. Ready and uncompressed: CP866 means
+// abort), with a reason when Failed. Ready from bytes that are a message
+// store's: an image of its own, in CP866. Ready and uncompressed: CP866 means
 // the file itself (the same bytes, not copied); another page gives at most
 // as many bytes as the dump and is the page named, or the one detected on
 // the bytes with the default separator's lines left out. Compressed: the

@@ -46,6 +46,8 @@ FoundStore Found(StoreKind kind, const std::string& path) {
   FoundStore store;
   store.kind = kind;
   store.path = path;
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) store.identity = {status.st_dev, status.st_ino};
   const auto [folder, name] = SplitPath(path);
   store.fileName = name;
   if (kind == StoreKind::Squish || kind == StoreKind::Jam) store.area = WithoutExtension(name);

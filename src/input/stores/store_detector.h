@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
+
 namespace tamrix {
 
 enum class StoreKind { Packet, Bundle, MessageFolder, Squish, Jam };
@@ -18,6 +20,7 @@ struct FoundStore {
   // The file the kind was told by (the packet, the bundle, the .sqd, the
   // .jhr), or the folder of N.MSG files.
   std::string path;
+  FileIdentity identity;  // of path
   // A JAM base's text file (.jdt, its name in any letter case); empty when
   // the base has none.
   std::string textPath;

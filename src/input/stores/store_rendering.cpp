@@ -45,14 +45,19 @@ const char* NextKept(const char* p, const char* end) {
 
 }  // namespace
 
-StoreRendering::StoreRendering(ImageSink sink, AbortPoll poll)
+StoreRendering::StoreRendering(ByteSink sink, AbortPoll poll)
     : sink_(std::move(sink)), poll_(std::move(poll)) {
   buffer_.reserve(kFlushAt + kDirect);
 }
 
+void StoreRendering::Hand(std::string_view piece) {
+  if (failure_) return;
+  if (Result<void> taken = sink_(piece); !taken) failure_ = taken.error();
+}
+
 void StoreRendering::Flush() {
-  if (buffer_.empty() || failed_) return;
-  if (!sink_(buffer_)) failed_ = true;
+  if (buffer_.empty()) return;
+  Hand(buffer_);
   buffer_.clear();
 }
 
@@ -64,7 +69,7 @@ void StoreRendering::Append(std::string_view bytes) {
     return;
   }
   Flush();
-  if (!failed_ && !sink_(bytes)) failed_ = true;
+  Hand(bytes);
 }
 
 void StoreRendering::AppendField(std::string_view field) {
@@ -164,10 +169,11 @@ void StoreRendering::End() {
   if (messages_ % kPollEvery == 0 && poll_ && poll_()) aborted_ = true;
 }
 
-bool StoreRendering::Finish() {
+Result<void> StoreRendering::Finish() {
   EndLine();
   Flush();
-  return !failed_;
+  if (failure_) return *failure_;
+  return {};
 }
 
 }  // namespace tamrix

@@ -21,11 +21,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "input/byte_sink.h"
 #include "platform/abort_poll.h"
+#include "platform/result.h"
 
 namespace tamrix {
 
@@ -40,14 +42,11 @@ struct MessageHeading {
   std::string_view date;
 };
 
-// Where the rendered bytes go, piece by piece; false when a piece cannot
-// be taken (the disk is full), which stops the rendering.
-using ImageSink = std::function<bool(std::string_view)>;
-
 class StoreRendering {
  public:
-  // poll is called once every kPollEvery messages; true stops the rendering.
-  StoreRendering(ImageSink sink, AbortPoll poll);
+  // The rendered bytes go to sink; an error it gives stops the rendering.
+  // poll is called once every kPollEvery messages; true stops it too.
+  StoreRendering(ByteSink sink, AbortPoll poll);
   StoreRendering(const StoreRendering&) = delete;
   StoreRendering& operator=(const StoreRendering&) = delete;
 
@@ -69,14 +68,13 @@ class StoreRendering {
   void Line(std::string_view name, std::string_view value);
   void End();
 
-  // Writes the last line and all that is still buffered. False when the
-  // sink refused a piece.
-  bool Finish();
+  // Writes the last line and all that is still buffered; the sink's error
+  // when it refused a piece.
+  Result<void> Finish();
 
   // True once the poll asked to stop or the sink failed: readers stop.
-  bool Stopped() const { return aborted_ || failed_; }
+  bool Stopped() const { return aborted_ || failure_; }
   bool Aborted() const { return aborted_; }
-  bool Failed() const { return failed_; }
   // The messages ended so far.
   uint64_t Messages() const { return messages_; }
 
@@ -88,13 +86,16 @@ class StoreRendering {
   void EndLine();
   void Flush();
 
-  ImageSink sink_;
+  // Hands a piece to the sink, keeping its first error.
+  void Hand(std::string_view piece);
+
+  ByteSink sink_;
   AbortPoll poll_;
   std::string buffer_;  // rendered bytes not yet handed to the sink
   char last_ = '\n';    // the last byte rendered
   uint64_t messages_ = 0;
   bool aborted_ = false;
-  bool failed_ = false;
+  std::optional<Error> failure_;  // the sink's; nothing more is handed on
 };
 
 }  // namespace tamrix
