@@ -1,52 +1,39 @@
-// Turns what a curses terminal reports (key codes and typed characters) into
-// PC keys. Pure: it reads events from an InputSource, so it runs without a
-// terminal, in unit tests and fuzzers alike.
+// Turns the bytes a terminal sends (typed text in the locale's character
+// set, the escape sequences of its keys and mouse reports) into PC keys.
+// Pure: it reads from a TerminalBytes, so it runs without a terminal, in unit
+// tests and fuzzers alike.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keyboard.h"
 
 namespace tamrix {
 
-// One result of a curses read (get_wch).
-struct InputEvent {
-  enum class Kind : uint8_t {
-    None,  // nothing to read (a non-waiting read found no input)
-    Char,  // value is a typed Unicode character
-    Key,   // value is a curses key code
-  };
-  Kind kind = Kind::None;
-  uint32_t value = 0;
-
-  static InputEvent Char(char32_t ch) { return {Kind::Char, static_cast<uint32_t>(ch)}; }
-  static InputEvent Key(int code) { return {Kind::Key, static_cast<uint32_t>(code)}; }
-  bool operator==(const InputEvent&) const = default;
-};
-
-// Where the decoder reads events from.
-class InputSource {
+// Where the decoder reads the terminal's bytes from.
+class TerminalBytes {
  public:
-  virtual ~InputSource() = default;
-  // The next event. With wait false it returns a None event at once when
-  // no input is pending; with wait true it blocks (None then means the
-  // read failed).
-  virtual InputEvent Next(bool wait) = 0;
+  enum class Status : uint8_t {
+    Data,         // bytes were appended
+    Timeout,      // none came in time
+    Interrupted,  // a signal ended the wait
+    Gone,         // the input has ended for good (the terminal hung up)
+  };
+  virtual ~TerminalBytes() = default;
+  // Appends the bytes that are ready to buffer, waiting at most timeoutMs
+  // for the first of them (-1: as long as it takes, 0: not at all).
+  virtual Status Read(std::string& buffer, int timeoutMs) = 0;
 };
 
-// The standard curses key codes the decoder knows (the values of
-// <curses.h>; the terminal back end checks that they agree).
-namespace curses_key {
-inline constexpr int kDown = 0402, kUp = 0403, kLeft = 0404, kRight = 0405, kHome = 0406;
-inline constexpr int kBackspace = 0407, kF0 = 0410, kDelete = 0512, kNextPage = 0522;
-inline constexpr int kPrevPage = 0523, kEnter = 0527, kA1 = 0534, kA3 = 0535, kC1 = 0537;
-inline constexpr int kC3 = 0540, kBackTab = 0541, kEnd = 0550, kFind = 0552, kSelect = 0601;
-inline constexpr int kResize = 0632;
-}  // namespace curses_key
+// The bytes a key sends, such as "\033OC" for Right.
+struct KeySequence {
+  std::string bytes;
+  PcKey key;
+};
 
 // True for every key the decoder can deliver: a character 1-255, one of the
 // extended keys of pc::, a PC Alt+letter/digit/punctuation scan code,
@@ -60,51 +47,86 @@ PcKey AltKeyFor(char32_t ch);
 
 class KeyDecoder {
  public:
-  // Knows the standard curses codes: arrows, Home, End (and keypad A1, A3,
-  // C1, C3, Find, Select), PgUp, PgDn, Delete, Backspace, Enter, Shift-Tab,
-  // F1, F6, F7 and the resize event.
-  KeyDecoder();
+  // How long a sequence that has begun may pause before the rest of it
+  // arrives, while the program waits for a key.
+  static constexpr int kSequencePauseMs = 500;
 
-  // Makes a curses key code deliver key (codes defined at run time, such as
-  // the Ctrl-arrow capabilities and sequences the back end adds itself).
-  void Bind(int code, PcKey key);
-  bool IsBound(int code) const { return bindings_.contains(code); }
+  // Knows the keys of sequences (those whose key is no PC key are left
+  // out). After an Esc, or a part of a known sequence, it waits at most
+  // escapeDelayMs for the rest.
+  explicit KeyDecoder(std::vector<KeySequence> sequences = {}, int escapeDelayMs = 25);
 
-  // Reads events until they form a key and returns it. Returns 0 when the
-  // source has nothing (a None event where a key would start). Events that
-  // form no key are consumed: characters without a CP866 byte, unknown key
-  // codes, unknown escape sequences. An Esc (27) is followed by a non-waiting
-  // read: nothing means Esc; a printable character means Alt with it; '[' or
-  // 'O' start an unknown CSI/SS3 sequence, swallowed through its final byte;
-  // anything else means Esc, and that event is decoded next.
+  // Reads until the bytes form a key and returns it. Returns 0 when no key
+  // is there: with wait false when no whole key is ready, with wait true
+  // when a signal ended the wait or the input is gone (InputGone).
+  //
+  // Bytes that form no key are consumed: characters without a CP866 byte,
+  // bytes that are no character of the locale, unknown escape sequences.
+  // An Esc that a known sequence follows is that key; an Esc that nothing
+  // follows within the escape delay is Esc; Esc and a printable character is
+  // Alt with it; Esc and '[' or 'O' begin an unknown CSI or SS3 sequence,
+  // dropped whole through its final byte whatever its length, even when it
+  // arrives in pieces (a piece that keeps the program waiting longer than
+  // kSequencePauseMs ends it); Esc and anything else is Esc, and what follows
+  // is decoded on its own.
   //
   // Mouse reports, in SGR form ("ESC [ < b ; x ; y M") and in X10 form
-  // ("ESC [ M" and three characters), become pc::kWheelUp and
-  // pc::kWheelDown for the wheel and pc::kClick for a press of the left
-  // button, whatever Shift, Alt or Ctrl are held; releases, motion and the
-  // other buttons give nothing.
-  PcKey Decode(InputSource& source, bool wait);
+  // ("ESC [ M" and three bytes), become pc::kWheelUp and pc::kWheelDown for
+  // the wheel and pc::kClick for a press of the left button, whatever Shift,
+  // Alt or Ctrl are held; releases, motion and the other buttons give
+  // nothing.
+  PcKey Decode(TerminalBytes& source, bool wait);
+
+  // The terminal's input has ended for good: no key will come.
+  bool InputGone() const { return gone_; }
 
   // The cell of the last pc::kClick decoded (1-based); 0 before any.
   int ClickRow() const { return clickRow_; }
   int ClickColumn() const { return clickColumn_; }
 
-  // Decodes a recorded sequence of events, a None event standing for a pause
-  // in the input; the keys in order.
-  std::vector<PcKey> DecodeAll(std::span<const InputEvent> events);
+  // Decodes recorded input: each piece arrives as one read, an empty piece
+  // stands for a pause longer than any wait. The keys in order.
+  std::vector<PcKey> DecodeAll(std::span<const std::string> pieces);
 
  private:
-  InputEvent Read(InputSource& source, bool wait);
-  PcKey DecodeEvent(const InputEvent& event, InputSource& source);
-  PcKey DecodeEscape(InputSource& source);
-  PcKey DecodeSequence(InputSource& source, char32_t introducer);
-  PcKey DecodeX10Mouse(InputSource& source);
+  // An escape sequence being dropped, kept from one Decode to the next.
+  struct PendingSequence {
+    bool active = false;
+    bool csi = false;      // introduced by '[' (else by 'O')
+    bool first = true;     // no byte after the introducer yet
+    int x10Bytes = 0;      // bytes of an X10 mouse report still to come
+    std::string parameters;  // as many as a mouse report needs
+    int x10Values[3] = {0, 0, 0};
+  };
+  enum class More : uint8_t { Arrived, None, Stop };
+  struct Character;
+  struct Match {
+    size_t length = 0;  // of the longest known sequence found, 0 for none
+    PcKey key = 0;
+    bool longer = false;  // the bytes may still become a longer one
+  };
+
+  // Reads more bytes waiting at most timeoutMs; Stop when a signal ended
+  // the wait or the input is gone.
+  More ReadMore(TerminalBytes& source, int timeoutMs);
+  std::string_view Unread() const;
+  Character CharacterAt(TerminalBytes& source, size_t offset);
+  Match MatchSequence() const;
+  PcKey DecodeEscape(TerminalBytes& source, bool& stop);
+  PcKey DecodeCharacter(TerminalBytes& source, bool& stop);
+  // Consumes sequence bytes as they come; the key of a mouse report, or 0.
+  PcKey ContinueSequence(TerminalBytes& source, bool wait, bool& stop);
+  PcKey SequenceByte(uint8_t byte, bool& ended);
   PcKey MouseKey(int button, int column, int row, bool pressed);
 
-  std::map<int, PcKey> bindings_;
+  std::vector<KeySequence> sequences_;
+  int escapeDelayMs_;
+  std::string buffer_;  // read, not yet decoded from next_
+  size_t next_ = 0;
+  PendingSequence pending_;
+  bool gone_ = false;
   int clickRow_ = 0;
   int clickColumn_ = 0;
-  std::optional<InputEvent> pushedBack_;  // read ahead after an Esc, decoded next
 };
 
 }  // namespace tamrix

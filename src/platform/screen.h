@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,13 @@ struct Cell {
 struct SavedArea {
   ScreenRect rect;
   std::vector<Cell> cells;
+};
+
+// An area scrolled since the last ClearDirty, and by how many lines (up
+// when positive, down when negative).
+struct ScrolledArea {
+  ScreenRect rect;
+  int lines = 0;
 };
 
 class Screen {
@@ -67,6 +75,8 @@ class Screen {
 
   // Absolute, 1-based; only for cells inside the grid.
   const Cell& At(int row, int col) const;
+  // The Columns() cells of an absolute row inside the grid, left to right.
+  const Cell* RowCells(int row) const { return &cells_[static_cast<size_t>((row - 1) * columns_)]; }
   // The characters of one absolute row as UTF-8 glyphs (tests, reports).
   std::string RowText(int row) const;
 
@@ -75,6 +85,9 @@ class Screen {
     return row >= 1 && row <= rows_ && dirty_[static_cast<size_t>(row - 1)];
   }
   void ClearDirty();
+  // The area scrolled since the last ClearDirty, when one area was (any
+  // number of times; the lines are the sum), nullopt when none or several.
+  std::optional<ScrolledArea> Scrolled() const;
   // Number of cell writes ever made (for benchmarks of redraw cost).
   uint64_t CellWrites() const { return cellWrites_; }
 
@@ -82,6 +95,7 @@ class Screen {
   // Calls f(cell) for count cells of an absolute row from absCol, stopping at the edge.
   template <typename F>
   void ForRun(int absRow, int absCol, int count, F f);
+  void NoteScroll(ScreenRect rect, int lines);
   int AbsRow(int row) const { return window_.top + row - 1; }
   int AbsCol(int col) const { return window_.left + col - 1; }
 
@@ -89,6 +103,8 @@ class Screen {
   int rows_;
   std::vector<Cell> cells_;
   std::vector<bool> dirty_;
+  std::optional<ScrolledArea> scrolled_;
+  bool scrolledSeveral_ = false;
   ScreenRect window_;
   int cursorRow_ = 1;
   int cursorCol_ = 1;

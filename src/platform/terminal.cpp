@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,39 +13,26 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/colour_map.h"
-#include "platform/cp866.h"
+#include "platform/frame_encoder.h"
+#include "platform/key_sequences.h"
 #include "platform/system_services.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/terminfo_string.h"
 
 // Last: it defines macros named like terminfo capabilities (lines, columns).
 #include <term.h>
 
 namespace tamrix {
-
-static_assert(curses_key::kDown == KEY_DOWN && curses_key::kUp == KEY_UP);
-static_assert(curses_key::kLeft == KEY_LEFT && curses_key::kRight == KEY_RIGHT);
-static_assert(curses_key::kHome == KEY_HOME && curses_key::kEnd == KEY_END);
-static_assert(curses_key::kBackspace == KEY_BACKSPACE && curses_key::kF0 == KEY_F0);
-static_assert(curses_key::kDelete == KEY_DC && curses_key::kEnter == KEY_ENTER);
-static_assert(curses_key::kNextPage == KEY_NPAGE && curses_key::kPrevPage == KEY_PPAGE);
-static_assert(curses_key::kA1 == KEY_A1 && curses_key::kA3 == KEY_A3);
-static_assert(curses_key::kC1 == KEY_C1 && curses_key::kC3 == KEY_C3);
-static_assert(curses_key::kBackTab == KEY_BTAB && curses_key::kResize == KEY_RESIZE);
-static_assert(curses_key::kFind == KEY_FIND && curses_key::kSelect == KEY_SELECT);
-
 namespace {
 
 constexpr auto kPresentInterval = std::chrono::milliseconds(50);
 constexpr int kEscapeDelayMs = 25;  // long enough for a sequence to arrive whole
-constexpr int kMaxSize = 255;       // rectangles hold bytes
 constexpr uint8_t kCtrlZ = 26;      // a key in raw mode: the program suspends itself
 
 // Button presses and wheel notches, reported in SGR form where the terminal
@@ -69,10 +57,10 @@ std::vector<int> FatalSignals() {
 }
 
 // The user's locale for the two things that depend on it here: the
-// character set (wide characters, conversions, curses) and the language of
-// system error messages. All categories at once would read a dozen more
-// locale files, for nothing. As with LC_ALL, a character set that cannot
-// be had leaves both as they are.
+// character set (typed text, the glyphs sent) and the language of system
+// error messages. All categories at once would read a dozen more locale
+// files, for nothing. As with LC_ALL, a character set that cannot be had
+// leaves both as they are.
 void UseUserLocale() {
   if (std::setlocale(LC_CTYPE, "") != nullptr) std::setlocale(LC_MESSAGES, "");
 }
@@ -90,9 +78,11 @@ struct SignalRestore {
   // clear: nothing of the program's screen stays in view.
   std::array<char, 128> blank{};
   size_t blankLength = 0;
+  int wakeFd = -1;  // written to when a signal needs the waiting read to end
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t stopRequested = 0;  // SIGTSTP came from outside
   volatile sig_atomic_t continued = 0;      // SIGCONT: the terminal may have been used meanwhile
+  volatile sig_atomic_t resized = 0;        // SIGWINCH
 
   std::string_view Leave() const { return {leave.data(), leaveLength}; }
   std::string_view Blank() const { return {blank.data(), blankLength}; }
@@ -110,18 +100,43 @@ void RestoreAndReraise(int sig) {
   raise(sig);  // delivered with the default action once the handler returns
 }
 
-// Stopping and continuing are left to the next key read, which the signal
-// wakes; curses is not safe to use in a handler.
-void NoteStop(int) { signalRestore.stopRequested = 1; }
-void NoteContinue(int) { signalRestore.continued = 1; }
+// Stopping, continuing and resizing are left to the next key read, which
+// the wake-up ends; the handlers only note the signal.
+void WakeReader() {
+  const int saved = errno;
+  if (signalRestore.wakeFd >= 0) (void)!write(signalRestore.wakeFd, "", 1);
+  errno = saved;
+}
+void NoteStop(int) {
+  signalRestore.stopRequested = 1;
+  WakeReader();
+}
+void NoteContinue(int) {
+  signalRestore.continued = 1;
+  WakeReader();
+}
+void NoteResize(int) {
+  signalRestore.resized = 1;
+  WakeReader();
+}
 
 // What tigetstr returns for a name that is not a string capability.
 char* const kAbsentCapability = reinterpret_cast<char*>(static_cast<intptr_t>(-1));
 
-bool HasCapability(const char* name) {
+// The capability of the terminal's entry, nullptr when it has none.
+const char* Capability(const char* name) {
   const char* value = tigetstr(name);
-  return value != nullptr && value != kAbsentCapability && *value != '\0';
+  return value == nullptr || value == kAbsentCapability || *value == '\0' ? nullptr : value;
 }
+
+std::string CapabilityText(const char* name) {
+  const char* value = Capability(name);
+  return value == nullptr ? std::string() : WithoutPadding(value);
+}
+
+TerminfoString CapabilityString(const char* name) { return TerminfoString(CapabilityText(name)); }
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
 
 // Appends bytes to a fixed buffer, as far as it has room.
 template <size_t N>
@@ -131,167 +146,137 @@ void Append(std::array<char, N>& buffer, size_t& length, std::string_view text) 
   }
 }
 
-// Appends a terminfo string without its padding ("$<5>"): the bytes the
-// handler writes out itself.
-template <size_t N>
-void AppendCapability(std::array<char, N>& buffer, size_t& length, const char* name) {
-  if (!HasCapability(name)) return;
-  const std::string_view text(tigetstr(name));
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
-      const size_t close = text.find('>', i);
-      if (close != std::string_view::npos) {
-        i = close;
-        continue;
-      }
-    }
-    Append(buffer, length, text.substr(i, 1));
-  }
+TerminalStrings LoadStrings() {
+  TerminalStrings s;
+  s.cup = CapabilityString("cup");
+  s.clear = CapabilityText("clear");
+  s.hpa = CapabilityString("hpa");
+  s.vpa = CapabilityString("vpa");
+  s.cuf = CapabilityString("cuf");
+  s.cr = CapabilityText("cr");
+  s.cud1 = CapabilityText("cud1");
+  s.csr = CapabilityString("csr");
+  s.ind = CapabilityText("ind");
+  s.indn = CapabilityString("indn");
+  s.ri = CapabilityText("ri");
+  s.rin = CapabilityString("rin");
+  s.sgr0 = CapabilityText("sgr0");
+  s.bold = CapabilityText("bold");
+  s.blink = CapabilityText("blink");
+  s.reverse = CapabilityText("rev");
+  s.setaf = CapabilityString("setaf");
+  s.setab = CapabilityString("setab");
+  s.smacs = CapabilityText("smacs");
+  s.rmacs = CapabilityText("rmacs");
+  s.civis = CapabilityText("civis");
+  s.cnorm = CapabilityText("cnorm");
+  s.smam = CapabilityText("smam");
+  s.rmam = CapabilityText("rmam");
+  s.autoMargin = Flag("am");
+  s.newlineGlitch = Flag("xenl");
+  s.moveInStandout = Flag("msgr");
+  return s;
 }
 
-// A waiting read that failed: the input is gone when the terminal hung up.
-bool InputGone(int fd) {
-  pollfd check{fd, POLLIN, 0};
-  return poll(&check, 1, 0) == 1 && (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+ColourDepth TerminalColourDepth() {
+  if (ColoursRefused(std::getenv("NO_COLOR"))) return ColourDepth::Mono;
+  if (Capability("setaf") == nullptr || Capability("setab") == nullptr) return ColourDepth::Mono;
+  return ChooseColourDepth(tigetnum("colors"), tigetnum("pairs"));
 }
 
-// Capabilities of newer terminfo entries, with codes assigned at run time.
-struct NamedKey {
-  const char* capability;
-  PcKey key;
-};
-constexpr std::array<NamedKey, 5> kNamedKeys = {{{"kLFT5", pc::kCtrlLeft},
-                                                 {"kRIT5", pc::kCtrlRight},
-                                                 {"kHOM5", pc::kCtrlHome},
-                                                 {"kEND5", pc::kCtrlEnd},
-                                                 {"kcbt2", pc::kShiftTab}}};  // TERM=linux
-
-// Sequences that terminals send but their terminfo entry may lack.
-struct FallbackKey {
-  const char* sequence;
-  PcKey key;
-};
-// clang-format off
-constexpr std::array<FallbackKey, 40> kFallbackKeys = {{
-    // xterm family; screen's entry lacks them
-    {"\033[1;5D", pc::kCtrlLeft}, {"\033[1;5C", pc::kCtrlRight},
-    {"\033[1;5H", pc::kCtrlHome}, {"\033[1;5F", pc::kCtrlEnd},
-    // older xterm
-    {"\033O5D", pc::kCtrlLeft},   {"\033O5C", pc::kCtrlRight},
-    // rxvt
-    {"\033Od", pc::kCtrlLeft},    {"\033Oc", pc::kCtrlRight},
-    {"\033[7^", pc::kCtrlHome},   {"\033[8^", pc::kCtrlEnd},
-    {"\033[7~", pc::kHome},       {"\033[8~", pc::kEnd},
-    // tmux and screen, when TERM says xterm
-    {"\033[1~", pc::kHome},       {"\033[4~", pc::kEnd},
-    {"\033[H", pc::kHome},        {"\033[F", pc::kEnd},
-    {"\033OH", pc::kHome},        {"\033OF", pc::kEnd},
-    // cursor keys in either cursor-key mode
-    {"\033[A", pc::kUp},          {"\033[B", pc::kDown},
-    {"\033[C", pc::kRight},       {"\033[D", pc::kLeft},
-    {"\033OA", pc::kUp},          {"\033OB", pc::kDown},
-    {"\033OC", pc::kRight},       {"\033OD", pc::kLeft},
-    // keypad 7, 9, 1, 3 and Enter in keypad mode, as xterm's entry has them
-    {"\033Ow", pc::kHome},        {"\033Oy", pc::kPgUp},
-    {"\033Oq", pc::kEnd},         {"\033Os", pc::kPgDn},
-    {"\033OM", pc::kEnter},
-    {"\033[5~", pc::kPgUp},       {"\033[6~", pc::kPgDn},
-    {"\033[3~", pc::kDelete},     {"\033[Z", pc::kShiftTab},
-    {"\033OP", pc::kF1},          {"\033[11~", pc::kF1},  // rxvt, PuTTY
-    {"\033[[A", pc::kF1},                                // Linux console
-    {"\033[17~", pc::kF6},        {"\033[18~", pc::kF7},
-}};
-// clang-format on
-constexpr int kFirstFallbackCode = 0x7000;  // far above the codes curses assigns itself
-
-void DefineKeys(KeyDecoder& decoder) {
-  for (const NamedKey& named : kNamedKeys) {
-    const char* sequence = tigetstr(named.capability);
-    if (sequence == nullptr || sequence == kAbsentCapability) continue;
-    const int code = key_defined(sequence);
-    if (code > 0) decoder.Bind(code, named.key);
-  }
-  int code = kFirstFallbackCode;
-  for (const FallbackKey& fallback : kFallbackKeys) {
-    const int known = key_defined(fallback.sequence);
-    if (known == 0 && define_key(fallback.sequence, code) == OK) decoder.Bind(code, fallback.key);
-    if (known > 0 && !decoder.IsBound(known)) decoder.Bind(known, fallback.key);
-    ++code;
-  }
+int EscapeDelay() {
+  const char* value = std::getenv("ESCDELAY");
+  return value != nullptr ? std::max(0, std::atoi(value)) : kEscapeDelayMs;
 }
 
-bool EncodableInLocale(char32_t ch) {
-  std::array<char, MB_LEN_MAX> buffer{};
-  std::mbstate_t state{};
-  return std::wcrtomb(buffer.data(), static_cast<wchar_t>(ch), &state) != static_cast<size_t>(-1);
+// A positive number from the environment, 0 when it is not set to one.
+int EnvironmentSize(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::max(0, std::atoi(value)) : 0;
 }
 
-// Reads curses events, waiting or not, and notes when the input is gone.
-class CursesSource : public InputSource {
+// The size to draw in: LINES and COLUMNS when set, else the terminal's own,
+// else its entry's.
+void TerminalSize(int fd, int& width, int& height) {
+  winsize size{};
+  const bool known = ioctl(fd, TIOCGWINSZ, &size) == 0;
+  width = EnvironmentSize("COLUMNS");
+  height = EnvironmentSize("LINES");
+  if (width == 0) width = known && size.ws_col > 0 ? size.ws_col : tigetnum("cols");
+  if (height == 0) height = known && size.ws_row > 0 ? size.ws_row : tigetnum("lines");
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+}
+
+// The terminal's bytes, and the wake-up of the signal handlers that must
+// end a waiting read.
+class TerminalInput : public TerminalBytes {
  public:
-  int fd = -1;  // of the terminal's input
-  InputEvent Next(bool wait) override {
-    if (wait != waiting_) {
-      timeout(wait ? -1 : 0);
-      waiting_ = wait;
-    }
-    wint_t ch = 0;
-    errno = 0;
-    const int result = get_wch(&ch);
-    if (result == KEY_CODE_YES) return InputEvent::Key(static_cast<int>(ch));
-    if (result == OK) return InputEvent::Char(static_cast<char32_t>(ch));
-    // A signal (a stop, a resize) also ends a waiting read without a key.
-    if (wait && InputGone(fd)) lost = true;
-    return {};
-  }
-  bool lost = false;
+  int fd = -1;
+  int wakeFd = -1;
 
- private:
-  bool waiting_ = true;
+  Status Read(std::string& buffer, int timeoutMs) override {
+    std::array<pollfd, 2> ready = {{{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}}};
+    const int n = poll(ready.data(), ready.size(), timeoutMs);
+    if (n < 0) return errno == EINTR || errno == ENOMEM ? Status::Interrupted : Status::Gone;
+    if (n == 0) return Status::Timeout;
+    if (ready[1].revents != 0) {
+      char drained[64];
+      while (read(wakeFd, drained, sizeof drained) > 0) {
+      }
+      return Status::Interrupted;
+    }
+    // Readable, or hung up: then the read gives 0 or EIO.
+    char chunk[4096];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got > 0) {
+      buffer.append(chunk, static_cast<size_t>(got));
+      return Status::Data;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Status::Interrupted;
+    return Status::Gone;
+  }
 };
 
 }  // namespace
 
-// The curses session and the tables for drawing cells on it.
+// The terminal's descriptors and modes, and what draws on it.
 struct Terminal::Session {
   ~Session() {
-    if (tty != nullptr) fclose(tty);
+    if (ownFd && fd >= 0) close(fd);
+    for (const int end : wake) {
+      if (end >= 0) close(end);
+    }
+    if (cur_term != nullptr) del_curterm(cur_term);
   }
 
-  SCREEN* screen = nullptr;
-  FILE* output = nullptr;
-  FILE* input = nullptr;
-  FILE* tty = nullptr;  // /dev/tty, when opened here
-  int fd = -1;          // of output
-  bool cursorShown = false;
+  int fd = -1;         // the terminal, for writing
+  int inputFd = -1;    // and for reading
+  bool ownFd = false;  // /dev/tty, opened here
+  termios programModes{};
   bool mouse = false;        // the terminal reports the mouse and was asked to
   bool suspendable = false;  // SIGTSTP was not ignored: a job shell can resume us
-  std::array<wchar_t, 256> glyph{};
-  std::array<attr_t, 256> glyphAttrs{};  // A_ALTCHARSET for line-drawing fallbacks
-  std::array<attr_t, 256> styleAttrs{};  // bold, blink, reverse per PC attribute
-  std::array<short, 256> stylePair{};
-  std::vector<cchar_t> row;
+  std::array<int, 2> wake = {-1, -1};
+  std::string enter;  // the program's modes: alternate screen, keypad, line drawing
   std::vector<std::pair<int, struct sigaction>> previousActions;
-  CursesSource source;
+  std::unique_ptr<FrameEncoder> encoder;
+  std::vector<KeySequence> keys;
+  TerminalInput input;
+  std::string frame;
 
   // Finds the terminal and saves its modes; false with a reason if there is none.
   bool OpenTerminal(std::string& reason);
-  // Refuses a TERM that curses does not know, one that cannot move the
-  // cursor or clear the screen, and a size refuseSize gives a reason for.
+  // Reads the terminal's entry. Refuses a TERM that has none, one that
+  // cannot move the cursor or clear the screen, and a size refuseSize
+  // gives a reason for.
   bool CheckTerminal(const char* term, const SizeCheck& refuseSize, std::string& reason);
-  // Guards the signals and starts curses in raw mode.
-  bool StartCurses(const char* term, std::string& reason);
-  void PrepareRestoreBytes();
+  // Guards the signals and sets the program's modes.
+  bool StartSession(std::string& reason);
+  void PrepareModes();
   void InstallSignalHandlers();
   void RemoveSignalHandlers();
-  void SetUpColours();
-  void SetUpGlyphs(bool utf8);
-  // Until curses has been through one endwin and refresh, it writes out
-  // every cursor move at once: a frame took one write a row. One round on
-  // the still empty screen makes every later frame one write. It comes
-  // before the colours are started, whose reset (a palette reset on the
-  // Linux console) curses would send on the way back.
-  void WriteWholeFrames();
+  void EnterProgramModes();
+  void LeaveProgramModes();
 };
 
 // Signals ignored at start stay ignored (nohup, a shell without job
@@ -309,9 +294,9 @@ void Terminal::Session::InstallSignalHandlers() {
     return true;
   };
   for (const int sig : FatalSignals()) install(sig, RestoreAndReraise);
-  // Without SA_RESTART: a stop or continue from outside wakes a waiting read.
   suspendable = install(SIGTSTP, NoteStop);
   install(SIGCONT, NoteContinue);
+  install(SIGWINCH, NoteResize);
 }
 
 void Terminal::Session::RemoveSignalHandlers() {
@@ -319,63 +304,14 @@ void Terminal::Session::RemoveSignalHandlers() {
   previousActions.clear();
 }
 
-void Terminal::Session::SetUpColours() {
-  ColourDepth depth = ColourDepth::Mono;
-  if (!ColoursRefused(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK) {
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0: grey on black, not the user's
-    depth = ChooseColourDepth(COLORS, COLOR_PAIRS);
-  }
-  for (const ColourPair& pair : ColourPairs(depth)) {
-    init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
-              static_cast<short>(pair.background));
-  }
-  for (int attr = 0; attr < 256; ++attr) {
-    const CellStyle style = StyleOf(static_cast<uint8_t>(attr), depth);
-    styleAttrs[attr] = (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
-                       (style.reverse ? A_REVERSE : A_NORMAL);
-    stylePair[attr] = static_cast<short>(style.pair);
-  }
-}
-
-void Terminal::Session::WriteWholeFrames() {
-  endwin();
-  refresh();
-  keypad(stdscr, FALSE);
-  keypad(stdscr, TRUE);  // curses does not send the keypad mode again itself
-}
-
-// Glyphs the locale cannot encode would come out blank or as raw bytes; they
-// are shown as VT100 line drawing or ASCII instead.
-void Terminal::Session::SetUpGlyphs(bool utf8) {
-  for (int byte = 0; byte < 256; ++byte) {
-    const char32_t unicode = Cp866Glyph(static_cast<uint8_t>(byte));
-    glyphAttrs[byte] = A_NORMAL;
-    if (utf8 || EncodableInLocale(unicode)) {
-      glyph[byte] = static_cast<wchar_t>(unicode);
-      continue;
-    }
-    const NarrowGlyph narrow = Cp866NarrowGlyph(static_cast<uint8_t>(byte));
-    glyph[byte] = static_cast<unsigned char>(narrow.ch);
-    if (!narrow.lineDrawing) continue;
-    const chtype acs = NCURSES_ACS(static_cast<unsigned char>(narrow.ch));
-    if ((acs & A_CHARTEXT) == 0) continue;
-    glyph[byte] =
-        static_cast<wchar_t>(acs & A_CHARTEXT);  // the terminal's own fallback if it has no ACS
-    glyphAttrs[byte] = acs & A_ATTRIBUTES;
-  }
-}
-
 bool Terminal::Session::OpenTerminal(std::string& reason) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    output = stdout;
-    input = stdin;
+    fd = STDOUT_FILENO;
+    inputFd = STDIN_FILENO;
   } else {  // redirected: talk to the controlling terminal itself
-    const int ttyFd = open("/dev/tty", O_RDWR | O_CLOEXEC);
-    tty = ttyFd < 0 ? nullptr : fdopen(ttyFd, "r+");
-    if (tty == nullptr && ttyFd >= 0) close(ttyFd);
-    output = input = tty;
+    fd = inputFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ownFd = fd >= 0;
   }
-  fd = output != nullptr ? fileno(output) : -1;
   if (fd < 0 || tcgetattr(fd, &signalRestore.saved) != 0) {
     reason = "not a terminal";
     return false;
@@ -385,8 +321,6 @@ bool Terminal::Session::OpenTerminal(std::string& reason) {
 
 bool Terminal::Session::CheckTerminal(const char* term, const SizeCheck& refuseSize,
                                       std::string& reason) {
-  // newterm makes this check too, but leaks memory when it fails, and it
-  // already writes to the terminal.
   const std::string unusable =
       std::string("terminal type '") + term + "' cannot move the cursor or clear the screen";
   int setupError = 0;
@@ -395,60 +329,75 @@ bool Terminal::Session::CheckTerminal(const char* term, const SizeCheck& refuseS
     reason = setupError == 1 ? unusable : std::string("unknown terminal type '") + term + "'";
     return false;
   }
-  if (!HasCapability("cup") || !HasCapability("clear")) {
+  if (Capability("cup") == nullptr || Capability("clear") == nullptr) {
     reason = unusable;
   } else if (refuseSize) {
-    // The size curses will draw in: the terminal's, or LINES and COLUMNS.
-    reason = refuseSize(std::clamp(tigetnum("cols"), 1, kMaxSize),
-                        std::clamp(tigetnum("lines"), 1, kMaxSize));
+    int width = 0;
+    int height = 0;
+    TerminalSize(fd, width, height);
+    reason = refuseSize(width, height);
   }
-  del_curterm(cur_term);
   return reason.empty();
 }
 
-void Terminal::Session::PrepareRestoreBytes() {
+// Raw input without echo (Ctrl-C and Ctrl-Z are keys, Enter is 13), eight
+// bits, and output as it is written (the frames need no translation, and
+// the kernel copies them faster without).
+void Terminal::Session::PrepareModes() {
+  programModes = signalRestore.saved;
+  programModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  programModes.c_iflag &=
+      ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR | ISTRIP);
+  programModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  programModes.c_cflag = (programModes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  programModes.c_cc[VMIN] = 1;
+  programModes.c_cc[VTIME] = 0;
+
+  mouse = Capability("kmous") != nullptr;
+  enter = CapabilityText("smcup") + CapabilityText("smkx") + CapabilityText("enacs");
+  if (mouse) enter += kMouseOn;
+
   SignalRestore& r = signalRestore;
   r.leaveLength = 0;
   r.blankLength = 0;
-  AppendCapability(r.leave, r.leaveLength, "sgr0");
+  Append(r.leave, r.leaveLength, CapabilityText("sgr0"));
   if (mouse) Append(r.leave, r.leaveLength, kMouseOff);
   for (const char* capability : {"cnorm", "rmkx", "rmcup"}) {
-    AppendCapability(r.leave, r.leaveLength, capability);
+    Append(r.leave, r.leaveLength, CapabilityText(capability));
   }
-  AppendCapability(r.blank, r.blankLength, "clear");
+  Append(r.blank, r.blankLength, CapabilityText("clear"));
 }
 
-bool Terminal::Session::StartCurses(const char* term, std::string& reason) {
-  signalRestore.fd = fd;
-  signalRestore.leaveLength = 0;
-  signalRestore.blankLength = 0;
-  signalRestore.stopRequested = 0;
-  signalRestore.continued = 0;
-  signalRestore.armed = 1;
-  InstallSignalHandlers();  // before newterm, so that curses leaves these signals alone
-  screen = newterm(nullptr, output, input);
-  if (screen == nullptr) {
-    signalRestore.armed = 0;
-    RemoveSignalHandlers();
-    reason = std::string("cannot start curses on '") + term + "'";
+void Terminal::Session::EnterProgramModes() {
+  tcsetattr(fd, TCSADRAIN, &programModes);
+  WriteAll(fd, enter);
+}
+
+void Terminal::Session::LeaveProgramModes() {
+  WriteAll(fd, signalRestore.Leave());
+  tcsetattr(fd, TCSADRAIN, &signalRestore.saved);
+}
+
+bool Terminal::Session::StartSession(std::string& reason) {
+  if (pipe2(wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+    reason = "cannot start the terminal session";
     return false;
   }
-  set_term(screen);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-  raw();  // Ctrl-C and Ctrl-Z are keys
-  noecho();
-  nonl();  // Enter is 13
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
-  keyok(KEY_MOUSE, FALSE);  // mouse reports arrive as text, for the key decoder
-  meta(stdscr, TRUE);
-  typeahead(-1);  // finish every refresh even while keys are waiting
-  curs_set(0);
-  leaveok(stdscr, TRUE);
-  mouse = HasCapability("kmous");
-  PrepareRestoreBytes();
-  if (mouse) WriteAll(fd, kMouseOn);
-  source.fd = fileno(input);
+  PrepareModes();
+  signalRestore.fd = fd;
+  signalRestore.wakeFd = wake[1];
+  signalRestore.stopRequested = 0;
+  signalRestore.continued = 0;
+  signalRestore.resized = 0;
+  signalRestore.armed = 1;
+  InstallSignalHandlers();
+  EnterProgramModes();
+  input.fd = inputFd;
+  input.wakeFd = wake[0];
+  keys = TerminalKeySequences(Capability);
+  const std::string acsc = Capability("smacs") != nullptr ? CapabilityText("acsc") : "";
+  encoder = std::make_unique<FrameEncoder>(LoadStrings(), TerminalColourDepth(),
+                                           TerminalGlyphs(acsc));
   return true;
 }
 
@@ -460,89 +409,54 @@ Result<std::unique_ptr<Terminal>> Terminal::Start(Screen& screen, const SizeChec
   std::string reason;
   if (!session->OpenTerminal(reason)) return Error{reason};
   UseUserLocale();
-  if (!session->CheckTerminal(term, refuseSize, reason) || !session->StartCurses(term, reason)) {
+  if (!session->CheckTerminal(term, refuseSize, reason) || !session->StartSession(reason)) {
     return Error{reason};
   }
   signalRestore.inUse = true;
-  session->WriteWholeFrames();
-  session->SetUpColours();
-  session->SetUpGlyphs(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
   return std::unique_ptr<Terminal>(new Terminal(screen, std::move(session)));
 }
 
 Terminal::Terminal(Screen& screen, std::unique_ptr<Session> session)
-    : screen_(screen), session_(std::move(session)) {
-  DefineKeys(decoder_);
-  columns_ = std::clamp(COLS, 1, kMaxSize);
-  rows_ = std::clamp(LINES, 1, kMaxSize);
+    : screen_(screen),
+      session_(std::move(session)),
+      decoder_(std::move(session_->keys), EscapeDelay()) {
+  TerminalSize(session_->fd, columns_, rows_);
+  session_->encoder->Reset(columns_, rows_);
   screen_.Resize(columns_, rows_);
 }
 
 Terminal::~Terminal() {
-  if (session_->mouse) WriteAll(session_->fd, kMouseOff);
-  endwin();
-  WriteAll(signalRestore.fd, signalRestore.Blank());
-  delscreen(session_->screen);
+  session_->LeaveProgramModes();
+  WriteAll(session_->fd, signalRestore.Blank());
   signalRestore.armed = 0;
   session_->RemoveSignalHandlers();
+  signalRestore.wakeFd = -1;
   signalRestore.inUse = false;
 }
 
 void Terminal::Present() {
-  if (repaintAll_) clear();
-  const int rows = std::min(screen_.Rows(), LINES);
-  for (int row = 1; row <= rows; ++row) {
-    if (repaintAll_ || screen_.RowDirty(row)) PresentRow(row);
-  }
+  std::string& frame = session_->frame;
+  frame.clear();
+  session_->encoder->Encode(screen_, frame);
   screen_.ClearDirty();
-  repaintAll_ = false;
-  PlaceCursor();
-  refresh();
+  if (!frame.empty()) WriteAll(session_->fd, frame);
   lastPresent_ = std::chrono::steady_clock::now();
 }
 
-void Terminal::PresentRow(int row) {
-  const int width = std::min(screen_.Columns(), COLS);
-  if (width <= 0) return;
-  Session& s = *session_;
-  s.row.resize(static_cast<size_t>(width));
-  for (int col = 1; col <= width; ++col) {
-    const Cell& cell = screen_.At(row, col);
-    const wchar_t text[2] = {s.glyph[cell.ch], L'\0'};
-    setcchar(&s.row[static_cast<size_t>(col - 1)], text,
-             s.glyphAttrs[cell.ch] | s.styleAttrs[cell.attr], s.stylePair[cell.attr], nullptr);
-  }
-  mvadd_wchnstr(row - 1, 0, s.row.data(), width);  // draws the bottom-right cell too
-}
-
-void Terminal::PlaceCursor() {
-  const int row = screen_.CursorRow();
-  const int col = screen_.CursorColumn();
-  const bool show = screen_.CursorVisible() && row <= LINES && col <= COLS;
-  if (show) move(row - 1, col - 1);
-  leaveok(stdscr, show ? FALSE : TRUE);
-  if (show != session_->cursorShown) {
-    curs_set(show ? 1 : 0);
-    session_->cursorShown = show;
-  }
-}
-
 PcKey Terminal::Poll(bool wait) {
-  CursesSource& source = session_->source;
   for (;;) {
     if (signalRestore.stopRequested) Suspend();
-    if (signalRestore.continued) Resume(false);
+    if (signalRestore.continued) Resume();
+    if (signalRestore.resized) {
+      RecordResize();
+      if (wait) Present();
+    }
     if (resizeKeyEnabled_ && resizeKeyOwed_) {
       resizeKeyOwed_ = false;
       return pc::kResize;
     }
     if (inputLost_) return LostInputKey();
-    const PcKey key = decoder_.Decode(source, wait);
-    if (key == pc::kResize) {
-      RecordResize();
-      if (wait) Present();
-      continue;
-    }
+    const PcKey key = decoder_.Decode(session_->input, wait);
     if (key == kCtrlZ) {
       Suspend();
       continue;
@@ -552,8 +466,12 @@ PcKey Terminal::Poll(bool wait) {
       if (key == pc::kClick) SetClickCell(decoder_.ClickRow(), decoder_.ClickColumn());
       return key;
     }
-    if (key != 0 || !wait) return key;
-    inputLost_ = source.lost;
+    if (key != 0) return key;
+    if (decoder_.InputGone()) {
+      inputLost_ = true;
+      continue;
+    }
+    if (!wait) return 0;
   }
 }
 
@@ -564,8 +482,7 @@ PcKey Terminal::LostInputKey() { return lostReads_++ % 2 == 0 ? pc::kEsc : pc::k
 void Terminal::Suspend() {
   signalRestore.stopRequested = 0;
   if (!session_->suspendable) return;
-  if (session_->mouse) WriteAll(session_->fd, kMouseOff);
-  endwin();
+  session_->LeaveProgramModes();
   // Stop the whole job, as the terminal does on Ctrl-Z in cooked mode, so
   // that a shell waiting for a wrapper around the program gets control too.
   struct sigaction stop {};
@@ -574,25 +491,22 @@ void Terminal::Suspend() {
   sigaction(SIGTSTP, &stop, &previous);
   kill(0, SIGTSTP);
   sigaction(SIGTSTP, &previous, nullptr);
-  Resume(true);
+  Resume();
 }
 
-void Terminal::Resume(bool afterEndwin) {
+void Terminal::Resume() {
   signalRestore.continued = 0;
-  if (!afterEndwin) reset_prog_mode();  // stopped from outside: the modes may have been changed
-  repaintAll_ = true;
-  Present();  // after endwin, the refresh brings back the program's modes and screen
-  keypad(stdscr, FALSE);
-  keypad(stdscr, TRUE);  // curses does not send the keypad mode again itself
-  if (session_->mouse) WriteAll(session_->fd, kMouseOn);
+  session_->EnterProgramModes();  // the modes may have been changed meanwhile
+  session_->encoder->Reset(columns_, rows_);
+  Present();
 }
 
 void Terminal::RecordResize() {
-  columns_ = std::clamp(COLS, 1, kMaxSize);
-  rows_ = std::clamp(LINES, 1, kMaxSize);
+  signalRestore.resized = 0;
+  TerminalSize(session_->fd, columns_, rows_);
+  session_->encoder->Reset(columns_, rows_);
   resizePending_ = true;
   resizeKeyOwed_ = true;
-  repaintAll_ = true;
 }
 
 bool Terminal::TakeResize(int& newColumns, int& newRows) {

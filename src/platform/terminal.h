@@ -1,5 +1,6 @@
-// The real terminal: a curses (ncursesw) session that shows a Screen and
-// reads PC keys from the user's keyboard.
+// The real terminal: a session on the controlling terminal, described by
+// its terminfo entry, that shows a Screen and reads PC keys from the user's
+// keyboard.
 //
 // Use:
 //   auto started = Terminal::Start(screen);  // screen resized to the terminal
@@ -9,8 +10,9 @@
 //   terminal.reset();  // the terminal is as it was before Start
 //
 // Every byte of the screen is shown as its CP866 glyph (never sent raw), in
-// the colours of its attribute. The screen is presented before every blocking
-// key read, and at most every 50 ms when KeyWaiting is asked, so that a long
+// the colours of its attribute; only what changed since the last frame is
+// sent, in one write. The screen is presented before every blocking key
+// read, and at most every 50 ms when KeyWaiting is asked, so that a long
 // pass that polls the keyboard still shows its progress. While no key is
 // waiting, KeyWaiting reads the terminal at most every 4 ms (right away
 // after a blocking read), so a pass may ask as often as it likes.
@@ -25,7 +27,7 @@
 // read or polled: the terminal gets back its modes and the shell its
 // screen; on continuing, the modes are set again and the screen is drawn
 // again as it was. When the terminal's input is gone for good (the terminal
-// hung up), every read gives Esc and Alt-X in turn.
+// hung up), every read, waiting or not, gives Esc and Alt-X in turn.
 //
 // At most one Terminal exists at a time: on every signal whose default
 // action ends the process (and that was not ignored at start) it restores
@@ -50,12 +52,12 @@ namespace tamrix {
 class Terminal : public Keyboard {
  public:
   // Gives a one-line reason to refuse a terminal of that many columns and
-  // rows (each cut to 255), or an empty string to accept it.
+  // rows, or an empty string to accept it.
   using SizeCheck = std::function<std::string(int columns, int rows)>;
 
   // Starts the session on the controlling terminal (standard input and
   // output, or /dev/tty when they are not a terminal) and resizes screen to
-  // the terminal's size, cut to 255 x 255. On failure (no terminal, TERM
+  // the terminal's size. On failure (no terminal, TERM
   // unset or unknown, a terminal that cannot move the cursor or clear the
   // screen, a size refuseSize refuses, a Terminal already running) gives
   // the error with a one-line reason and leaves the terminal untouched.
@@ -68,14 +70,14 @@ class Terminal : public Keyboard {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  // The terminal's size, cut to 255: at start, then as of the last resize.
+  // The terminal's size: at start, then as of the last resize.
   int Columns() const { return columns_; }
   int Rows() const { return rows_; }
 
-  // Sends every row of the screen written since the last call (every row
-  // after a resize) to the terminal, clears the screen's dirty flags and
-  // places or hides the cursor as the screen says. Cells outside the
-  // terminal are not shown; terminal cells outside the screen stay blank.
+  // Sends what the rows of the screen written since the last call (every
+  // row after a resize) changed to the terminal, clears the screen's dirty
+  // flags and places or hides the cursor as the screen says. Cells outside
+  // the terminal are not shown; terminal cells outside the screen stay blank.
   void Present();
 
   void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
@@ -87,22 +89,19 @@ class Terminal : public Keyboard {
   bool KeyAvailable() override;
 
  private:
-  struct Session;  // the curses state, kept out of this header
+  struct Session;  // the terminal's state and descriptors, kept out of this header
   Terminal(Screen& screen, std::unique_ptr<Session> session);
 
-  // The next key, or 0 when wait is false and none is pending. Resize events
-  // are recorded here and come out as pc::kResize only while enabled.
+  // The next key, or 0 when wait is false and none is pending. Resizes are
+  // recorded here and come out as pc::kResize only while enabled.
   PcKey Poll(bool wait);
   PcKey LostInputKey();
   // Gives the terminal back to the shell and stops the job; returns when
   // it is continued, with the terminal set up and drawn again.
   void Suspend();
-  // Sets the terminal up again and draws the whole screen; afterEndwin
-  // when curses was ended for a suspend.
-  void Resume(bool afterEndwin);
+  // Sets the terminal up again and draws the whole screen.
+  void Resume();
   void RecordResize();
-  void PresentRow(int row);
-  void PlaceCursor();
 
   Screen& screen_;
   std::unique_ptr<Session> session_;
@@ -110,7 +109,6 @@ class Terminal : public Keyboard {
   int columns_ = 0;
   int rows_ = 0;
   PcKey buffered_ = 0;          // decoded by KeyAvailable, not yet read
-  bool repaintAll_ = true;      // the terminal's contents are unknown (start, resize)
   bool resizePending_ = false;  // a size not yet taken by TakeResize
   bool resizeKeyOwed_ = false;  // a resize not yet delivered as pc::kResize
   bool resizeKeyEnabled_ = false;

@@ -122,18 +122,26 @@ check_refused "LINES and COLUMNS" 80x25 "env LINES=10 COLUMNS=30 TERM=tmux-256co
 check_refused "redirected, small pane" 30x8 "env TERM=tmux-256color $tamrix e2e.msg </dev/null >/dev/null" \
   "screen too small: 30x8, needs 48x19"
 
-# Closing the pane ends the viewer within a second even when SIGHUP cannot
-# reach it: blocked while the too-small notice is up, ignored while it
-# browses.
+# Closing the pane ends the viewer within a second, SIGHUP or not: blocked
+# while the too-small notice is up, ignored while it browses, ignored or
+# not while the Loading box waits for a FIFO that nobody writes to.
 ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
 
-check_hangup() {  # LABEL HOW SMALL
-  local label=$1 pid
+check_hangup() {  # LABEL HOW(block|ignore|default) WHERE(small|big|fifo)
+  local label=$1 pid file=e2e.msg ready="Tamrix v"
+  if [ "$3" = fifo ]; then
+    rm -f "$work/silent.fifo"
+    mkfifo "$work/silent.fifo"
+    file=silent.fifo
+    ready="Loading..."
+  fi
   tmx_start "cd $work && python3 -c 'import os, signal
-signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP}) if \"$2\" == \"block\" else signal.signal(signal.SIGHUP, signal.SIG_IGN)
+how = \"$2\"
+if how == \"block\": signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGHUP})
+if how == \"ignore\": signal.signal(signal.SIGHUP, signal.SIG_IGN)
 open(\"pid\", \"w\").write(str(os.getpid()))
-os.execvp(\"env\", [\"env\", \"TERM=tmux-256color\", \"$tamrix\", \"e2e.msg\"])'"
-  tmx_wait "Tamrix v" || { fail "$label: the viewer did not start"; return; }
+os.execvp(\"env\", [\"env\", \"TERM=tmux-256color\", \"$tamrix\", \"$file\"])'"
+  tmx_wait "$ready" || { fail "$label: the viewer did not start: $(tmx_text | grep -v '^ *$' | head -3)"; return; }
   pid=$(cat "$work/pid")
   if [ "$3" = small ]; then
     tmx set -g window-size manual
@@ -145,6 +153,8 @@ os.execvp(\"env\", [\"env\", \"TERM=tmux-256color\", \"$tamrix\", \"e2e.msg\"])'
 }
 check_hangup "SIGHUP blocked, too-small notice" block small
 check_hangup "SIGHUP ignored, browsing" ignore big
+check_hangup "SIGHUP ignored, Loading box on a silent FIFO" ignore fifo
+check_hangup "SIGHUP, Loading box on a silent FIFO" default fifo
 
 # Suspend and resume: in an interactive dash with job control, Ctrl-Z (or
 # SIGTSTP from outside) gives the shell the terminal back as it was before

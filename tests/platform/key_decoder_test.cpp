@@ -2,47 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <deque>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tamrix {
 namespace {
 
-namespace ck = curses_key;
+// A few keys as a terminal's entry has them.
+std::vector<KeySequence> Sequences() {
+  return {{"\033OA", pc::kUp},         {"\033OB", pc::kDown},       {"\033OC", pc::kRight},
+          {"\033OD", pc::kLeft},       {"\033[1~", pc::kHome},      {"\033[4~", pc::kEnd},
+          {"\033[1;5D", pc::kCtrlLeft}, {"\033[1;5C", pc::kCtrlRight}, {"\033OP", pc::kF1},
+          {"\033[Z", pc::kShiftTab},   {"\033[3~", pc::kDelete}};
+}
 
-// A recorded input: typed characters, curses key codes and pauses.
+// Recorded input: pieces that each arrive in one read, and pauses longer
+// than any wait.
 struct Input {
-  std::vector<InputEvent> events;
+  std::vector<std::string> pieces;
 
-  Input& Text(std::u32string_view text) {
-    for (const char32_t ch : text) Char(ch);
-    return *this;
-  }
-  Input& Char(char32_t ch) {
-    events.push_back(InputEvent::Char(ch));
-    return *this;
-  }
-  Input& Esc() { return Char(27); }
-  // "ESC [" and the rest of a control sequence.
-  Input& Csi(std::u32string_view rest) { return Esc().Char(U'[').Text(rest); }
-  Input& Key(int code) {
-    events.push_back(InputEvent::Key(code));
+  Input& Bytes(const std::string& bytes) {
+    pieces.push_back(bytes);
     return *this;
   }
   Input& Pause() {
-    events.push_back({});
+    pieces.emplace_back();
+    return *this;
+  }
+  // Each byte in a read of its own.
+  Input& Trickle(const std::string& bytes) {
+    for (const char byte : bytes) pieces.emplace_back(1, byte);
     return *this;
   }
 };
 
-Input Text(std::u32string_view text) { return Input{}.Text(text); }
-Input Char(char32_t ch) { return Input{}.Char(ch); }
-Input Esc() { return Input{}.Esc(); }
-Input Key(int code) { return Input{}.Key(code); }
-Input Csi(std::u32string_view rest) { return Input{}.Csi(rest); }
+Input Bytes(const std::string& bytes) { return Input{}.Bytes(bytes); }
+Input Trickle(const std::string& bytes) { return Input{}.Trickle(bytes); }
 
 struct Case {
   const char* name;
@@ -50,158 +48,228 @@ struct Case {
   std::vector<PcKey> keys;
 };
 
-void ExpectDecodes(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    KeyDecoder decoder;
-    EXPECT_EQ(decoder.DecodeAll(c.input.events), c.keys) << c.name;
+class KeyDecoderTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+
+  static void ExpectDecodes(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      KeyDecoder decoder(Sequences());
+      EXPECT_EQ(decoder.DecodeAll(c.input.pieces), c.keys) << c.name;
+    }
+  }
+};
+
+TEST_F(KeyDecoderTest, TypedCharactersBecomeCp866) {
+  ExpectDecodes({
+      {"ASCII", Bytes("aZ1 ~"), {'a', 'Z', '1', ' ', '~'}},
+      {"Cyrillic", Bytes("Жя Ёё"), {0x86, 0xEF, ' ', 0xF0, 0xF1}},
+      {"Cyrillic a byte at a time", Trickle("Жя"), {0x86, 0xEF}},
+      {"no CP866 byte", Bytes("aé€☺b"), {'a', 'b'}},
+      {"no UTF-8", Bytes("a\xff\x80" "b\xd0"), {'a', 'b'}},
+      {"a character cut by a pause", Bytes("\xd0").Pause().Bytes("b"), {'b'}},
+      {"NUL", Bytes(std::string("\0c", 2)), {'c'}},
+      {"Backspace", Bytes("\x08\x7f"), {8, 8}},
+      {"Enter", Bytes("\r\n"), {13, 13}},
+      {"other control keys", Bytes("\t\x01\x1a"), {9, 1, 26}},
+  });
+}
+
+TEST_F(KeyDecoderTest, KnownSequencesBecomeTheirKeys) {
+  ExpectDecodes({
+      {"arrows", Bytes("\033OA\033OB\033OD\033OC"), {pc::kUp, pc::kDown, pc::kLeft, pc::kRight}},
+      {"longer ones", Bytes("\033[1;5D\033[1;5C\033[1~\033[4~\033[3~"),
+       {pc::kCtrlLeft, pc::kCtrlRight, pc::kHome, pc::kEnd, pc::kDelete}},
+      {"a byte at a time", Trickle("\033[1;5C\033OP"), {pc::kCtrlRight, pc::kF1}},
+      {"a key and text in one read", Bytes("\033[Zq"), {pc::kShiftTab, 'q'}},
+      {"cut by a pause: nothing", Bytes("\033[1;5").Pause().Bytes("x"), {'x'}},
+  });
+}
+
+TEST_F(KeyDecoderTest, EscapeIsEscAltOrTheStartOfASequence) {
+  ExpectDecodes({
+      {"Esc, then a pause", Bytes("\033").Pause(), {pc::kEsc}},
+      {"Esc at the end", Bytes("\033"), {pc::kEsc}},
+      {"Esc, pause, x", Bytes("\033").Pause().Bytes("x"), {pc::kEsc, 'x'}},
+      {"Alt-X", Bytes("\033x\033X\033ч").Trickle("\033Ч"),
+       {pc::kAltX, pc::kAltX, pc::kAltX, pc::kAltX}},
+      {"xterm eightBitInput", Bytes("øØ"), {pc::kAltX, pc::kAltX}},
+      {"other Alt keys", Bytes("\033a\033Ф\0331\0330"), {0x1E00, 0x1E00, 0x7800, 0x8100}},
+      {"Alt with no PC code", Bytes("\033!\033éb"), {'b'}},
+      {"Esc and no character", Bytes("\033\xff" "b"), {pc::kEsc, 'b'}},
+      {"unknown CSI", Bytes("\033[1;3Da"), {'a'}},
+      {"unknown SS3", Bytes("\033O5Dx"), {'x'}},
+      {"Linux console", Bytes("\033[[Bb"), {'b'}},
+      {"cut by a known key", Bytes("\033[2\033OA"), {pc::kUp}},
+      {"cut by Esc", Bytes("\033[2\033").Pause(), {pc::kEsc}},
+      {"Esc Esc", Bytes("\033\033").Pause(), {pc::kEsc, pc::kEsc}},
+      {"Esc Enter", Bytes("\033\r"), {pc::kEsc, pc::kEnter}},
+      {"Esc then a key", Bytes("\033\033OB"), {pc::kEsc, pc::kDown}},
+  });
+}
+
+// However long, and in however many pieces it arrives, nothing of a
+// sequence reaches the program; the text after it does.
+TEST_F(KeyDecoderTest, AnEscapeSequenceOfAnyLengthIsDroppedWhole) {
+  for (const size_t digits : {10u, 200u, 500u, 3000u, 100000u}) {
+    const std::string number(digits, '1');
+    for (const std::string& sequence : {"\033[<0;" + number + ";5M", "\033[" + number + "~",
+                                        "\033O" + number + "P", "\033[<" + number + "m"}) {
+      const std::string label = std::to_string(sequence.size()) + " bytes";
+      KeyDecoder whole(Sequences());
+      EXPECT_EQ(whole.DecodeAll(Bytes(sequence + "a").pieces), std::vector<PcKey>{'a'}) << label;
+      for (const size_t piece : {1u, 7u, 256u, 4096u}) {
+        Input input;
+        for (size_t at = 0; at < sequence.size(); at += piece) input.Bytes(sequence.substr(at, piece));
+        input.Bytes("a");
+        KeyDecoder pieces(Sequences());
+        EXPECT_EQ(pieces.DecodeAll(input.pieces), std::vector<PcKey>{'a'})
+            << label << " in pieces of " << piece;
+      }
+    }
   }
 }
 
-TEST(KeyDecoder, TypedCharactersBecomeCp866) {
-  ExpectDecodes({
-      {"ASCII", Text(U"aZ1 ~"), {'a', 'Z', '1', ' ', '~'}},
-      {"Cyrillic", Text(U"Жя Ёё"), {0x86, 0xEF, ' ', 0xF0, 0xF1}},
-      {"no CP866 byte", Text(U"aé€☺").Char(0x110000).Text(U"b"), {'a', 'b'}},
-      {"NUL", Char(0).Text(U"c"), {'c'}},
-      {"Backspace", Char(8).Char(127).Key(ck::kBackspace), {8, 8, 8}},
-      {"Enter", Char(13).Char(10).Key(ck::kEnter), {13, 13, 13}},
-      {"other control keys", Char(9).Char(1).Char(26), {9, 1, 26}},
-  });
+// Reads only what it is given (nothing yet: a timeout), and records the
+// time each read may wait.
+class QueueSource : public TerminalBytes {
+ public:
+  Status Read(std::string& buffer, int timeoutMs) override {
+    timeouts.push_back(timeoutMs);
+    if (static_cast<int>(timeouts.size()) == interruptRead) return Status::Interrupted;
+    if (pieces.empty()) return gone ? Status::Gone : Status::Timeout;
+    buffer += pieces.front();
+    pieces.pop_front();
+    return Status::Data;
+  }
+  std::deque<std::string> pieces;
+  std::vector<int> timeouts;
+  bool gone = false;
+  int interruptRead = 0;  // the read (counted from 1) that a signal ends
+};
+
+// While a pass polls, the rest of a sequence may come at a later poll.
+TEST_F(KeyDecoderTest, ASequenceGoesOnAcrossPolls) {
+  KeyDecoder decoder(Sequences());
+  QueueSource source;
+  source.pieces = {"\033[<0;" + std::string(300, '1')};
+  for (int poll = 0; poll < 5; ++poll) EXPECT_EQ(decoder.Decode(source, false), 0);
+  source.pieces = {std::string(300, '9'), ";5M", "x"};
+  EXPECT_EQ(decoder.Decode(source, false), 'x');
+  EXPECT_EQ(decoder.Decode(source, false), 0);
 }
 
-TEST(KeyDecoder, CursesKeysBecomePcScanCodes) {
-  ExpectDecodes({
-      {"arrows",
-       Key(ck::kUp).Key(ck::kDown).Key(ck::kLeft).Key(ck::kRight),
-       {pc::kUp, pc::kDown, pc::kLeft, pc::kRight}},
-      {"Home", Key(ck::kHome).Key(ck::kA1).Key(ck::kFind), {pc::kHome, pc::kHome, pc::kHome}},
-      {"End", Key(ck::kEnd).Key(ck::kC1).Key(ck::kSelect), {pc::kEnd, pc::kEnd, pc::kEnd}},
-      {"pages",
-       Key(ck::kPrevPage).Key(ck::kA3).Key(ck::kNextPage).Key(ck::kC3),
-       {pc::kPgUp, pc::kPgUp, pc::kPgDn, pc::kPgDn}},
-      {"function keys",
-       Key(ck::kF0 + 1).Key(ck::kF0 + 2).Key(ck::kF0 + 6).Key(ck::kF0 + 7),
-       {pc::kF1, pc::kF6, pc::kF7}},
-      {"Delete, Shift-Tab", Key(ck::kDelete).Key(ck::kBackTab), {pc::kDelete, pc::kShiftTab}},
-      {"unknown codes", Key(999).Key(-5).Key(0).Text(U"a"), {'a'}},
-      {"resize", Key(ck::kResize), {pc::kResize}},
-  });
+TEST_F(KeyDecoderTest, ASequencePausedLongerThanTheWaitEndsThere) {
+  KeyDecoder decoder(Sequences());
+  EXPECT_EQ(decoder.DecodeAll(Bytes("\033[<0;12").Pause().Bytes("3;4Mz").pieces),
+            (std::vector<PcKey>{'3', ';', '4', 'M', 'z'}));
 }
 
-TEST(KeyDecoder, EscapeIsEscAltOrTheStartOfASequence) {
-  ExpectDecodes({
-      {"Esc, then a pause", Esc().Pause(), {pc::kEsc}},
-      {"Esc at the end", Esc(), {pc::kEsc}},
-      {"Esc, pause, x", Esc().Pause().Text(U"x"), {pc::kEsc, 'x'}},
-      {"Alt-X",
-       Esc().Text(U"x").Esc().Text(U"X").Esc().Text(U"ч").Esc().Text(U"Ч"),
-       {pc::kAltX, pc::kAltX, pc::kAltX, pc::kAltX}},
-      {"xterm eightBitInput", Text(U"øØ"), {pc::kAltX, pc::kAltX}},
-      {"other Alt keys",
-       Esc().Text(U"a").Esc().Text(U"Ф").Esc().Text(U"1").Esc().Text(U"0"),
-       {0x1E00, 0x1E00, 0x7800, 0x8100}},
-      {"Alt with no PC code", Esc().Text(U"!").Esc().Text(U"é").Text(U"b"), {'b'}},
-      {"unknown CSI", Esc().Text(U"[1;3Da"), {'a'}},
-      {"unknown SS3", Esc().Text(U"O5Dx"), {'x'}},
-      {"Linux console", Esc().Text(U"[[Ab"), {'b'}},
-      {"sequence cut by a pause", Esc().Text(U"[1").Pause().Text(U"a"), {'a'}},
-      {"sequence cut by a key", Esc().Text(U"[").Key(ck::kUp), {pc::kUp}},
-      {"sequence cut by Esc", Esc().Text(U"[2").Esc().Pause(), {pc::kEsc}},
-      {"Esc Esc", Esc().Esc().Pause(), {pc::kEsc, pc::kEsc}},
-      {"Esc Enter", Esc().Char(13), {pc::kEsc, pc::kEnter}},
-      {"Esc then a key", Esc().Key(ck::kDown), {pc::kEsc, pc::kDown}},
-  });
-}
-
-TEST(KeyDecoder, MouseReportsBecomeWheelAndClickKeys) {
+TEST_F(KeyDecoderTest, MouseReportsBecomeWheelAndClickKeys) {
   const PcKey up = pc::kWheelUp, down = pc::kWheelDown, click = pc::kClick;
   ExpectDecodes({
-      {"SGR wheel", Csi(U"<64;10;5M").Csi(U"<65;1;1M"), {up, down}},
-      {"SGR wheel with Shift, Alt, Ctrl", Csi(U"<68;2;2M").Csi(U"<89;2;2M"), {up, down}},
-      {"SGR left press, release", Csi(U"<0;3;4M").Csi(U"<0;3;4m"), {click}},
+      {"SGR wheel", Bytes("\033[<64;10;5M\033[<65;1;1M"), {up, down}},
+      {"SGR wheel with Shift, Alt, Ctrl", Bytes("\033[<68;2;2M\033[<89;2;2M"), {up, down}},
+      {"SGR left press, release", Bytes("\033[<0;3;4M\033[<0;3;4m"), {click}},
       {"SGR other buttons, motion, sideways wheel",
-       Csi(U"<1;3;4M").Csi(U"<2;3;4M").Csi(U"<32;3;4M").Csi(U"<35;5;5M").Csi(U"<66;1;1M").Text(U"a"),
-       {'a'}},
-      {"X10 wheel, press, release", Csi(U"M`!!").Csi(U"Ma!!").Csi(U"M %&").Csi(U"M#%&"),
+       Bytes("\033[<1;3;4M\033[<2;3;4M\033[<32;3;4M\033[<35;5;5M\033[<66;1;1Ma"), {'a'}},
+      {"SGR a byte at a time", Trickle("\033[<64;10;5M"), {up}},
+      {"X10 wheel, press, release", Bytes("\033[M`!!\033[Ma!!\033[M %&\033[M#%&"),
        {up, down, click}},
+      {"X10 beyond column 95", Bytes("\033[M \xff!"), {click}},
       {"not a report: two numbers, a colon, a sign, huge, four numbers",
-       Csi(U"<64;10M").Csi(U"<6:1;1M").Csi(U"<-1;1;1M").Csi(U"<0;1;1000000M").Csi(U"<0;1;1;1M")
-           .Text(U"b"),
-       {'b'}},
-      {"SGR cut by a pause", Csi(U"<64;1").Pause().Text(U"x"), {'x'}},
-      {"X10 cut by a pause", Csi(U"M`").Pause().Text(U"x"), {'x'}},
-      {"X10 cut by a key", Csi(U"M").Key(ck::kUp), {pc::kUp}},
+       Bytes("\033[<64;10M\033[<6:1;1M\033[<-1;1;1M\033[<0;1;1000000M\033[<0;1;1;1Mb"), {'b'}},
+      {"SGR cut by a pause", Bytes("\033[<64;1").Pause().Bytes("x"), {'x'}},
+      {"X10 cut by a pause", Bytes("\033[M`").Pause().Bytes("x"), {'x'}},
+      {"X10 cut by a key", Bytes("\033[M\033OA"), {pc::kUp}},
   });
 }
 
-TEST(KeyDecoder, AClickGivesItsCell) {
+TEST_F(KeyDecoderTest, AClickGivesItsCell) {
   struct ClickCase {
     const char* name;
-    Input input;
+    std::string input;
     int row;
     int column;
   };
   const ClickCase cases[] = {
-      {"SGR", Csi(U"<0;12;7M"), 7, 12},
-      {"SGR with Ctrl", Csi(U"<16;255;200M"), 200, 255},
-      {"X10", Csi(U"M $%"), 5, 4},
-      {"a release keeps the press's cell", Csi(U"<0;2;3M").Csi(U"<0;9;9m"), 3, 2},
-      {"the last of two", Csi(U"<0;2;3M").Csi(U"<0;40;20M"), 20, 40},
-      {"none", Csi(U"<64;2;3M"), 0, 0},
+      {"SGR", "\033[<0;12;7M", 7, 12},
+      {"SGR with Ctrl", "\033[<16;1000;900M", 900, 1000},
+      {"X10", "\033[M $%", 5, 4},
+      {"a release keeps the press's cell", "\033[<0;2;3M\033[<0;9;9m", 3, 2},
+      {"the last of two", "\033[<0;2;3M\033[<0;40;20M", 20, 40},
+      {"none", "\033[<64;2;3M", 0, 0},
   };
   for (const ClickCase& c : cases) {
-    KeyDecoder decoder;
-    decoder.DecodeAll(c.input.events);
+    KeyDecoder decoder(Sequences());
+    decoder.DecodeAll(Bytes(c.input).pieces);
     EXPECT_EQ(decoder.ClickRow(), c.row) << c.name;
     EXPECT_EQ(decoder.ClickColumn(), c.column) << c.name;
   }
 }
 
-TEST(KeyDecoder, BindAddsCodesThatDeliverPcKeysOnly) {
-  KeyDecoder decoder;
-  decoder.Bind(553, pc::kCtrlLeft);
-  decoder.Bind(554, 0x1234);  // not a PC key
-  decoder.Bind(ck::kHome, pc::kCtrlHome);
-  EXPECT_TRUE(decoder.IsBound(553));
-  EXPECT_FALSE(decoder.IsBound(554));
-  EXPECT_EQ(decoder.DecodeAll(Key(553).Key(554).Key(ck::kHome).events),
-            (std::vector<PcKey>{pc::kCtrlLeft, pc::kCtrlHome}));
+TEST_F(KeyDecoderTest, KnowsOnlySequencesThatBeginWithEscAndGivePcKeys) {
+  KeyDecoder decoder({{"\033[24~", 0x1234}, {"\033Ox", pc::kHome}, {"ab", pc::kEnd}, {"\033", pc::kUp}});
+  EXPECT_EQ(decoder.DecodeAll(Bytes("\033[24~\033Oxab").pieces),
+            (std::vector<PcKey>{pc::kHome, 'a', 'b'}));
 }
 
-// Hands out queued events and records whether each read was asked to wait.
-class SpySource : public InputSource {
- public:
-  explicit SpySource(const Input& input) : events_(input.events.begin(), input.events.end()) {}
-  InputEvent Next(bool wait) override {
-    waits.push_back(wait);
-    if (events_.empty()) return {};
-    const InputEvent event = events_.front();
-    events_.pop_front();
-    return event;
+// A read waits for the first byte of a key; after an Esc, or a part of a
+// known sequence, only the escape delay; within a sequence, the pause.
+TEST_F(KeyDecoderTest, WaitsForTheRestOfAKeyOnlyBriefly) {
+  struct WaitCase {
+    const char* name;
+    std::deque<std::string> pieces;
+    bool wait;
+    PcKey key;
+    std::vector<int> timeouts;
+  };
+  const int pause = KeyDecoder::kSequencePauseMs;
+  const WaitCase cases[] = {
+      {"a key in one read", {"\033OC"}, true, pc::kRight, {-1}},
+      {"Esc alone", {"\033"}, true, pc::kEsc, {-1, 25}},
+      {"a key in two reads", {"\033O", "C"}, true, pc::kRight, {-1, 25}},
+      {"Alt-x", {"\033x"}, true, pc::kAltX, {-1}},
+      {"a character in two reads", {"\xd0", "\x96"}, true, 0x86, {-1, 25}},
+      {"an unknown sequence, then a key", {"\033[9", "9~", "q"}, true, 'q', {-1, pause, -1}},
+      {"nothing while polling", {}, false, 0, {0}},
+      {"Esc while polling", {"\033"}, false, pc::kEsc, {0, 25}},
+  };
+  for (const WaitCase& c : cases) {
+    KeyDecoder decoder(Sequences());
+    QueueSource source;
+    source.pieces = c.pieces;
+    EXPECT_EQ(decoder.Decode(source, c.wait), c.key) << c.name;
+    EXPECT_EQ(source.timeouts, c.timeouts) << c.name;
   }
-  std::vector<bool> waits;
+}
 
- private:
-  std::deque<InputEvent> events_;
-};
+TEST_F(KeyDecoderTest, ASignalEndsTheWaitAndKeepsWhatWasRead) {
+  KeyDecoder decoder(Sequences());
+  QueueSource source;
+  source.interruptRead = 1;
+  EXPECT_EQ(decoder.Decode(source, true), 0);
+  source.pieces = {"\033O"};
+  source.interruptRead = 3;  // the wait for the rest of the key
+  EXPECT_EQ(decoder.Decode(source, true), 0);
+  source.pieces = {"D"};
+  EXPECT_EQ(decoder.Decode(source, true), pc::kLeft);
+  EXPECT_EQ(source.timeouts, (std::vector<int>{-1, -1, 25, 25}));
+  EXPECT_FALSE(decoder.InputGone());
+}
 
-TEST(KeyDecoder, WaitsOnlyForTheFirstEventOfAKey) {
-  KeyDecoder decoder;
-  SpySource altX(Esc().Text(U"x"));
-  EXPECT_EQ(decoder.Decode(altX, true), pc::kAltX);
-  EXPECT_EQ(altX.waits, (std::vector<bool>{true, false}));
-
-  SpySource dropped(Text(U"éa"));  // a dropped character does not end a waiting read
-  EXPECT_EQ(decoder.Decode(dropped, true), 'a');
-
-  SpySource idle(Input{});
-  EXPECT_EQ(decoder.Decode(idle, false), 0);
-  EXPECT_EQ(idle.waits, (std::vector<bool>{false}));
-
-  SpySource escDown(Esc().Key(ck::kDown));  // the key read after Esc is kept for the next call
-  EXPECT_EQ(decoder.Decode(escDown, false), pc::kEsc);
-  EXPECT_EQ(decoder.Decode(escDown, false), pc::kDown);
-  EXPECT_EQ(decoder.Decode(escDown, false), 0);
+TEST_F(KeyDecoderTest, TheInputsEndComesAfterWhatWasRead) {
+  KeyDecoder decoder(Sequences());
+  QueueSource source;
+  source.pieces = {"a\033[<0;1"};
+  source.gone = true;
+  EXPECT_EQ(decoder.Decode(source, true), 'a');
+  EXPECT_FALSE(decoder.InputGone());
+  EXPECT_EQ(decoder.Decode(source, true), 0);
+  EXPECT_TRUE(decoder.InputGone());
+  EXPECT_EQ(decoder.Decode(source, false), 0);
+  EXPECT_TRUE(decoder.InputGone());
 }
 
 TEST(IsPcKey, AcceptsCharactersAndKnownScanCodesOnly) {
@@ -217,37 +285,24 @@ TEST(IsPcKey, AcceptsCharactersAndKnownScanCodesOnly) {
 
 // Random input, heavy in escapes and sequence bytes: whatever arrives, only
 // PC keys come out.
-TEST(KeyDecoder, RandomInputGivesOnlyPcKeys) {
+TEST_F(KeyDecoderTest, RandomInputGivesOnlyPcKeys) {
   std::mt19937 random(866);
   const auto pick = [&random](uint32_t bound) { return static_cast<uint32_t>(random() % bound); };
-  const std::u32string special = U"\x1b[O;1~Dxчø\r\n<M`";
+  const std::string special = "\x1b[O;1~Dx<M`\r\n\xd1\x87\xc3\xb8";
   for (int round = 0; round < 2000; ++round) {
     Input input;
-    const uint32_t length = pick(24);
-    for (uint32_t i = 0; i < length; ++i) {
-      switch (pick(6)) {
-        case 0:
-          input.Char(special[pick(static_cast<uint32_t>(special.size()))]);
-          break;
-        case 1:
-          input.Char(pick(0x80));
-          break;
-        case 2:
-          input.Char(pick(0x500));
-          break;
-        case 3:
-          input.Char(random());
-          break;
-        case 4:
-          input.Key(static_cast<int>(pick(0x300)));
-          break;
-        default:
-          input.Pause();
-          break;
+    const uint32_t pieces = pick(8);
+    for (uint32_t p = 0; p < pieces; ++p) {
+      std::string piece;
+      const uint32_t length = pick(12);
+      for (uint32_t i = 0; i < length; ++i) {
+        piece += pick(3) == 0 ? static_cast<char>(random()) : special[pick(special.size())];
       }
+      if (pick(4) == 0) input.Pause();
+      input.Bytes(piece);
     }
-    KeyDecoder decoder;
-    for (const PcKey key : decoder.DecodeAll(input.events)) {
+    KeyDecoder decoder(Sequences());
+    for (const PcKey key : decoder.DecodeAll(input.pieces)) {
       ASSERT_TRUE(IsPcKey(key)) << "round " << round << " key " << std::hex << key;
     }
   }

@@ -1,4 +1,4 @@
-// The terminal key decoder on arbitrary event streams.
+// The terminal key decoder on arbitrary input.
 #pragma once
 
 #include <string>
@@ -6,12 +6,13 @@
 
 namespace tamrix::robustness {
 
-// The bytes become curses events: tag byte t, then by t % 4 a character
-// (one byte), a character (two bytes, up to U+FFFF), a curses key code
-// (0400 plus one byte) or a pause. Every key decoded is a PC key, there are
-// no more keys than events, and a pause ends every sequence: decoding the
-// stream equals decoding its pieces up to each pause with fresh decoders.
-// Returns the first failure, empty when none.
+// The bytes are what the terminal sends, except that 0xFE and the byte
+// after it mark where the input is cut: an even byte a cut between two
+// reads, an odd one a pause longer than any wait. Every key decoded is a PC
+// key, there are no more keys than bytes, the cuts between reads change no
+// key (the same keys as from one read of everything), and a pause ends
+// every sequence (the same keys as fresh decoders give the pieces between
+// pauses). Returns the first failure, empty when none.
 std::string CheckKeyDecoderInput(std::string_view input);
 
 }  // namespace tamrix::robustness
