@@ -1,6 +1,7 @@
 #include "platform/frame_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -172,15 +173,28 @@ void FrameEncoder::EncodeRow(const Screen& screen, int row, int width, std::stri
   rowKnown_[static_cast<size_t>(row - 1)] = true;
 }
 
-// Writes count cells from the cursor on.
+// Writes count cells from the cursor on. The glyphs between two changes of
+// attribute or character set are gathered first and appended at once.
 void FrameEncoder::WriteCells(const Cell* cells, int count, std::string& out) {
+  std::array<char, 512> gathered;
+  size_t length = 0;
+  const auto flush = [&] {
+    out.append(gathered.data(), length);
+    length = 0;
+  };
   for (int i = 0; i < count; ++i) {
     const Cell cell = cells[i];
     const TerminalGlyph& glyph = glyphs_[cell.ch];
-    if (cell.attr != style_) SetStyle(cell.attr, out);
-    if (glyph.lineDrawing != lineDrawing_) SetLineDrawing(glyph.lineDrawing, out);
-    out.append(glyph.bytes.data(), glyph.length);
+    if (cell.attr != style_ || glyph.lineDrawing != lineDrawing_) {
+      flush();
+      SetStyle(cell.attr, out);
+      SetLineDrawing(glyph.lineDrawing, out);
+    }
+    if (length + glyph.bytes.size() > gathered.size()) flush();
+    std::memcpy(gathered.data() + length, glyph.bytes.data(), glyph.bytes.size());
+    length += glyph.length;
   }
+  flush();
   cursorColumn_ += count;
   // At the margin, where the cursor stands depends on the terminal.
   if (cursorColumn_ > columns_) cursorRow_ = cursorColumn_ = 0;
