@@ -1,21 +1,19 @@
 // How a PC text attribute (low nibble foreground, high nibble background,
-// bit 7 blink) looks on a curses terminal with 16, 8 or no colours, and the
-// colour pairs that this needs.
+// bit 7 blink) looks on a terminal with 16, 8 or no colours.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace tamrix {
 
 enum class ColourDepth : uint8_t {
   Mono,     // no colours: bright foreground as bold, a coloured background as reverse
-  Eight,    // 8 colours, 64 pairs: bright foreground as bold
-  Sixteen,  // at least 16 colours and 129 pairs: every PC colour as itself
+  Eight,    // 8 colours: bright foreground as bold
+  Sixteen,  // at least 16 colours: every PC colour as itself
 };
 
-// The depth a terminal with this many colours and colour pairs supports.
-ColourDepth ChooseColourDepth(int colours, int pairs);
+// The depth a terminal with this many colours supports.
+ColourDepth ChooseColourDepth(int colours);
 
 // Whether the user asked for no colours: the value of NO_COLOR is set and
 // not empty. The screen is then drawn at Mono depth, its attributes as
@@ -29,25 +27,14 @@ int AnsiColour(int pcColour);
 struct CellStyle {
   int foreground = 7;  // ANSI colour number
   int background = 0;
-  int pair = 0;  // the colour pair that holds foreground and background
   bool bold = false;
   bool blink = false;
   bool reverse = false;
   bool operator==(const CellStyle&) const = default;
 };
 
-// The style of a PC attribute at a depth. On Mono every pair is 0.
+// The style of a PC attribute at a depth; on Mono its colours mean nothing.
 CellStyle StyleOf(uint8_t attr, ColourDepth depth);
 
-struct ColourPair {
-  int pair;
-  int foreground;
-  int background;
-};
-
-// Every pair StyleOf may name, with its colours, for the terminal to define
-// at start. Pair 0 is not among them: it is the terminal's default colours,
-// which the back end fixes to grey on black (ANSI 7 on 0).
-std::vector<ColourPair> ColourPairs(ColourDepth depth);
 
 }  // namespace tamrix

@@ -181,7 +181,7 @@ TerminalStrings LoadStrings() {
 ColourDepth TerminalColourDepth() {
   if (ColoursRefused(std::getenv("NO_COLOR"))) return ColourDepth::Mono;
   if (Capability("setaf") == nullptr || Capability("setab") == nullptr) return ColourDepth::Mono;
-  return ChooseColourDepth(tigetnum("colors"), tigetnum("pairs"));
+  return ChooseColourDepth(tigetnum("colors"));
 }
 
 int EscapeDelay() {

@@ -31,7 +31,7 @@ expect="./usr/bin/tamrix $docs/NEWS $docs/changelog.Debian.gz $docs/copyright $d
 
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
-for library in libc6 libncursesw6 libstdc++6; do
+for library in libc6 libtinfo6 libstdc++6; do
   grep -qxF "$library" <<<"$depended" || fail "Depends has no $library: $depends"
 done
 # Each loaded library is a file of a recommended package, and every

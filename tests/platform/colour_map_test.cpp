@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <utility>
 
 namespace tamrix {
@@ -13,21 +12,12 @@ TEST(AnsiColour, SwapsBlueAndRedAndKeepsBrightness) {
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(AnsiColour(pc), ansi[pc]) << "PC colour " << pc;
 }
 
-TEST(ChooseColourDepth, NeedsEnoughColoursAndPairs) {
-  struct Case {
-    int colours;
-    int pairs;
-    ColourDepth depth;
+TEST(ChooseColourDepth, NeedsEnoughColours) {
+  const std::pair<int, ColourDepth> cases[] = {
+      {256, ColourDepth::Sixteen}, {16, ColourDepth::Sixteen}, {15, ColourDepth::Eight},
+      {8, ColourDepth::Eight},     {7, ColourDepth::Mono},     {-1, ColourDepth::Mono},
   };
-  const Case cases[] = {
-      {256, 65536, ColourDepth::Sixteen}, {16, 129, ColourDepth::Sixteen},
-      {16, 128, ColourDepth::Eight},      {256, 64, ColourDepth::Eight},
-      {8, 64, ColourDepth::Eight},        {8, 63, ColourDepth::Mono},
-      {0, 0, ColourDepth::Mono},          {-1, -1, ColourDepth::Mono},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ChooseColourDepth(c.colours, c.pairs), c.depth) << c.colours << " " << c.pairs;
-  }
+  for (const auto& [colours, depth] : cases) EXPECT_EQ(ChooseColourDepth(colours), depth) << colours;
 }
 
 TEST(ColoursRefused, ByAnyValueOfNoColourButAnEmptyOne) {
@@ -68,32 +58,6 @@ TEST(StyleOf, ShowsBrightColoursAsColoursOrBoldAndBit7AsBlink) {
     EXPECT_EQ(style.blink, c.blink) << label;
     EXPECT_EQ(style.reverse, c.reverse) << label;
   }
-}
-
-// Every attribute names a pair that the terminal defines (or pair 0, grey on
-// black) with exactly the attribute's colours; each pair is defined once.
-TEST(ColourPairs, DefineEveryPairThatAnAttributeNames) {
-  struct Case {
-    ColourDepth depth;
-    int pairLimit;  // pairs the depth requires of the terminal
-  };
-  for (const Case& c : {Case{ColourDepth::Eight, 64}, Case{ColourDepth::Sixteen, 129}}) {
-    std::map<int, std::pair<int, int>> defined = {{0, {7, 0}}};
-    for (const ColourPair& pair : ColourPairs(c.depth)) {
-      EXPECT_TRUE(pair.pair > 0 && pair.pair < c.pairLimit) << pair.pair;
-      EXPECT_TRUE(
-          defined.emplace(pair.pair, std::make_pair(pair.foreground, pair.background)).second)
-          << "pair " << pair.pair << " defined twice";
-    }
-    for (int attr = 0; attr < 256; ++attr) {
-      const CellStyle style = StyleOf(static_cast<uint8_t>(attr), c.depth);
-      ASSERT_TRUE(defined.contains(style.pair)) << "attr " << attr;
-      EXPECT_EQ(defined[style.pair], std::make_pair(style.foreground, style.background))
-          << "attr " << attr;
-    }
-  }
-  EXPECT_TRUE(ColourPairs(ColourDepth::Mono).empty());
-  EXPECT_EQ(StyleOf(0x4E, ColourDepth::Mono).pair, 0);
 }
 
 }  // namespace
