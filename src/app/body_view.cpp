@@ -13,7 +13,7 @@ BodyView::Colours BodyView::Colours::Of(const Settings& s) {
           s.kludgeColour};
 }
 
-BodyView::BodyView(Console& host, uint8_t topRow, uint8_t right, uint8_t bottomRow,
+BodyView::BodyView(Console& host, int topRow, int right, int bottomRow,
                    const Colours& colours, const ViewState& view, LineTables& tables)
     : ScrollView(host, 1, topRow, right, bottomRow, colours.body, colours.rule, 0),
       quoteAttr(colours.quote),

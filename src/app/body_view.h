@@ -36,7 +36,7 @@ class BodyView : public ScrollView {
   };
   // tables, which must outlive the view, keep where the lines of the
   // bodies shown last lie.
-  BodyView(Console& console, uint8_t top, uint8_t right, uint8_t bottom, const Colours& colours,
+  BodyView(Console& console, int top, int right, int bottom, const Colours& colours,
            const ViewState& view, LineTables& tables);
 
   // Lines held at most, in screens: the window's and those around it.

@@ -82,8 +82,8 @@ bool RunListCommand(ContentsList& list, KeyCode key) {
 
 ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile& file,
                            const ViewState& view)
-    : ScrollView(host, 1, static_cast<uint8_t>(settings.headerLines + 3), host.screenRect.right,
-                 static_cast<uint8_t>(host.screenRect.bottom - 1), settings.contentsColour,
+    : ScrollView(host, 1, settings.headerLines + 3, host.screenRect.right,
+                 host.screenRect.bottom - 1, settings.contentsColour,
                  settings.ruleColour, 0),
       cursorAttr(settings.cursorBarColour),
       file_(file),
@@ -122,9 +122,9 @@ void ContentsView::SetPosition(int k) {
   if (rows >= n) {
     top = 1;
     bottom = n;
-    barRow = static_cast<uint8_t>(line);
+    barRow = line;
   } else if (line + rows - 1 > n) {
-    barRow = static_cast<uint8_t>(line + rows - n);
+    barRow = line + rows - n;
     top = n - rows + 1;
     bottom = n;
   } else {
@@ -168,7 +168,7 @@ KeyCode ContentsView::Click(int screenRow, int screenColumn) {
                       row <= height && top + row - 1 <= Count();
   if (!inside) return KeyCode::Of(pc::kClick);
   if (row == barRow) return KeyCode::Of(pc::kEnter);
-  barRow = static_cast<uint8_t>(row);
+  barRow = row;
   return KeyCode::Of(pc::kClick);
 }
 
@@ -198,7 +198,7 @@ bool ContentsView::BarHome() {
 
 bool ContentsView::BarEnd() {
   const bool moved = GoEnd();
-  barRow = static_cast<uint8_t>(std::max(1, std::min<int32_t>(height, Count())));
+  barRow = std::max(1, std::min<int32_t>(height, Count()));
   return moved;
 }
 

@@ -92,8 +92,8 @@ class ContentsView : public ScrollView {
   int32_t BarLine() const { return top + barRow - 1; }
 
   uint8_t cursorAttr;
-  uint8_t shownBarRow = 1;  // window row the bar was last painted on
-  uint8_t barRow = 1;       // window row (1 to R) the bar stands on
+  int shownBarRow = 1;  // window row the bar was last painted on
+  int barRow = 1;       // window row (1 to R) the bar stands on
 
  private:
   // The key a click on a screen cell stands for: Enter on the bar, pc::kClick

@@ -10,8 +10,7 @@ namespace tamrix {
 
 class HeaderView : public LineList {
  public:
-  HeaderView(Console& host, uint8_t left, uint8_t topRow, uint8_t right, uint8_t bottomRow,
-             uint8_t headerAttr)
+  HeaderView(Console& host, int left, int topRow, int right, int bottomRow, uint8_t headerAttr)
       : LineList(host, left, topRow, right, bottomRow, headerAttr, bottomRow - topRow + 1) {}
 
   // Reads height lines from position (a headerPos) into the emptied list.

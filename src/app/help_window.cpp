@@ -13,8 +13,8 @@ constexpr int kFirstLineRow = 3;
 
 ScreenRect HelpRect(const Console& console) {
   const int height = HelpWindow::Height();
-  const auto top = static_cast<uint8_t>((console.screenRect.bottom - height) / 2 + 1);
-  return {1, top, console.screenRect.right, static_cast<uint8_t>(top + height - 1)};
+  const int top = (console.screenRect.bottom - height) / 2 + 1;
+  return {1, top, console.screenRect.right, top + height - 1};
 }
 
 }  // namespace

@@ -19,16 +19,15 @@ void Viewer::BuildLayout() {
   console_.RecordScreenRect();
   screen.SetWindow(console_.screenRect);
   screen.ClearArea(0x07);
-  const uint8_t w = console_.screenRect.right;
-  const uint8_t h = console_.screenRect.bottom;
+  const int w = console_.screenRect.right;
+  const int h = console_.screenRect.bottom;
   const auto hl = settings_.headerLines;
   titleBar_ = std::make_unique<TitleBar>(console_, 1, 1, w, 1, settings_.barColour, fileName_);
   statusBar_ = std::make_unique<StatusBar>(console_, 1, h, w, h, settings_.barColour);
-  headerView_ = std::make_unique<HeaderView>(console_, 1, 2, w, static_cast<uint8_t>(hl + 1),
+  headerView_ = std::make_unique<HeaderView>(console_, 1, 2, w, hl + 1,
                                              settings_.headerColour);
   const BodyView::Colours colours = BodyView::Colours::Of(settings_);
-  bodyView_ = std::make_unique<BodyView>(console_, static_cast<uint8_t>(hl + 3), w,
-                                         static_cast<uint8_t>(h - 1), colours, view_, lineTables_);
+  bodyView_ = std::make_unique<BodyView>(console_, hl + 3, w, h - 1, colours, view_, lineTables_);
 }
 
 void Viewer::DestroyLayout() {

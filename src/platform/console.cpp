@@ -3,7 +3,7 @@
 namespace tamrix {
 
 void Console::RecordScreenRect() {
-  screenRect = {1, 1, static_cast<uint8_t>(screen.Columns()), static_cast<uint8_t>(screen.Rows())};
+  screenRect = {1, 1, screen.Columns(), screen.Rows()};
 }
 
 }  // namespace tamrix

@@ -136,7 +136,7 @@ void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int r
   const int cursorRow = screen.CursorRow();
   const int cursorCol = screen.CursorColumn();
   screen.SetWindow(
-      {1, 1, static_cast<uint8_t>(screen.Columns()), static_cast<uint8_t>(screen.Rows())});
+      {1, 1, screen.Columns(), screen.Rows()});
   screen.WriteCells(prompt, row, col, style.promptAttr);
 
   const int limit = std::clamp(maxLen, 0, kLengthLimit);

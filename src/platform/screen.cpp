@@ -7,7 +7,7 @@
 namespace tamrix {
 namespace {
 
-int ClampSize(int n) { return std::clamp(n, 1, 255); }
+int ClampSize(int n) { return std::max(n, 1); }
 
 }  // namespace
 
@@ -16,11 +16,11 @@ Screen::Screen(int columns, int rows) { Resize(columns, rows); }
 void Screen::Resize(int columns, int rows) {
   columns_ = ClampSize(columns);
   rows_ = ClampSize(rows);
-  cells_.assign(static_cast<size_t>(columns_ * rows_), Cell{});
+  cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), Cell{});
   dirty_.assign(static_cast<size_t>(rows_), true);
   scrolled_.reset();
   scrolledSeveral_ = false;
-  window_ = {1, 1, static_cast<uint8_t>(columns_), static_cast<uint8_t>(rows_)};
+  window_ = {1, 1, columns_, rows_};
   cursorRow_ = std::min(cursorRow_, rows_);
   cursorCol_ = std::min(cursorCol_, columns_);
 }

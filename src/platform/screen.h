@@ -36,7 +36,7 @@ struct ScrolledArea {
 
 class Screen {
  public:
-  // Screens wider or higher than 255 cells are cut to 255 (rectangles are bytes).
+  // Of any size; one cell at least each way.
   Screen(int columns, int rows);
 
   int Columns() const { return columns_; }

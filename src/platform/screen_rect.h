@@ -1,16 +1,14 @@
 // A rectangle of screen cells: left column, top row, right column, bottom
-// row, 1-based and inclusive.
+// row, 1-based and inclusive, of any size.
 #pragma once
-
-#include <cstdint>
 
 namespace tamrix {
 
 struct ScreenRect {
-  uint8_t left = 1;
-  uint8_t top = 1;
-  uint8_t right = 1;
-  uint8_t bottom = 1;
+  int left = 1;
+  int top = 1;
+  int right = 1;
+  int bottom = 1;
 
   bool operator==(const ScreenRect&) const = default;
 };

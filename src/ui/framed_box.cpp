@@ -8,13 +8,12 @@ namespace {
 
 // first := (total - size) / 2 + 1, last := first + size - 1, both kept on
 // the screen (a box larger than the screen is cut at its edges).
-void Centre(int total, int size, uint8_t& first, uint8_t& last) {
-  const int from = std::max(1, (total - size) / 2 + 1);
-  first = static_cast<uint8_t>(from);
-  last = static_cast<uint8_t>(std::clamp(from + size - 1, from, std::max(total, from)));
+void Centre(int total, int size, int& first, int& last) {
+  first = std::max(1, (total - size) / 2 + 1);
+  last = std::clamp(first + size - 1, first, std::max(total, first));
 }
 
-ScreenRect CentredRect(const Console& console, uint8_t boxWidth, uint8_t boxHeight) {
+ScreenRect CentredRect(const Console& console, int boxWidth, int boxHeight) {
   ScreenRect r;
   Centre(console.screenRect.right, boxWidth, r.left, r.right);
   Centre(console.screenRect.bottom, boxHeight, r.top, r.bottom);
@@ -23,7 +22,7 @@ ScreenRect CentredRect(const Console& console, uint8_t boxWidth, uint8_t boxHeig
 
 }  // namespace
 
-FramedBox::FramedBox(Console& host, uint8_t boxWidth, uint8_t boxHeight, uint8_t boxAttr)
+FramedBox::FramedBox(Console& host, int boxWidth, int boxHeight, uint8_t boxAttr)
     : FramedBox(host, host.screen.SaveArea(CentredRect(host, boxWidth, boxHeight)), boxAttr) {}
 
 FramedBox::FramedBox(Console& host, SavedArea saved, uint8_t boxAttr)

@@ -14,7 +14,7 @@ class FramedBox : public TextWindow {
   // Centred on screenRect (an odd difference puts the extra column on the
   // right), cut at the screen's edges; saves the cells it covers, blanks
   // them in attr and frames them.
-  FramedBox(Console& console, uint8_t boxWidth, uint8_t boxHeight, uint8_t attr);
+  FramedBox(Console& console, int boxWidth, int boxHeight, uint8_t attr);
   // Puts back the cells the box covered.
   ~FramedBox() override;
 

@@ -4,8 +4,8 @@
 
 namespace tamrix {
 
-LineList::LineList(Console& host, uint8_t left, uint8_t topRow, uint8_t right, uint8_t bottomRow,
-                   uint8_t listAttr, int limit)
+LineList::LineList(Console& host, int left, int topRow, int right, int bottomRow, uint8_t listAttr,
+                   int limit)
     : TextWindow(host, left, topRow, right, bottomRow, listAttr) {
   lines.reserve(static_cast<size_t>(std::max(limit, 0)));
 }

@@ -14,8 +14,7 @@ namespace tamrix {
 class LineList : public TextWindow {
  public:
   // Blanks the window; the list starts empty with room for limit lines.
-  LineList(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t attr,
-           int limit);
+  LineList(Console& console, int left, int top, int right, int bottom, uint8_t attr, int limit);
 
   // Corrects top up to 1 and bottom down to the count (both stored), then
   // draws lines top to bottom from startRow (DrawLines).

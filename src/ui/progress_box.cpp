@@ -11,16 +11,16 @@ namespace {
 
 constexpr std::string_view kSpinner = "|/-\\";
 constexpr uint16_t kPollsPerCheck = 8;
-// So that the box width, with room for an amount, fits a byte.
+// A longer caption is cut.
 constexpr size_t kCaptionLimit = 255 - 12 - ProgressBox::kAmountRoom;
 
 }  // namespace
 
 ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAttr,
                          AmountSource amount)
-    : FramedBox(host, static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 12), 5,
+    : FramedBox(host, static_cast<int>(std::min(caption.size(), kCaptionLimit) + 12), 5,
                 boxAttr),
-      spinnerColumn(static_cast<uint8_t>(std::min(caption.size(), kCaptionLimit) + 9)),
+      spinnerColumn(static_cast<int>(std::min(caption.size(), kCaptionLimit) + 9)),
       caption_(caption.substr(0, kCaptionLimit)),
       amount_(std::move(amount)) {
   const ActiveWindow active(*this);
@@ -31,7 +31,7 @@ void ProgressBox::ShowAmount(uint64_t bytes) {
   if (bytes == 0 && !widened_) return;
   if (!widened_) {
     Widen(static_cast<int>(caption_.size()) + 12 + kAmountRoom);
-    spinnerColumn = static_cast<decltype(spinnerColumn)>(spinnerColumn + kAmountRoom);
+    spinnerColumn += kAmountRoom;
     widened_ = true;
   }
   std::string text = caption_ + "... " + FormatByteAmount(bytes);

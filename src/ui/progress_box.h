@@ -29,7 +29,7 @@ class ProgressBox : public FramedBox {
 
   static constexpr int kAmountRoom = 8;  // a blank and seven characters
 
-  uint8_t spinnerColumn;
+  int spinnerColumn;
   uint8_t spinnerIndex = 1;
   uint16_t pollCount = 0;
 

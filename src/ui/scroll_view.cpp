@@ -36,16 +36,16 @@ constexpr ScrollKey kScrollKeys[] = {
 
 }  // namespace
 
-ScrollView::ScrollView(Console& host, uint8_t left, uint8_t topRow, uint8_t right,
-                       uint8_t bottomRow, uint8_t bodyAttr, uint8_t lineAttr, int limit)
+ScrollView::ScrollView(Console& host, int left, int topRow, int right, int bottomRow,
+                       uint8_t bodyAttr, uint8_t lineAttr, int limit)
     : LineList(host, left, topRow, right, bottomRow, bodyAttr, limit),
       ruleRect(DrawRule(host.screen, topRow, right, lineAttr)),
       ruleAttr(lineAttr) {
   screen().SetWindow(rect);  // construction leaves the view's own rectangle current
 }
 
-ScreenRect ScrollView::DrawRule(Screen& s, uint8_t topRow, uint8_t right, uint8_t lineAttr) {
-  const auto row = static_cast<uint8_t>(topRow > 0 ? topRow - 1 : 0);
+ScreenRect ScrollView::DrawRule(Screen& s, int topRow, int right, uint8_t lineAttr) {
+  const int row = std::max(topRow - 1, 0);
   s.SetWindow({1, row, right, row});
   s.FillCells(right, kRuleChar, 1, 1, lineAttr);
   return s.GetWindow();

@@ -17,8 +17,8 @@ class ScrollView : public LineList {
   // Blanks the window as a LineList does, then draws the rule line (right
   // cells of 0xC4 in ruleAttr on row top-1 from column 1); the view's own
   // rectangle is current afterwards.
-  ScrollView(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-             uint8_t attr, uint8_t ruleAttr, int limit);
+  ScrollView(Console& console, int left, int top, int right, int bottom, uint8_t attr,
+             uint8_t ruleAttr, int limit);
 
   // Arrows and percentage in columns width-13 to width-1 of the rule line.
   // An empty list shows 100% and no arrows.
@@ -60,7 +60,7 @@ class ScrollView : public LineList {
 
  private:
   // Draws the rule line on the row above top; its rectangle.
-  static ScreenRect DrawRule(Screen& screen, uint8_t top, uint8_t right, uint8_t ruleAttr);
+  static ScreenRect DrawRule(Screen& screen, int top, int right, uint8_t ruleAttr);
 };
 
 }  // namespace tamrix

@@ -14,7 +14,7 @@ constexpr int kFileNameLimit = 255;
 constexpr uint8_t kCtrlAttr = 0x00;
 
 // width - n, or 0 for a bar narrower than that.
-uint8_t Less(uint8_t width, int n) { return static_cast<uint8_t>(std::max(0, width - n)); }
+int Less(int width, int n) { return std::max(0, width - n); }
 
 // The keys that answer a question, each with its reply (None: the
 // question is left unanswered). Every other key is ignored.
@@ -35,8 +35,7 @@ Reply ReadReply(Keyboard& keyboard, std::span<const ReplyKey> replies) {
 
 }  // namespace
 
-StatusBar::StatusBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                     uint8_t barAttr)
+StatusBar::StatusBar(Console& host, int left, int top, int right, int bottom, uint8_t barAttr)
     : TextWindow(host, left, top, right, bottom, barAttr) {
   const ActiveWindow active(*this);
   WriteCharsInside("F1-Help", 1, width - 7);

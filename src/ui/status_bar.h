@@ -13,8 +13,7 @@ namespace tamrix {
 class StatusBar : public TextWindow {
  public:
   // Writes "F1-Help" at column width-7, characters only.
-  StatusBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-            uint8_t attr);
+  StatusBar(Console& console, int left, int top, int right, int bottom, uint8_t attr);
 
   // caption, and when position is not 0, " - P of C (C-P left)" (unsigned
   // 16-bit, the difference modulo 65536), in a field of width-8 columns.

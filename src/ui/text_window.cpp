@@ -6,14 +6,11 @@ namespace tamrix {
 namespace {
 
 // right - left + 1, or 0 for an inverted rectangle.
-uint8_t Extent(uint8_t first, uint8_t last) {
-  return last < first ? uint8_t{0} : static_cast<uint8_t>(last - first + 1);
-}
+int Extent(int first, int last) { return last < first ? 0 : last - first + 1; }
 
 }  // namespace
 
-TextWindow::TextWindow(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                       uint8_t fillAttr)
+TextWindow::TextWindow(Console& host, int left, int top, int right, int bottom, uint8_t fillAttr)
     : console(host),
       rect{left, top, right, bottom},
       width(Extent(left, right)),
@@ -29,11 +26,11 @@ void TextWindow::Clear() {
   for (int row = 1; row <= height; ++row) screen().FillCells(width, ' ', row, 1, attr);
 }
 
-void TextWindow::WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth) {
+void TextWindow::WriteText(std::string_view text, int column, int fieldWidth) {
   const ActiveWindow active(*this);
-  if (text.size() < fieldWidth && height >= 1) {
-    const int first = std::max<int>(column, 1);
-    const int last = std::min<int>(column + fieldWidth - 1, width);
+  if (text.size() < static_cast<size_t>(std::max(fieldWidth, 0)) && height >= 1) {
+    const int first = std::max(column, 1);
+    const int last = std::min(column + fieldWidth - 1, width);
     screen().FillCells(last - first + 1, ' ', 1, first, attr);
   }
   if (!text.empty()) WriteCharsInside(text, 1, column);

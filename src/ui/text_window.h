@@ -15,8 +15,7 @@ class TextWindow : public Object {
  public:
   // Makes the given rectangle the output area (leaving it current) and
   // fills it with blanks in attr.
-  TextWindow(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-             uint8_t attr);
+  TextWindow(Console& console, int left, int top, int right, int bottom, uint8_t attr);
 
   // Fills the window with blanks in attr.
   virtual void Clear();
@@ -24,7 +23,7 @@ class TextWindow : public Object {
   // blanks in attr first; then text with characters only (cells keep their
   // attribute). A longer text is written whole, up to the window's right
   // edge.
-  void WriteText(std::string_view text, uint8_t column, uint8_t fieldWidth);
+  void WriteText(std::string_view text, int column, int fieldWidth);
   // Characters only, at (row, column) of the active window; the part of the
   // text outside the window's columns 1 to width, or a row outside 1 to
   // height, is left out.
@@ -34,8 +33,8 @@ class TextWindow : public Object {
 
   Console& console;
   ScreenRect rect;  // the window's own rectangle
-  uint8_t width;
-  uint8_t height;
+  int width;
+  int height;
   uint8_t attr;
 };
 

@@ -20,8 +20,8 @@ std::string_view BareName(std::string_view path) {
 
 }  // namespace
 
-TitleBar::TitleBar(Console& host, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-                   uint8_t barAttr, std::string_view fileName)
+TitleBar::TitleBar(Console& host, int left, int top, int right, int bottom, uint8_t barAttr,
+                   std::string_view fileName)
     : TextWindow(host, left, top, right, bottom, barAttr) {
   std::string text(BareName(fileName));
   if (text.size() < kNameField) text.resize(kNameField, ' ');

@@ -13,8 +13,8 @@ class TitleBar : public TextWindow {
   // Writes on row 1 from column 2 the file name without its directory (the
   // part after the last '\', ':' or '/', at most 64 characters), padded to
   // 16 characters (a longer name is not cut), then the banner.
-  TitleBar(Console& console, uint8_t left, uint8_t top, uint8_t right, uint8_t bottom,
-           uint8_t attr, std::string_view fileName);
+  TitleBar(Console& console, int left, int top, int right, int bottom, uint8_t attr,
+           std::string_view fileName);
 
   // The free-memory figure right-aligned in columns width-7 to width-2,
   // characters only; the cells left of it are blanked.

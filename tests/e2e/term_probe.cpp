@@ -43,7 +43,7 @@ void DrawGrid(Screen& screen, uint8_t attr) {
 
 void DrawAll(Screen& screen, uint8_t gridAttr) {
   screen.SetWindow(
-      {1, 1, static_cast<uint8_t>(screen.Columns()), static_cast<uint8_t>(screen.Rows())});
+      {1, 1, screen.Columns(), screen.Rows()});
   screen.ClearArea(0x07);
   const std::string title = "PROBE pid=" + std::to_string(getpid()) + " size=" +
                             Printf("%ux%u", static_cast<unsigned>(screen.Columns()),

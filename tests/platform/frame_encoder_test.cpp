@@ -113,7 +113,7 @@ void RandomEdit(Screen& screen, std::mt19937& random) {
       break;
     case 3:
     case 4: {  // the body: full width, between the bars
-      const ScreenRect body{1, 3, static_cast<uint8_t>(columns), static_cast<uint8_t>(rows - 1)};
+      const ScreenRect body{1, 3, columns, rows - 1};
       if (pick(0, 1) == 0) {
         screen.ScrollUp(body, pick(1, 3));
       } else {
@@ -123,7 +123,7 @@ void RandomEdit(Screen& screen, std::mt19937& random) {
       break;
     }
     case 5:
-      screen.ScrollUp({2, 2, static_cast<uint8_t>(columns - 1), static_cast<uint8_t>(rows - 2)}, 1);
+      screen.ScrollUp({2, 2, columns - 1, rows - 2}, 1);
       break;
     case 6:
       screen.SetCursor(pick(1, rows), pick(1, columns));

@@ -261,8 +261,8 @@ TEST(Screen, TracksWrittenRowsAndKeepsTheCursorOnTheGrid) {
   screen.SetCursor(9, -2);
   EXPECT_EQ(screen.CursorRow(), 4);
   EXPECT_EQ(screen.CursorColumn(), 1);
-  screen.Resize(300, 2);
-  EXPECT_EQ(screen.Columns(), 255);
+  screen.Resize(1000, 2);
+  EXPECT_EQ(screen.Columns(), 1000);
   EXPECT_EQ(screen.CursorRow(), 2);
   EXPECT_TRUE(screen.RowDirty(1) && screen.RowDirty(2));
 }

@@ -44,6 +44,40 @@ TEST(ResizeTest, LayoutFollowsTheNewSize) {
   }
 }
 
+// Every band spans the screen, however large: at the start and after a
+// resize, in the browse loop and in the contents list.
+TEST(ResizeTest, TheBandsSpanScreensOfAnySize) {
+  const Settings settings;
+  const int ruleRow = settings.headerLines + 2;
+  for (const auto& [columns, rows] : {std::pair{300, 40}, std::pair{80, 300}, std::pair{1000, 1000}}) {
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+    for (const std::string& script : {std::string("Right"), "Right @" + size, "@" + size + " L"}) {
+      const bool started = script.find('@') == std::string::npos;
+      const bool list = script.ends_with(" L");
+      ViewerRun run(Threads(), started ? columns : 80, started ? rows : 25);
+      run.Play(script);
+      const std::string label = size + " after " + script;
+      ASSERT_EQ(run.rows.size(), static_cast<size_t>(rows)) << label;
+      ASSERT_EQ(run.screen.Columns(), columns) << label;
+      for (int column = 1; column <= columns; ++column) {
+        ASSERT_EQ(run.Attr(1, column), settings.barColour) << label << ": title bar, column " << column;
+        ASSERT_EQ(run.Attr(rows, column), settings.barColour) << label << ": status bar, column " << column;
+        if (list) {
+          ASSERT_EQ(run.Attr(ruleRow + 1, column), settings.cursorBarColour)
+              << label << ": the list's bar, column " << column;
+        }
+      }
+      EXPECT_EQ(run.Row(rows).substr(run.Row(rows).size() - 8), "F1-Help ") << label;
+      EXPECT_NE(run.Char(1, columns - 2), ' ') << label << ": free memory at the right end";
+      EXPECT_EQ(run.Char(1, columns - 1), ' ') << label << ": free memory at the right end";
+      EXPECT_EQ(run.Char(ruleRow, columns), 0xC4) << label << ": the rule line";
+      if (!list) {
+        EXPECT_TRUE(run.Row(ruleRow + 1).starts_with("body line 1 hello")) << label;
+      }
+    }
+  }
+}
+
 TEST(ResizeTest, TooSmallShowsANoticeUntilTheSizeFits) {
   ViewerRun small(Threads());
   small.Play("Right @30x8");

@@ -279,7 +279,7 @@ TEST(ScrollViewTest, NarrowViewsKeepTheIndicatorInsideTheRuleLine) {
   for (int right : {1, 2, 5, 9, 13, 14}) {
     VirtualConsole v(20, 6);
     for (int row = 1; row <= 6; ++row) v.screen.FillCells(20, 'x', row, 1, 0x07);
-    ScrollView view(v.console, 1, 3, static_cast<uint8_t>(right), 4, kBody, kRule, 4);
+    ScrollView view(v.console, 1, 3, right, 4, kBody, kRule, 4);
     for (int i = 0; i < 5; ++i) view.AddLine("0123456789abcdefghij", kBody);
     view.Reset();
     view.top = 2;

@@ -242,7 +242,7 @@ TEST(StatusBarTest, NarrowScreensKeepEveryWriteOnTheBarRow) {
   for (int columns : {1, 5, 7, 8, 12, 15, 16}) {
     VirtualConsole v(columns, 3);
     for (int row = 1; row <= 3; ++row) v.screen.FillCells(columns, 'x', row, 1, 0x07);
-    StatusBar bar(v.console, 1, 2, static_cast<uint8_t>(columns), 2, kBar);
+    StatusBar bar(v.console, 1, 2, columns, 2, kBar);
     bar.ShowPosition("View All", 5, 120);
     bool answer = false;
     v.keyboard.Push(pc::kEnter);
