@@ -14,7 +14,7 @@ constexpr int kTerminalColours = -2;  // after sgr0: the terminal's own, unlike 
 // Unchanged cells between two runs are sent again rather than skipped when
 // that is shorter; beyond this many, a move always is.
 constexpr int kLongestRewrite = 8;
-// No cursor move is shorter than this many bytes.
+// No move along a row takes fewer bytes than this.
 constexpr int kShortRewrite = 3;
 
 bool SameCells(const Cell* a, const Cell* b, int count) {
