@@ -39,7 +39,7 @@ void FramedBox::Widen(int boxWidth) {
   screen().RestoreArea(savedArea);
   savedArea = screen().SaveArea(CentredRect(console, boxWidth, height));
   rect = savedArea.rect;
-  width = static_cast<decltype(width)>(rect.right - rect.left + 1);
+  width = rect.right - rect.left + 1;
   Clear();
   const ActiveWindow active(*this);
   screen().DrawFrame(rect, attr, attr, "");
