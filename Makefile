@@ -64,7 +64,8 @@ bench:
 # it finds is kept in build-fuzz/corpus/TARGET for the next run, a crash in
 # build-fuzz/crashes/ (copy one into fuzz/corpus/TARGET to replay it in make test).
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = loader settings find_folded key_decoder viewer dump_input
+FUZZ_TARGETS = loader settings find_folded key_decoder viewer dump_input packet_reader \
+  stored_message squish_reader jam_reader bundle_reader
 
 fuzz:
 	$(PACKAGES) run test

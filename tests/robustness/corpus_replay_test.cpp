@@ -10,6 +10,7 @@
 #include "robustness/find_check.h"
 #include "robustness/loader_check.h"
 #include "robustness/settings_check.h"
+#include "robustness/store_check.h"
 #include "robustness/viewer_input.h"
 #include "support/temp_dir.h"
 
@@ -51,6 +52,16 @@ TEST(CorpusReplay, KeyDecoder) {
 TEST(CorpusReplay, Viewer) { Replay("viewer", CheckViewerInput); }
 
 TEST(CorpusReplay, DumpInput) { Replay("dump_input", CheckDumpInput); }
+
+TEST(CorpusReplay, PacketReader) { Replay("packet_reader", CheckPacketInput); }
+
+TEST(CorpusReplay, StoredMessage) { Replay("stored_message", CheckStoredMessageInput); }
+
+TEST(CorpusReplay, SquishReader) { Replay("squish_reader", CheckSquishInput); }
+
+TEST(CorpusReplay, JamReader) { Replay("jam_reader", CheckJamInput); }
+
+TEST(CorpusReplay, BundleReader) { Replay("bundle_reader", CheckBundleInput); }
 
 }  // namespace
 }  // namespace tamrix::robustness
