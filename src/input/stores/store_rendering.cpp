@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <charconv>
 #include <utility>
 
 #include "platform/kept_separators.h"
@@ -12,6 +13,13 @@ namespace {
 constexpr char kEndOfDump = 0x1A;
 constexpr char kKludge = 0x01;
 constexpr std::string_view kLineEnd = "\r\n";
+// What a header field or kludge does not keep as it is: NUL ends it, CR and
+// LF become blanks, 0x1A is left out.
+bool IsFieldStop(char c) {
+  constexpr uint32_t kStops = 1u << 0 | 1u << '\r' | 1u << '\n' | 1u << kEndOfDump;
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 && (kStops >> byte & 1) != 0;
+}
 constexpr size_t kAddressColumn = 41;
 constexpr size_t kFlushAt = 256 * 1024;  // buffered bytes handed on at a message's end
 constexpr size_t kDirect = 64 * 1024;    // a piece this long goes to the sink unbuffered
@@ -73,10 +81,14 @@ void StoreRendering::Append(std::string_view bytes) {
 }
 
 void StoreRendering::AppendField(std::string_view field) {
-  for (const char c : field) {
-    if (c == '\0') break;
-    if (c == kEndOfDump) continue;
-    buffer_ += IsLineEnd(c) ? ' ' : c;
+  // Most fields hold none of the bytes to change: they go in one piece.
+  for (size_t at = 0; at < field.size();) {
+    size_t stop = at;
+    while (stop < field.size() && !IsFieldStop(field[stop])) ++stop;
+    buffer_.append(field.substr(at, stop - at));
+    if (stop == field.size() || field[stop] == '\0') break;
+    if (field[stop] != kEndOfDump) buffer_ += ' ';
+    at = stop + 1;
   }
   if (!buffer_.empty()) last_ = buffer_.back();
 }
@@ -95,7 +107,10 @@ void StoreRendering::Begin(const MessageHeading& heading) {
     AppendField(heading.area);
     Append(" ");
   }
-  Append("#" + std::to_string(heading.number));
+  char number[24];
+  const auto written = std::to_chars(number, number + sizeof number, heading.number);
+  Append("#");
+  Append(std::string_view(number, static_cast<size_t>(written.ptr - number)));
   EndLine();
   const auto person = [this](std::string_view field, std::string_view name,
                              std::string_view address) {
