@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -90,9 +91,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Replay(int argc, char** argv) {
   const auto options = ParseOptions(argc, argv);
   if (!options) return Usage();
   const auto keys = tamrix::ParseKeyScript(options->keys);
@@ -148,4 +147,15 @@ int main(int argc, char** argv) {
   const std::string& note = headless.session->note();
   if (!note.empty()) std::cerr << "tamrix-replay: " << options->dump << ": " << note << "\n";
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Replay(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tamrix-replay: out of memory\n";
+    return 1;
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,8 @@ int Answer(const std::string& text) {
 }
 
 // Runs the session on the real terminal, its size checked before anything
-// is drawn; false when no terminal could be started.
+// is drawn; false when no terminal could be started. What a pass that
+// found no memory threw is thrown again once the viewer has ended.
 bool RunOnTerminal(Session& session, const Settings& settings) {
   Screen screen(80, 25);
   const auto terminal = Terminal::Start(screen, [&settings](int columns, int rows) {
@@ -52,7 +54,12 @@ bool RunOnTerminal(Session& session, const Settings& settings) {
     return false;
   }
   Console console{screen, **terminal, {}, FreeMemoryEverySecond()};
-  session.Run(console);
+  try {
+    session.Run(console);
+  } catch (const std::bad_alloc&) {
+    session.End();  // before the console goes
+    throw;
+  }
   session.End();
   return true;
 }
@@ -90,7 +97,13 @@ int RunProgram(int argc, char** argv) {
   if (const Result<void> opened = session.Open(name, charset); !opened) {
     return Refuse(name + ": " + opened.error().Message(), kExitFailure);
   }
-  if (!RunOnTerminal(session, settings)) return kExitFailure;
+  try {
+    if (!RunOnTerminal(session, settings)) return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    // A pass that found no memory; the screen is back.
+    WriteConsole("tamrix: " + name + ": out of memory\n");
+    return kExitFailure;
+  }
   // Said once the screen is back.
   if (session.note().empty()) return kExitSuccess;
   WriteConsole("tamrix: " + name + ": " + session.note() + "\n");

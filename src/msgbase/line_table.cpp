@@ -1,10 +1,25 @@
 #include "msgbase/line_table.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/usable_cores.h"
 
 namespace tamrix {
+namespace {
+
+// FillMarks; or true with no mark appended when it finds no memory for its
+// parts, which leaves the marks to the pass in turn (that needs none).
+bool FillOnThreads(MessageFile& file, int32_t spacing, int32_t wanted, std::vector<int64_t>& marks,
+                   const AbortPoll& poll, const ParallelFill& fill) {
+  try {
+    return FillMarks(file, marks.back(), spacing, wanted, marks, poll, fill);
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+}
+
+}  // namespace
 
 ParallelFill LineTable::DefaultFill() {
   // Past eight threads the memory's bandwidth, not the cores, sets the pace.
@@ -21,7 +36,7 @@ LineTable::LineTable(int64_t start, int32_t count, int32_t spacing, const Parall
 bool LineTable::Reach(MessageFile& file, int32_t line, const AbortPoll& poll) {
   const int32_t needed = MarksOf(std::min(line, count_));
   if (fill_.threads > 1 && needed - Found() >= kParallelMarks &&
-      !FillMarks(file, marks_.back(), spacing_, needed - Found(), marks_, poll, fill_)) {
+      !FillOnThreads(file, spacing_, needed - Found(), marks_, poll, fill_)) {
     return false;
   }
   // What a short pass needs, or what a file that grew holds past the parts.

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 #include "msgbase/line_ends.h"
 #include "platform/byte_block.h"
 #include "platform/page_buffer.h"
+#include "platform/worker_group.h"
 
 namespace tamrix {
 namespace {
@@ -185,23 +182,23 @@ class Part {
 
 // One round: the parts of [low, high) scanned on threads, the marks of
 // the line starts they hold placed. Ranks count the line starts after the
-// run's first line; the round begins after before of them. A thread
-// hands out its part's count as soon as it is made; the counts before a
-// part are summed once they are all known, so that a thread waits at most
-// for the scans still running, never for a chain of others waiting.
+// run's first line; the round begins after before of them. A worker hands
+// over its part's count as soon as it is made; the counts before a part
+// are summed once they are all known, so that a worker waits at most for
+// the scans still running, never for a chain of others waiting.
 class Round {
  public:
   Round(const MessageFile& file, int64_t low, int64_t high, int64_t before,
         const ParallelFill& fill)
-      : file_(file), low_(low), partBytes_(std::max<size_t>(fill.partBytes, 1)) {
+      : file_(file), low_(low), partBytes_(std::max<size_t>(fill.partBytes, 1)),
+        starter_(fill.starter) {
     const auto span = static_cast<size_t>(std::max<int64_t>(high - low, 0));
     parts_ = std::clamp<size_t>((span + partBytes_ - 1) / partBytes_, 1, kPartsPerRound);
     high_ = std::clamp<int64_t>(high, low, low + static_cast<int64_t>(parts_ * partBytes_));
-    counts_ = std::make_unique<std::atomic<int64_t>[]>(parts_);
-    for (size_t k = 0; k < parts_; ++k) counts_[k] = kUnknown;
+    counts_.resize(parts_);
     ends_.resize(parts_);
-    before_.assign(parts_ + 1, kUnknown);
-    before_[0] = before * 2;
+    before_.resize(parts_ + 1);
+    before_[0] = {before, false};
     threads_ = static_cast<int>(
         std::min<size_t>(static_cast<size_t>(std::max(fill.threads, 1)), parts_));
   }
@@ -212,20 +209,19 @@ class Round {
   bool Run(int32_t spacing, std::vector<int64_t>& marks, const AbortPoll& poll) {
     spacing_ = spacing;
     marks_ = &marks;
-    running_ = threads_;
-    std::vector<std::thread> workers;
-    for (int k = 0; k < threads_; ++k) workers.emplace_back([this] { Work(); });
-    const bool stopped = AwaitWorkers(poll);
-    for (std::thread& worker : workers) worker.join();
+    WorkerGroup workers(starter_);
+    workers.Spread(threads_, [this, &workers](const StopCheck& stopped) { Work(workers, stopped); },
+                   poll);
+    const bool completed = workers.Finish(poll);
     Advance();
-    return !stopped;
+    return completed;
   }
 
   // Whether a part is counted; then the line starts of the parts counted,
   // and whether the data ended in them (at End()).
   bool Counted() const { return counted_ > 0; }
-  int64_t Through() const { return before_[counted_] >> 1; }
-  bool Ended() const { return (before_[counted_] & 1) != 0; }
+  int64_t Through() const { return before_[counted_].starts; }
+  bool Ended() const { return before_[counted_].ended; }
   int64_t End() const { return ends_[ending_]; }
   // Whether every part of the round is counted: the next round starts
   // at Covered() then.
@@ -233,87 +229,47 @@ class Round {
   int64_t Covered() const { return high_; }
 
  private:
-  // A count (of a part, or of the parts before one) is kept as twice the
-  // line starts, plus one when the data ended in them; or it is kUnknown,
-  // or kAbandoned when the round stopped first.
-  static constexpr int64_t kUnknown = -1;
-  static constexpr int64_t kAbandoned = -2;
+  // The line starts of a part, or of the parts before one, and whether
+  // the data ended in them.
+  struct Count {
+    int64_t starts = 0;
+    bool ended = false;
+  };
 
   int64_t PartLow(size_t k) const {
     return std::min(high_, low_ + static_cast<int64_t>(k * partBytes_));
   }
 
-  // Polls about once a millisecond until every worker is done, and stops
-  // them when the poll says so; whether it did.
-  bool AwaitWorkers(const AbortPoll& poll) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (running_ > 0) {
-      finished_.wait_for(lock, std::chrono::milliseconds(1));
-      if (running_ == 0 || !poll) continue;
-      lock.unlock();
-      const bool stop = poll();
-      lock.lock();
-      if (!stop) continue;
-      stop_ = true;
-      for (size_t k = 0; k < parts_; ++k) {
-        int64_t unknown = kUnknown;
-        if (counts_[k].compare_exchange_strong(unknown, kAbandoned)) counts_[k].notify_all();
-      }
-      return true;
-    }
-    return false;
-  }
-
-  // Sums the counts known in turn into before_ (mutex_ held, or the
-  // workers joined).
+  // Sums the counts known in turn into before_ (under the workers' lock,
+  // or once they are joined).
   void Advance() {
-    for (; counted_ < parts_; ++counted_) {
-      const int64_t count = counts_[counted_].load(std::memory_order_acquire);
-      if (count < 0) return;
-      const int64_t before = before_[counted_];
-      if ((before & 1) == 0 && (count & 1) != 0) ending_ = counted_;
-      before_[counted_ + 1] = (before & 1) != 0 ? before : before + count;
+    for (; counted_ < parts_ && counts_[counted_]; ++counted_) {
+      const Count& before = before_[counted_];
+      if (!before.ended && counts_[counted_]->ended) ending_ = counted_;
+      before_[counted_ + 1] =
+          before.ended ? before : Count{before.starts + counts_[counted_]->starts, counts_[counted_]->ended};
     }
   }
 
-  // The count of the parts before part k, once their scans are done; or
-  // kAbandoned.
-  int64_t CountBefore(size_t k) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      Advance();
-      if (counted_ >= k) return before_[k];
-      std::atomic<int64_t>& waited = counts_[counted_];
-      if (waited.load() == kAbandoned) return kAbandoned;
-      lock.unlock();
-      waited.wait(kUnknown);
-      lock.lock();
-    }
-  }
-
-  void Work() {
+  void Work(WorkerGroup& workers, const StopCheck& stopped) {
     Part part(partBytes_);
     const int64_t wantedRank = static_cast<int64_t>(marks_->size()) * spacing_;
-    for (;;) {
-      if (stop_ || enough_) break;
+    while (!stopped() && !enough_) {
       const size_t k = next_.fetch_add(1);
       if (k >= parts_) break;
       const PartScan scan = part.Scan(file_, PartLow(k), PartLow(k + 1));
       ends_[k] = scan.high;
-      int64_t unknown = kUnknown;
-      if (!counts_[k].compare_exchange_strong(unknown, scan.count * 2 + (scan.ended ? 1 : 0))) {
-        break;  // abandoned
-      }
-      counts_[k].notify_all();
-      const int64_t before = CountBefore(k);
-      if (before == kAbandoned) break;
-      if ((before & 1) != 0) continue;  // the data ended before the part
-      if (scan.ended || (before >> 1) + scan.count >= wantedRank) enough_ = true;
-      Place(part, scan, before >> 1);
+      workers.Publish([&] {
+        counts_[k] = Count{scan.count, scan.ended};
+        Advance();
+      });
+      // The count of the parts before this one, once their scans are done.
+      if (!workers.WaitUntil([&] { return counted_ >= k; })) break;
+      const Count before = before_[k];
+      if (before.ended) continue;  // the data ended before the part
+      if (scan.ended || before.starts + scan.count >= wantedRank) enough_ = true;
+      Place(part, scan, before.starts);
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
-    --running_;
-    finished_.notify_one();
   }
 
   // The part's marks: those whose rank lies in (before, before + count].
@@ -331,23 +287,21 @@ class Round {
   int64_t low_;
   int64_t high_ = 0;
   size_t partBytes_;
+  ThreadStarter starter_;
   size_t parts_ = 1;
   int threads_ = 1;
   int32_t spacing_ = 1;
   std::vector<int64_t>* marks_ = nullptr;
 
-  std::unique_ptr<std::atomic<int64_t>[]> counts_;  // of each part, handed out when made
-  std::vector<int64_t> ends_;   // each part's high, set before its count is handed out
   std::atomic<size_t> next_{0};  // the next part to take
-  std::atomic<bool> stop_{false};
   std::atomic<bool> enough_{false};
-  std::mutex mutex_;
-  std::condition_variable finished_;  // a worker is done
-  int running_ = 0;
-  // Under mutex_: the counts before each part summed so far.
-  std::vector<int64_t> before_;  // before_[k]: the count of the parts before part k
-  size_t counted_ = 0;           // parts whose count is in before_
-  size_t ending_ = 0;            // the part where the data ends, once counted
+  std::vector<int64_t> ends_;  // each part's high, set before its count is handed over
+  // Under the workers' lock: each part's count once made, and the counts
+  // before each part summed so far.
+  std::vector<std::optional<Count>> counts_;
+  std::vector<Count> before_;  // before_[k]: the count of the parts before part k
+  size_t counted_ = 0;         // parts whose count is in before_
+  size_t ending_ = 0;          // the part where the data ends, once counted
 };
 
 }  // namespace

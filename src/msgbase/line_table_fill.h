@@ -13,6 +13,7 @@
 
 #include "msgbase/message_file.h"
 #include "platform/abort_poll.h"
+#include "platform/worker_group.h"
 
 namespace tamrix {
 
@@ -20,6 +21,9 @@ struct ParallelFill {
   int threads = 1;
   // Bytes of one part; a multiple of the page size reads fastest.
   size_t partBytes = 256 * 1024;
+  // Where the threads come from; when it gives fewer, those that start (or
+  // the calling thread) take every part.
+  ThreadStarter starter = StartThread;
 };
 
 // Appends to marks the start of every spacing-th line after the line that
@@ -28,7 +32,7 @@ struct ParallelFill {
 // ends, as a pass that reads the lines in turn finds it. Polls first and
 // then about once a millisecond while the threads work, and stops once
 // the poll returns true: false then, with the marks found before the stop
-// appended.
+// appended. What a thread throws is thrown here once they are all done.
 // Appends fewer marks (and returns true) when the file grew since the
 // count of its bytes, which the parts cover.
 bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,

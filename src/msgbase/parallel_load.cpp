@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "msgbase/index_scanner.h"
@@ -72,22 +71,6 @@ int FindStart(const MessageList& messages, int64_t offset) {
     }
   }
   return low < messages.Count() && messages.At(low).startPos == offset ? low : -1;
-}
-
-// Waits until done() holds, asking every tenth of a millisecond (so that
-// the last part's end is seen at once) and polling once it has slept and
-// then every millisecond; false on an abort.
-template <typename Done>
-bool Await(const Done& done, const AbortPoll& poll) {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point polled{};  // long ago: the first sleep is followed by a poll
-  while (!done()) {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-    if (Clock::now() - polled < std::chrono::milliseconds(1)) continue;
-    polled = Clock::now();
-    if (poll && poll()) return false;
-  }
-  return true;
 }
 
 // The nearest joined part before part `before` whose table holds the
@@ -166,7 +149,7 @@ void NumberSubjects(std::vector<Part>& parts, size_t k, uint32_t& next) {
 
 // The whole file's subject numbers for the parts, made while they are
 // joined: as soon as a part is, its subjects are looked up in the earlier
-// parts' tables on a thread of its own (so that no subject text is stored
+// parts' tables on a worker of its own (so that no subject text is stored
 // twice), and the parts whose lookups are done get their numbers in file
 // order.
 class Numbering {
@@ -174,13 +157,15 @@ class Numbering {
   explicit Numbering(std::vector<Part>& parts) : parts_(parts), found_(parts.size()) {}
 
   // Starts the lookups of part k, which is joined, as is every part before
-  // it that holds messages of the file.
-  void Start(size_t k) {
+  // it that holds messages of the file: on a worker, or here when no
+  // thread starts. The workers must be joined before the numbering goes.
+  void Start(size_t k, WorkerGroup& workers, const AbortPoll& poll) {
     parts_[k].numbers.assign(parts_[k].scanner->Subjects().Count(), kNone);
-    finders_.emplace_back([this, k] {
+    const auto find = [this, k, &workers](const StopCheck&) {
       FindKnownSubjects(parts_, k);
-      found_[k].store(true, std::memory_order_release);
-    });
+      workers.Publish([this, k] { found_[k].store(true, std::memory_order_release); });
+    };
+    workers.Spread(1, find, poll);
   }
   // How many different subjects the parts numbered so far have.
   uint32_t Count() const { return next_; }
@@ -195,11 +180,17 @@ class Numbering {
     }
     return true;
   }
+  // Whether the parts before until are numbered.
+  bool Numbered(size_t until) const { return numbered_ >= until; }
+  // Whether Advance(until) would number one more part now.
+  bool CanAdvance(size_t until) const {
+    return numbered_ < until &&
+           (!parts_[numbered_].joined || found_[numbered_].load(std::memory_order_acquire));
+  }
 
  private:
   std::vector<Part>& parts_;
   std::vector<std::atomic<bool>> found_;
-  std::vector<std::jthread> finders_;  // joined before found_ goes
   size_t numbered_ = 0;
   uint32_t next_ = 0;
 };
@@ -245,24 +236,37 @@ void LinkAcross(const std::vector<Part>& parts, MessageList& messages, uint32_t 
   messages.SetLinksMade(true);
 }
 
-// Runs task(k) for every joined part k, each on a thread of its own,
-// polling every millisecond meanwhile. False on an abort (once the tasks
-// are done).
+// Runs task(k) for every joined part k, on a worker for each (those that
+// start take the tasks in turn), polling meanwhile. False on an abort
+// (once the tasks begun are done).
 template <typename Task>
-bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const Task& task) {
-  std::atomic<size_t> running{0};
-  std::vector<std::thread> threads;
+bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const ThreadStarter& starter,
+               const Task& task) {
+  std::vector<size_t> joined;
   for (size_t k = 0; k < parts.size(); ++k) {
-    if (!parts[k].joined) continue;
-    running.fetch_add(1, std::memory_order_relaxed);
-    threads.emplace_back([&task, &running, k] {
-      task(k);
-      running.fetch_sub(1, std::memory_order_release);
-    });
+    if (parts[k].joined) joined.push_back(k);
   }
-  const bool done = Await([&running] { return running.load(std::memory_order_acquire) == 0; }, poll);
-  for (std::thread& thread : threads) thread.join();
-  return done;
+  std::atomic<size_t> next{0};
+  WorkerGroup workers(starter);
+  workers.Spread(
+      static_cast<int>(joined.size()),
+      [&](const StopCheck& stopped) {
+        for (size_t i = next++; i < joined.size() && !stopped(); i = next++) task(joined[i]);
+      },
+      poll);
+  return workers.Finish(poll);
+}
+
+// Waits, numbering the parts before until as their lookups get done,
+// until done() holds (asked under the workers' lock); false on an abort.
+bool NumberUntil(Numbering& numbering, size_t until, WorkerGroup& workers,
+                 const std::function<bool()>& done, const AbortPoll& poll) {
+  while (!done()) {
+    numbering.Advance(until);
+    const auto ready = [&] { return done() || numbering.CanAdvance(until); };
+    if (!workers.Await(ready, poll)) return false;
+  }
+  return true;
 }
 
 // Joins the parts in file order, each as soon as its scan is done (the
@@ -273,19 +277,16 @@ bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const Task& task
 // starts where the messages so far hand over (the start of the message
 // after them): from there a part's scan is the whole scan. A part that does
 // not hold that start began inside a header block and is scanned again
-// from it. False on an abort.
+// from it. The scans and the lookups run on workers. False on an abort.
 bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& parts,
-               const std::vector<std::atomic<bool>>& scanned, MessageList& messages,
-               const AbortPoll& poll) {
-  Numbering numbering(parts);
+               const std::vector<std::atomic<bool>>& scanned, Numbering& numbering,
+               WorkerGroup& workers, MessageList& messages, const AbortPoll& poll,
+               const ThreadStarter& starter) {
   int64_t next = 0;
   for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
     Part& part = parts[k];
-    const auto ready = [&] {
-      numbering.Advance(k);
-      return scanned[k].load(std::memory_order_acquire);
-    };
-    if (!Await(ready, poll)) return false;
+    const auto isScanned = [&] { return scanned[k].load(std::memory_order_acquire); };
+    if (!NumberUntil(numbering, k, workers, isScanned, poll)) return false;
     if (next >= part.until) continue;  // one message runs over the whole part
     int first = part.from == 0 ? 0 : FindStart(part.messages, next);
     if (first < 0) {
@@ -303,7 +304,7 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     part.first = first;
     if (part.messages.HasSubjectNumbers()) {
       FindFirstSeen(part);
-      numbering.Start(k);
+      numbering.Start(k, workers, poll);
     }
     part.begin = messages.Count();
     messages.MoveFrom(part.messages, first);
@@ -311,13 +312,13 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     next = part.next;
   }
   if (!messages.HasSubjectNumbers()) return true;
-  if (!Await([&] { return numbering.Advance(parts.size()); }, poll)) return false;
+  const auto numbered = [&] { return numbering.Numbered(parts.size()); };
+  if (!NumberUntil(numbering, parts.size(), workers, numbered, poll)) return false;
   for (Part& part : parts) {
     if (part.joined) part.scanner.reset();  // its subject table is done with (and its scan)
   }
-  if (!OnThreads(parts, poll, [&parts, &messages](size_t k) { LinkWithin(parts[k], messages); })) {
-    return false;
-  }
+  const auto link = [&parts, &messages](size_t k) { LinkWithin(parts[k], messages); };
+  if (!OnThreads(parts, poll, starter, link)) return false;
   LinkAcross(parts, messages, numbering.Count());
   return true;
 }
@@ -325,7 +326,8 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
 }  // namespace
 
 bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messages,
-                 const AbortPoll& poll, int parts, int64_t minimumPartBytes) {
+                 const AbortPoll& poll, int parts, int64_t minimumPartBytes,
+                 const ThreadStarter& starter) {
   const int64_t size = file.Size();
   const int64_t perPart = std::max<int64_t>(minimumPartBytes, kPageBytes);
   const int count = static_cast<int>(std::clamp<int64_t>(size / perPart, 1, std::max(parts, 1)));
@@ -340,22 +342,26 @@ bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messa
     split[static_cast<size_t>(k)].until = k + 1 < count ? split[static_cast<size_t>(k) + 1].from
                                                         : std::numeric_limits<int64_t>::max();
   }
-  // Every part on a thread of its own; once the join ends (or is aborted),
-  // the scans still running are stopped.
-  std::atomic<bool> stop{false};
-  const AbortPoll stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
+  // A worker for every part (those that start take the parts in file
+  // order; with none, they are scanned here first); once the join ends (or
+  // is aborted), the scans still running are stopped.
   std::vector<std::atomic<bool>> scanned(split.size());
-  std::vector<std::thread> threads;
-  for (size_t k = 0; k < split.size(); ++k) {
-    threads.emplace_back([&part = split[k], &done = scanned[k], &stopped] {
+  Numbering numbering(split);
+  WorkerGroup workers(starter);
+  std::atomic<size_t> nextScan{0};
+  const auto scan = [&](const StopCheck& stopped) {
+    for (size_t k = nextScan++; k < split.size() && !stopped(); k = nextScan++) {
+      Part& part = split[k];
       part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
       part.scanner->ReleaseBuffer();  // its memory goes while the other parts are scanned
-      done.store(true, std::memory_order_release);
-    });
-  }
-  const bool joined = JoinParts(file, settings, split, scanned, messages, poll);
-  stop = true;
-  for (std::thread& thread : threads) thread.join();
+      workers.Publish([&done = scanned[k]] { done.store(true, std::memory_order_release); });
+    }
+  };
+  workers.Spread(count, scan, poll);
+  const bool joined =
+      JoinParts(file, settings, split, scanned, numbering, workers, messages, poll, starter);
+  workers.Stop();
+  workers.Join();
   return !joined;
 }
 

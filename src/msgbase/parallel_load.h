@@ -7,6 +7,7 @@
 #include "msgbase/message_list.h"
 #include "msgbase/settings.h"
 #include "platform/abort_poll.h"
+#include "platform/worker_group.h"
 
 namespace tamrix {
 
@@ -17,10 +18,13 @@ inline constexpr int64_t kParallelLoadBytes = 64 << 20;
 // 2 MB each unless given smaller by a test) on as many threads. The
 // calling thread joins the parts in file order, each as soon as its scan
 // is done, numbering their subjects the whole file's way as they come, then
-// links the threads (on threads again); it polls every millisecond while
-// it waits for the threads (a poll that reports an abort stops the scans).
-// The same entries, links and outcome as LoadMessages.
+// links the threads (on threads again); it polls about every millisecond
+// while it waits for the threads (a poll that reports an abort stops the
+// scans). The threads come from starter: when it gives fewer, those that
+// start (or the calling thread) do all the work. The same entries, links
+// and outcome as LoadMessages; what a thread throws is thrown here.
 bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messages,
-                 const AbortPoll& poll, int parts, int64_t minimumPartBytes = 2 << 20);
+                 const AbortPoll& poll, int parts, int64_t minimumPartBytes = 2 << 20,
+                 const ThreadStarter& starter = StartThread);
 
 }  // namespace tamrix

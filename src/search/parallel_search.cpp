@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <new>
 #include <vector>
 
 #include "msgbase/shared_source.h"
@@ -17,7 +14,6 @@ namespace tamrix {
 namespace {
 
 constexpr int kMaxThreads = 16;
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 // The first message of each of count runs of about equal bytes, and the
 // message count at the end.
@@ -36,6 +32,27 @@ std::vector<int> RunStarts(const MessageList& messages, int count) {
   return starts;
 }
 
+// The search on threads threads, each run of messages taken by the next
+// worker free, with a file of its own.
+int SearchOnThreads(const BatchSearch& search, MessageList& messages, MessageFile& file,
+                    const AbortPoll& poll, int threads, const ThreadStarter& starter) {
+  const std::vector<int> starts = RunStarts(messages, threads);
+  const size_t runs = starts.size() - 1;
+  std::atomic<size_t> next{0};
+  std::atomic<int> hits{0};
+  const WorkerGroup::Work work = [&](const StopCheck& stopped) {
+    MessageFile own;
+    own.Open(std::make_unique<SharedSource>(file));
+    for (size_t r = next++; r < runs && !stopped(); r = next++) {
+      hits += search.Scan(messages, starts[r], starts[r + 1], own, stopped);
+    }
+  };
+  WorkerGroup workers(starter);
+  workers.Spread(static_cast<int>(runs), work, poll);
+  workers.Finish(poll);
+  return hits;
+}
+
 }  // namespace
 
 int SearchThreads(const MessageList& messages) {
@@ -46,42 +63,18 @@ int SearchThreads(const MessageList& messages) {
 }
 
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
-                   const SkipTable& skipTable, const AbortPoll& poll, int threads) {
+                   const SkipTable& skipTable, const AbortPoll& poll, int threads,
+                   const ThreadStarter& starter) {
   const BatchSearch search(pattern, skipTable);
-  if (threads <= 1 || messages.Count() < 2) {
-    return search.Scan(messages, 0, messages.Count(), file, [&poll] { return poll && poll(); });
-  }
-  const std::vector<int> starts = RunStarts(messages, threads);
-  const size_t runs = starts.size() - 1;
-  std::atomic<bool> stop{false};
-  std::atomic<int> hits{0};
-  std::mutex mutex;
-  std::condition_variable finished;
-  size_t done = 0;
-  std::vector<std::thread> workers;
-  workers.reserve(runs);
-  for (size_t r = 0; r < runs; ++r) {
-    workers.emplace_back([&, r] {
-      MessageFile own;
-      own.Open(std::make_unique<SharedSource>(file));
-      const std::function<bool()> stopped = [&stop] { return stop.load(std::memory_order_relaxed); };
-      hits += search.Scan(messages, starts[r], starts[r + 1], own, stopped);
-      const std::lock_guard<std::mutex> lock(mutex);
-      ++done;
-      finished.notify_one();
-    });
-  }
-  {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (done < runs) {
-      if (finished.wait_for(lock, kPollInterval, [&] { return done == runs; })) break;
-      lock.unlock();
-      if (!stop && poll && poll()) stop = true;
-      lock.lock();
+  if (threads > 1 && messages.Count() >= 2) {
+    try {
+      return SearchOnThreads(search, messages, file, poll, threads, starter);
+    } catch (const std::bad_alloc&) {
+      // The threads' files took more memory than the system gives; the
+      // calling thread's search needs none of its own.
     }
   }
-  for (std::thread& worker : workers) worker.join();
-  return hits;
+  return search.Scan(messages, 0, messages.Count(), file, [&poll] { return poll && poll(); });
 }
 
 }  // namespace tamrix

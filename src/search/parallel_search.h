@@ -11,6 +11,7 @@
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "platform/abort_poll.h"
+#include "platform/worker_group.h"
 #include "search/find_folded.h"
 
 namespace tamrix {
@@ -26,10 +27,13 @@ int SearchThreads(const MessageList& messages);
 // Sets or clears every message's HitFlag as MessageSearch::Scan does, on
 // threads threads (the messages split into runs of about equal bytes), and
 // returns the number of hits. poll is asked after each message on a single
-// thread, and every couple of milliseconds while threads run; once it
-// returns true every thread stops within one message or chunk read, and
-// the flags are left partly set. pattern must suit BatchSearch.
+// thread, and about every millisecond while threads run; once it returns
+// true every thread stops within one message or chunk read, and the flags
+// are left partly set. The threads come from starter; when it gives fewer,
+// those that start (or the calling thread) search every run. pattern must
+// suit BatchSearch.
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
-                   const SkipTable& skipTable, const AbortPoll& poll, int threads);
+                   const SkipTable& skipTable, const AbortPoll& poll, int threads,
+                   const ThreadStarter& starter = StartThread);
 
 }  // namespace tamrix

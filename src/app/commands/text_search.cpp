@@ -1,6 +1,8 @@
 #include "app/commands/text_search.h"
 
+#include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "search/batch_search.h"
@@ -15,16 +17,17 @@ namespace {
 constexpr uint8_t kYesKey = 'Y';
 constexpr uint8_t kNoKey = 'N';
 
-// One pass over every message; the number of hits, or 0 after Esc in the
-// box (aborted then set). A pattern that may match a line end is searched
-// line by line, any other in whole buffers (on several threads for a large
-// file).
-int ScanAll(const CommandContext& context, bool& aborted) {
+// One pass over every message; the number of hits, or 0 when the pass
+// ended short, after Esc in the box or for want of memory (why then says
+// which). A pattern that may match a line end is searched line by line,
+// any other in whole buffers (on several threads for a large file).
+int ScanAll(const CommandContext& context, std::string_view& why) try {
   ViewState& view = context.view;
   MessageList& messages = view.Messages();
   const std::string& pattern = view.SearchPattern();
   const SkipTable& skipTable = *view.HeldSkipTable();
   int hits = 0;
+  bool aborted = false;
   if (BatchSearch::Suits(pattern)) {
     aborted = RunPass(context.console, "Searching", context.settings.barColour,
                       [&](const AbortPoll& poll) {
@@ -38,7 +41,11 @@ int ScanAll(const CommandContext& context, bool& aborted) {
                             if (search.Scan(messages.At(m), context.file)) ++hits;
                           });
   }
+  if (aborted) why = "Search aborted";
   return aborted ? 0 : hits;
+} catch (const std::bad_alloc&) {
+  why = "Out of memory";
+  return 0;
 }
 
 }  // namespace
@@ -59,13 +66,12 @@ bool SearchCommand(const CommandContext& context) {
     }
     view.SetSearchPattern(std::move(pattern));
     view.HoldSkipTable(view.SearchPattern());
-    bool aborted = false;
-    if (ScanAll(context, aborted) > 0) {
+    std::string_view why = "Not found";
+    if (ScanAll(context, why) > 0) {
       view.EnterSelection(ViewMode::Searched, 0);
       return true;
     }
-    const std::string question =
-        std::string(aborted ? "Search aborted" : "Not found") + " :-( Once again ? (Y/n)";
+    const std::string question = std::string(why) + " :-( Once again ? (Y/n)";
     bool again = false;
     if (!context.statusBar.Ask(question, kYesKey, kNoKey, again) || !again) {
       view.ReleaseSkipTable();
