@@ -1,5 +1,6 @@
 # Entry points for users and CI. Builds go to build/ (Release), build-sanitize/
-# (ASan + UBSan), build-bench/, build-fuzz/ (clang, libFuzzer) and build-deb/.
+# (ASan + UBSan), build-tsan/ (ThreadSanitizer), build-bench/, build-fuzz/
+# (clang, libFuzzer) and build-deb/.
 # Each command first installs the Debian packages it needs that are missing
 # (the lists in packages/, through packages/install.sh).
 JOBS ?= $(shell nproc)
@@ -20,7 +21,7 @@ STATIC_LINK ?= OFF
 configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON \
   -DTAMRIX_STATIC_LINK=$(STATIC_LINK) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(1)
 
-.PHONY: all build viewer run test check sanitize bench fuzz deb install uninstall clean
+.PHONY: all build viewer run test check sanitize tsan bench fuzz deb install uninstall clean
 
 all: build
 
@@ -53,6 +54,18 @@ sanitize:
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && TAMRIX_LONG_TESTS=1 ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+
+# Every test but those of the programs in a terminal, then one real run of
+# the replay driver on a dump loaded and searched on threads. A report of
+# ThreadSanitizer fails the test or the run that made it.
+TSAN_SKIPPED = e2e|^install$$|^configure$$
+tsan:
+	$(PACKAGES) run test deb
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMRIX_TSAN=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=OFF
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+	  -E '$(TSAN_SKIPPED)' | $(CTEST_LINES)
+	TSAN_OPTIONS=halt_on_error=1 bash tests/e2e/threads_replay.sh build-tsan/tamrix-replay
 
 bench:
 	$(PACKAGES) run test
@@ -107,4 +120,4 @@ uninstall:
 	  while read -r folder; do [ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-deb
+	rm -rf build build-sanitize build-tsan build-bench build-fuzz build-deb

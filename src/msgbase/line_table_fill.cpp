@@ -30,13 +30,20 @@ Lanes StartsAt(const char* p) {
   return (before == '\n') | ((before == '\r') & (at != '\n'));
 }
 
+// The ifunc resolver of the clones runs before ThreadSanitizer's runtime
+// is ready and crashes it: a build with it has the portable code alone.
+#if defined(__SANITIZE_THREAD__)
+#define TAMRIX_WIDE_CLONES
+#else
+#define TAMRIX_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // Line starts of whole 32-byte blocks from p (the byte before it read)
 // before to, p left after the last: per lane in byte counters, summed
 // before they can overflow, in AVX2 registers where the processor has
 // them. Only plain values cross the function's edge, which the AVX2
 // clone and the default one pass alike.
-__attribute__((target_clones("avx2", "default"))) int64_t CountWideBlocks(const char*& p,
-                                                                         const char* to) {
+TAMRIX_WIDE_CLONES int64_t CountWideBlocks(const char*& p, const char* to) {
   using Wide = uint8_t __attribute__((vector_size(32)));
   using Quarters = uint64_t __attribute__((vector_size(32)));
   constexpr ptrdiff_t kWide = sizeof(Wide);

@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -13,6 +15,28 @@ namespace {
 size_t WholePages(size_t bytes) {
   const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return (bytes + page - 1) / page * page;
+}
+
+void* MapPages(size_t size) {
+  return mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+}
+
+// The pages at data, of size bytes, as a mapping of size bytes, moved
+// where they need more room. ThreadSanitizer does not follow pages that
+// mremap moves: what it recorded at the old addresses stays there, and
+// the new ones keep what it recorded of an earlier mapping, which it then
+// reports as races between threads that never shared the memory. A build
+// with it maps afresh and copies.
+void* Remap(void* data, size_t oldSize, size_t size) {
+#if defined(__SANITIZE_THREAD__)
+  void* fresh = MapPages(size);
+  if (fresh == MAP_FAILED) return fresh;
+  std::memcpy(fresh, data, std::min(oldSize, size));
+  munmap(data, oldSize);
+  return fresh;
+#else
+  return mremap(data, oldSize, size, MREMAP_MAYMOVE);
+#endif
 }
 
 }  // namespace
@@ -26,9 +50,7 @@ void AnonymousPages::Resize(size_t bytes) {
     *this = AnonymousPages();
     return;
   }
-  void* data = data_ == nullptr
-                   ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                   : mremap(data_, size_, size, MREMAP_MAYMOVE);
+  void* data = data_ == nullptr ? MapPages(size) : Remap(data_, size_, size);
   if (data == MAP_FAILED) throw std::bad_alloc();
   data_ = data;
   size_ = size;

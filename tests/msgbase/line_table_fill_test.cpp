@@ -5,16 +5,21 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "msgbase/line_table.h"
 #include "support/memory_source.h"
+#include "support/scarce_threads.h"
 
 namespace tamrix {
 namespace {
 
 using testing::MemorySource;
+using testing::NoMemoryOnWorkers;
+using testing::ThreadsUpTo;
 
 // Lines of 0 to 40 characters with CR, LF and CR LF ends at random, and
 // runs of line ends that pair up differently (CR CR LF, LF CR, ...).
@@ -139,6 +144,51 @@ TEST(LineTableFillTest, AFailedReadEndsTheDataAndIsKept) {
   EXPECT_EQ(marks, MarksInTurn(bytes.substr(0, readable), 0, 2, 400));
   EXPECT_EQ(marks.back(), static_cast<int64_t>(readable));
   EXPECT_EQ(file.ReadError(), EIO);
+}
+
+// Four threads wanted, fewer (or none) given: the threads that start, or
+// the calling thread, take every part, and a poll still stops the fill.
+TEST(LineTableFillTest, TheSameMarksWhenThreadsRunOut) {
+  const std::string bytes = MixedEnds(3000, 5);
+  const std::vector<int64_t> expected = MarksInTurn(bytes, 0, 3, 1200);
+  for (const int given : {0, 1, 2}) {
+    SCOPED_TRACE(given);
+    MessageFile file;
+    file.Open(std::make_unique<MemorySource>(bytes));
+    std::vector<int64_t> marks;
+    ASSERT_TRUE(FillMarks(file, 0, 3, 1200, marks, nullptr, ParallelFill{4, 1024, ThreadsUpTo(given)}));
+    EXPECT_EQ(marks, expected);
+  }
+  auto source = std::make_unique<MemorySource>(bytes);
+  source->readDelay = std::chrono::milliseconds(3);  // so that a poll comes before the end
+  MessageFile file;
+  file.Open(std::move(source));
+  std::vector<int64_t> marks;
+  int polls = 0;
+  EXPECT_FALSE(FillMarks(file, 0, 3, 1200, marks, [&polls] { return ++polls == 2; },
+                         ParallelFill{4, 1024, ThreadsUpTo(0)}));
+  EXPECT_EQ(polls, 2);
+  ASSERT_LT(marks.size(), expected.size());
+  EXPECT_EQ(marks, std::vector<int64_t>(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(marks.size())));
+}
+
+// Threads whose parts find no memory: the fill throws on the calling thread
+// with no mark appended, and a line table finds the marks in turn instead.
+TEST(LineTableFillTest, AFillThatFindsNoMemoryLeavesTheMarksToTheTable) {
+  const std::string bytes = MixedEnds(3000, 6);
+  MessageFile file;
+  file.Open(std::make_unique<NoMemoryOnWorkers>(bytes));
+  std::vector<int64_t> marks;
+  EXPECT_THROW(FillMarks(file, 0, 2, 1000, marks, nullptr, ParallelFill{3, 1024}), std::bad_alloc);
+  EXPECT_TRUE(marks.empty());
+  LineTable table(0, 3000, 2, ParallelFill{3, 1024});
+  ASSERT_TRUE(table.Reach(file, 3000));
+  EXPECT_EQ(table.Marks(), 1500u);
+  const std::vector<int64_t> expected = MarksInTurn(bytes, 0, 2, 1499);
+  for (const int32_t line : {3, 1001, 2999}) {
+    table.SeekTo(file, line);
+    EXPECT_EQ(file.Tell(), expected[static_cast<size_t>(line / 2 - 1)]) << line;
+  }
 }
 
 }  // namespace

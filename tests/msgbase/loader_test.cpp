@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <random>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "msgbase/index_scanner.h"
 #include "msgbase/join_lines.h"
+#include "msgbase/link_threads.h"
+#include "msgbase/parallel_load.h"
+#include "support/memory_source.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -195,6 +201,37 @@ TEST(LoaderTest, IndexesEveryMessageBeyondSixteenThousand) {
     ASSERT_EQ(index.entries[static_cast<size_t>(i)],
               (i + 1 < count ? LineEntry{1 + 7 * i, 2 + 7 * i, 6 + 7 * i, 1, 7}
                              : LineEntry{1 + 7 * i, 2 + 7 * i, 6 + 7 * i, 0, 6}))
+        << "message " << i;
+  }
+}
+
+// A file large enough to be loaded in parts, whose parts' scans find no
+// memory: it is loaded in one scan, as the calling thread reads it.
+TEST(LoaderTest, ALoadInPartsThatFindsNoMemoryIsDoneInOneScan) {
+  std::string bytes = "lead\r\n";
+  for (int i = 0; bytes.size() <= kParallelLoadBytes; ++i) {
+    bytes += kSep + " m\r\nFrom:   A\r\nTo:     B\r\nSubj:   Topic " + std::to_string(i % 97) +
+             "\r\ndate\r\n" + std::string(static_cast<size_t>(i % 300), 'b') + "\r\n";
+  }
+  const Settings settings;  // outlives the scanner, which refers to it
+  MessageFile file;
+  file.Open(std::make_unique<testing::MemorySource>(bytes));
+  MessageList whole;
+  {
+    IndexScanner scanner(file, settings);
+    ASSERT_FALSE(scanner.Scan(whole, {}));
+  }
+  LinkBySubjectNumbers(whole);
+  MessageFile scarce;
+  scarce.Open(std::make_unique<testing::NoMemoryOnWorkers>(std::move(bytes)));
+  MessageList messages;
+  ASSERT_FALSE(LoadMessages(scarce, settings, messages, {}));
+  ASSERT_EQ(messages.Count(), whole.Count());
+  for (int i = 0; i < whole.Count(); ++i) {
+    const MessageEntry& a = messages.At(i);
+    const MessageEntry& b = whole.At(i);
+    ASSERT_EQ(std::tie(a.startPos, a.bodyPos, a.bodyLines, a.prevInThread, a.nextInThread),
+              std::tie(b.startPos, b.bodyPos, b.bodyLines, b.prevInThread, b.nextInThread))
         << "message " << i;
   }
 }

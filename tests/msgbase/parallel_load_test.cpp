@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,12 +13,14 @@
 #include "msgbase/index_scanner.h"
 #include "msgbase/link_threads.h"
 #include "support/memory_source.h"
+#include "support/scarce_threads.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
 namespace {
 
 using testing::TempDir;
+using testing::ThreadsUpTo;
 
 const std::string kSep = "\x0C\xC4";
 
@@ -51,9 +54,10 @@ Indexed WholeScan(MessageFile& file, const Settings& settings) {
   return Collect(messages, aborted);
 }
 
-Indexed InParts(MessageFile& file, const Settings& settings, int parts, int64_t partBytes) {
+Indexed InParts(MessageFile& file, const Settings& settings, int parts, int64_t partBytes,
+                const ThreadStarter& starter = StartThread) {
   MessageList messages;
-  const bool aborted = LoadInParts(file, settings, messages, {}, parts, partBytes);
+  const bool aborted = LoadInParts(file, settings, messages, {}, parts, partBytes, starter);
   return Collect(messages, aborted);
 }
 
@@ -259,6 +263,56 @@ TEST(ParallelLoadTest, AnAbortWhileThePartsAreScannedStopsTheLoad) {
   MessageList messages;
   EXPECT_TRUE(LoadInParts(
       file, Settings{}, messages, [] { return true; }, 4, 65536));
+}
+
+// Seven parts, whose scans, lookups and links ask for threads in turn: with
+// none, or fewer than the scans want, the scans run on those that start
+// or on the loading thread; with more, some lookups get threads and the
+// rest run on the loading thread.
+TEST(ParallelLoadTest, TheSameIndexWhenThreadsRunOut) {
+  TempDir dir;
+  Settings sevenHeaderLines;
+  sevenHeaderLines.headerLines = 7;
+  const struct {
+    const char* name;
+    std::string bytes;
+    Settings settings;
+  } cases[] = {
+      {"generated", Generated(1, 3 << 20), Settings{}},
+      {"messages within header blocks", WithMessagesInHeaders(12, 1 << 20), sevenHeaderLines},
+  };
+  for (const auto& c : cases) {
+    MessageFile file;
+    ASSERT_TRUE(file.Open(dir.Write("parts.msg", c.bytes)));
+    const Indexed whole = WholeScan(file, c.settings);
+    for (const int given : {0, 1, 3, 7, 9}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << given << " threads given");
+      const Indexed split = InParts(file, c.settings, 7, 65536, ThreadsUpTo(given));
+      EXPECT_FALSE(split.aborted);
+      EXPECT_EQ(split.entries, whole.entries);
+      EXPECT_EQ(split.linksMade, whole.linksMade);
+      EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
+    }
+  }
+}
+
+TEST(ParallelLoadTest, AnAbortStopsTheScansOnTheLoadingThread) {
+  auto source = std::make_unique<testing::MemorySource>(Generated(10, 4 << 20));
+  source->readDelay = std::chrono::milliseconds(2);  // so that a poll comes before the end
+  MessageFile file;
+  file.Open(std::move(source));
+  MessageList messages;
+  int polls = 0;
+  EXPECT_TRUE(LoadInParts(
+      file, Settings{}, messages, [&polls] { return ++polls == 2; }, 4, 65536, ThreadsUpTo(0)));
+  EXPECT_EQ(polls, 2);
+}
+
+TEST(ParallelLoadTest, AScanThatFindsNoMemoryIsThrownOnTheLoadingThread) {
+  MessageFile file;
+  file.Open(std::make_unique<testing::NoMemoryOnWorkers>(Generated(13, 1 << 20)));
+  MessageList messages;
+  EXPECT_THROW(LoadInParts(file, Settings{}, messages, {}, 4, 65536), std::bad_alloc);
 }
 
 }  // namespace

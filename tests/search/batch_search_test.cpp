@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "search/select_fixture.h"
 #include "app/commands/text_search.h"
 #include "support/memory_source.h"
+#include "support/scarce_threads.h"
 
 namespace tamrix::testing {
 namespace {
@@ -29,7 +31,8 @@ constexpr uint16_t kOtherFlags = kMarkFlag | kBookmarkFlag;
 // second message's HitFlag, and expects the flags and the count that the
 // line-by-line reading gives.
 void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::string& pattern,
-                    const std::vector<int>& threadCounts) {
+                    const std::vector<int>& threadCounts,
+                    const ThreadStarter& starter = StartThread) {
   std::vector<bool> expected;
   for (int m = 0; m < loaded.Count(); ++m) expected.push_back(ReferenceHit(file, loaded.At(m), pattern));
   const SkipTable table = BuildSkipTable(pattern);
@@ -38,7 +41,7 @@ void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::str
     for (int m = 0; m < messages.Count(); ++m) {
       messages.At(m).flags = static_cast<uint16_t>(kOtherFlags | (m % 2 == 0 ? kHitFlag : 0));
     }
-    const int hits = SearchMessages(messages, file, pattern, table, nullptr, threads);
+    const int hits = SearchMessages(messages, file, pattern, table, nullptr, threads, starter);
     for (int m = 0; m < messages.Count(); ++m) {
       ASSERT_EQ(messages.At(m).flags, kOtherFlags | (expected[static_cast<size_t>(m)] ? kHitFlag : 0))
           << "message " << m << " of " << messages.Count() << ", " << threads << " threads";
@@ -162,6 +165,25 @@ TEST(BatchSearchTest, AgreesWithReadingLineByLineOnOneThreadAndSeveral) {
   }
 }
 
+// Five runs on threads that do not all start (none, maybe), or that find
+// no memory for their files: the same hits as one thread.
+TEST(ParallelSearchTest, TheSameHitsWhenThreadsRunOutOrFindNoMemory) {
+  RandomMessages dump(3);
+  const std::string bytes = dump.Make();
+  MessageFile file;
+  file.Open(std::make_unique<MemorySource>(bytes));
+  MessageFile scarce;
+  scarce.Open(std::make_unique<NoMemoryOnWorkers>(bytes));
+  MessageList messages;
+  LoadMessages(file, Settings{}, messages, [] { return false; });
+  for (int round = 0; round < 5; ++round) {
+    const std::string pattern = dump.Pattern(file, messages);
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    for (const int given : {0, 1, 3}) ExpectSameHits(file, messages, pattern, {5}, ThreadsUpTo(given));
+    ExpectSameHits(scarce, messages, pattern, {5});
+  }
+}
+
 // A match placed across the first chunk's end, at every place of a
 // 32-byte step: in a shown line, in the line before the separator, at the
 // 255-character cut, and in the last lines of the file.
@@ -215,7 +237,7 @@ TEST(BatchSearchTest, MatchesAcrossTheChunkEnd) {
 
 // A dump too large to write for a test: a small one's middle message
 // repeated count times, read from memory, each read taking a millisecond
-// once slow is set.
+// once slow is set, and finding no memory once noMemory is.
 class RepeatedDump : public ByteSource {
  public:
   RepeatedDump(std::string small, int64_t lead, int64_t messageBytes, int64_t count)
@@ -227,6 +249,7 @@ class RepeatedDump : public ByteSource {
 
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
     if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (noMemory) throw std::bad_alloc();
     size_t n = 0;
     while (n < size && offset + static_cast<int64_t>(n) < Size()) {
       const int64_t v = offset + static_cast<int64_t>(n);
@@ -241,6 +264,7 @@ class RepeatedDump : public ByteSource {
   }
 
   std::atomic<bool> slow{false};
+  std::atomic<bool> noMemory{false};
 
  private:
   // Virtual messages 1 to count - 2 all read as message 1 of the small dump.
@@ -318,6 +342,20 @@ TEST(ParallelSearchTest, EscStopsEveryThread) {
   EXPECT_EQ(run.barAtEnd.substr(0, question.size()), question);
   EXPECT_EQ(run.view.Results(), nullptr);
   EXPECT_TRUE(run.messages.At(LargeDump::kCount - 1).IsHit()) << "a thread ran to its end";
+}
+
+// A search whose reads find no memory, on the threads and on the calling
+// thread after them: the pass ends and says so.
+TEST(ParallelSearchTest, ASearchThatFindsNoMemoryEndsWithAQuestionThatSaysSo) {
+  SelectFixture run(Dump({Message("A", "B", "C", {"x"})}));
+  LargeDump large(run);
+  large.dump->noMemory = true;
+  run.keyboard.Type("absent");
+  run.keyboard.Push(pc::kEnter);
+  EXPECT_FALSE(SearchCommand(run.Context()));
+  const std::string question = "Out of memory :-( Once again ? (Y/n)";
+  EXPECT_EQ(run.barAtEnd.substr(0, question.size()), question);
+  EXPECT_EQ(run.view.Results(), nullptr);
 }
 
 }  // namespace

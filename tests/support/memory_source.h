@@ -1,7 +1,8 @@
 // Bytes in memory as a message file's source, for tests: reads that reach
 // failFrom fail with failError (a bad block), each read may first wait
 // readDelay (a slow disk, so that a pass lasts until a poll stops it), and
-// the bytes may change between reads (a file cut short or grown).
+// the bytes may change between reads (a file cut short or grown). Or reads
+// that find no memory on worker threads.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,6 +39,20 @@ class MemorySource : public ByteSource {
   int64_t failFrom = kNever;
   int failError = EIO;
   std::chrono::milliseconds readDelay{0};
+};
+
+// Reads on any thread but the one that made it throw std::bad_alloc, as
+// a worker's buffer that the system cannot give would.
+class NoMemoryOnWorkers : public MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override {
+    if (std::this_thread::get_id() != owner_) throw std::bad_alloc();
+    return MemorySource::ReadAt(offset, buffer, size);
+  }
+
+ private:
+  std::thread::id owner_ = std::this_thread::get_id();
 };
 
 }  // namespace tamrix::testing
