@@ -217,7 +217,7 @@ class Round {
     spacing_ = spacing;
     marks_ = &marks;
     WorkerGroup workers(starter_);
-    workers.Spread(threads_, [this, &workers](const StopCheck& stopped) { Work(workers, stopped); },
+    workers.Spread(threads_, [this, &workers](const AbortPoll& stopped) { Work(workers, stopped); },
                    poll);
     const bool completed = workers.Finish(poll);
     Advance();
@@ -258,7 +258,7 @@ class Round {
     }
   }
 
-  void Work(WorkerGroup& workers, const StopCheck& stopped) {
+  void Work(WorkerGroup& workers, const AbortPoll& stopped) {
     Part part(partBytes_);
     const int64_t wantedRank = static_cast<int64_t>(marks_->size()) * spacing_;
     while (!stopped() && !enough_) {

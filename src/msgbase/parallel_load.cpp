@@ -39,6 +39,7 @@ struct Part {
   std::unique_ptr<IndexScanner> scanner;
   MessageList messages;
   int64_t next = -1;  // where the message after the part's last one starts
+  std::atomic<bool> scanned{false};  // set by its worker once the scan is done
   // Once joined, its messages are [begin, end) of the whole list, from
   // its message first on.
   bool joined = false;
@@ -161,7 +162,7 @@ class Numbering {
   // thread starts. The workers must be joined before the numbering goes.
   void Start(size_t k, WorkerGroup& workers, const AbortPoll& poll) {
     parts_[k].numbers.assign(parts_[k].scanner->Subjects().Count(), kNone);
-    const auto find = [this, k, &workers](const StopCheck&) {
+    const auto find = [this, k, &workers](const AbortPoll&) {
       FindKnownSubjects(parts_, k);
       workers.Publish([this, k] { found_[k].store(true, std::memory_order_release); });
     };
@@ -250,7 +251,7 @@ bool OnThreads(std::vector<Part>& parts, const AbortPoll& poll, const ThreadStar
   WorkerGroup workers(starter);
   workers.Spread(
       static_cast<int>(joined.size()),
-      [&](const StopCheck& stopped) {
+      [&](const AbortPoll& stopped) {
         for (size_t i = next++; i < joined.size() && !stopped(); i = next++) task(joined[i]);
       },
       poll);
@@ -271,21 +272,19 @@ bool NumberUntil(Numbering& numbering, size_t until, WorkerGroup& workers,
 
 // Joins the parts in file order, each as soon as its scan is done (the
 // later parts are still scanned meanwhile), numbering their subjects as
-// they come (see Numbering); then links the threads, within each part on
-// threads, then across the parts. Part 0 began at the file's start, so its
+// they come (see Numbering). Part 0 began at the file's start, so its
 // messages are the file's. Each later part's are from the first one that
 // starts where the messages so far hand over (the start of the message
 // after them): from there a part's scan is the whole scan. A part that does
 // not hold that start began inside a header block and is scanned again
-// from it. The scans and the lookups run on workers. False on an abort.
+// from it. The scans and the lookups run on the workers. False on an abort.
 bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& parts,
-               const std::vector<std::atomic<bool>>& scanned, Numbering& numbering,
-               WorkerGroup& workers, MessageList& messages, const AbortPoll& poll,
-               const ThreadStarter& starter) {
+               Numbering& numbering, WorkerGroup& workers, MessageList& messages,
+               const AbortPoll& poll) {
   int64_t next = 0;
   for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
     Part& part = parts[k];
-    const auto isScanned = [&] { return scanned[k].load(std::memory_order_acquire); };
+    const auto isScanned = [&part] { return part.scanned.load(std::memory_order_acquire); };
     if (!NumberUntil(numbering, k, workers, isScanned, poll)) return false;
     if (next >= part.until) continue;  // one message runs over the whole part
     int first = part.from == 0 ? 0 : FindStart(part.messages, next);
@@ -311,6 +310,14 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     part.end = messages.Count();
     next = part.next;
   }
+  return true;
+}
+
+// Once the parts are joined: numbers the subjects of those whose lookups
+// were still running as the lookups end, then links the threads, within
+// each part on threads, then across the parts. False on an abort.
+bool LinkParts(std::vector<Part>& parts, Numbering& numbering, WorkerGroup& workers,
+               MessageList& messages, const AbortPoll& poll, const ThreadStarter& starter) {
   if (!messages.HasSubjectNumbers()) return true;
   const auto numbered = [&] { return numbering.Numbered(parts.size()); };
   if (!NumberUntil(numbering, parts.size(), workers, numbered, poll)) return false;
@@ -345,21 +352,20 @@ bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messa
   // A worker for every part (those that start take the parts in file
   // order; with none, they are scanned here first); once the join ends (or
   // is aborted), the scans still running are stopped.
-  std::vector<std::atomic<bool>> scanned(split.size());
   Numbering numbering(split);
   WorkerGroup workers(starter);
   std::atomic<size_t> nextScan{0};
-  const auto scan = [&](const StopCheck& stopped) {
+  const auto scan = [&](const AbortPoll& stopped) {
     for (size_t k = nextScan++; k < split.size() && !stopped(); k = nextScan++) {
       Part& part = split[k];
       part.next = part.scanner->ScanPart(false, part.until, part.messages, stopped);
       part.scanner->ReleaseBuffer();  // its memory goes while the other parts are scanned
-      workers.Publish([&done = scanned[k]] { done.store(true, std::memory_order_release); });
+      workers.Publish([&part] { part.scanned.store(true, std::memory_order_release); });
     }
   };
   workers.Spread(count, scan, poll);
-  const bool joined =
-      JoinParts(file, settings, split, scanned, numbering, workers, messages, poll, starter);
+  const bool joined = JoinParts(file, settings, split, numbering, workers, messages, poll) &&
+                      LinkParts(split, numbering, workers, messages, poll, starter);
   workers.Stop();
   workers.Join();
   return !joined;

@@ -62,11 +62,11 @@ int WorkerGroup::Start(int count, const Work& work) {
   return started;
 }
 
-void WorkerGroup::RunHere(const Work& work, const StopCheck& poll) {
+void WorkerGroup::RunHere(const Work& work, const AbortPoll& poll) {
   work([this, &poll] { return PollWhenDue(poll) || Stopping(); });
 }
 
-void WorkerGroup::Spread(int count, const Work& work, const StopCheck& poll) {
+void WorkerGroup::Spread(int count, const Work& work, const AbortPoll& poll) {
   if (count > 0 && Start(count, work) == 0) RunHere(work, poll);
 }
 
@@ -94,7 +94,7 @@ void WorkerGroup::Stop() {
   Publish([this] { stop_ = true; });
 }
 
-bool WorkerGroup::PollWhenDue(const StopCheck& poll) {
+bool WorkerGroup::PollWhenDue(const AbortPoll& poll) {
   if (!poll || aborted_ || Clock::now() - polled_ < kPollInterval) return false;
   polled_ = Clock::now();
   aborted_ = poll();
@@ -108,7 +108,7 @@ bool WorkerGroup::WaitUntil(const std::function<bool()>& ready) {
   return ready();
 }
 
-bool WorkerGroup::Await(const std::function<bool()>& ready, const StopCheck& poll) {
+bool WorkerGroup::Await(const std::function<bool()>& ready, const AbortPoll& poll) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (Stopping()) return false;
@@ -126,7 +126,7 @@ bool WorkerGroup::Await(const std::function<bool()>& ready, const StopCheck& pol
   }
 }
 
-bool WorkerGroup::Finish(const StopCheck& poll) {
+bool WorkerGroup::Finish(const AbortPoll& poll) {
   if (!aborted_) Await([this] { return running_ == 0; }, poll);
   Join();
   return !aborted_;

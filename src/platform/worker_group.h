@@ -19,10 +19,9 @@
 #include <thread>
 #include <vector>
 
-namespace tamrix {
+#include "platform/abort_poll.h"
 
-// Asked between the steps of a work: true once it should stop.
-using StopCheck = std::function<bool()>;
+namespace tamrix {
 
 // Starts a thread that runs body; throws std::system_error (or
 // std::bad_alloc) when the system gives no thread, as std::jthread does.
@@ -33,7 +32,8 @@ std::jthread StartThread(std::function<void()> body);
 
 class WorkerGroup {
  public:
-  using Work = std::function<void(const StopCheck& stopped)>;
+  // A worker's work, handed the check that it asks between its steps.
+  using Work = std::function<void(const AbortPoll& stopped)>;
   static constexpr std::chrono::milliseconds kPollInterval{1};
 
   explicit WorkerGroup(ThreadStarter starter = StartThread);
@@ -47,9 +47,9 @@ class WorkerGroup {
   int Start(int count, const Work& work);
   // Runs work on the calling thread; its stop check then also asks poll
   // about once per interval, and a poll that returns true stops the group.
-  void RunHere(const Work& work, const StopCheck& poll);
+  void RunHere(const Work& work, const AbortPoll& poll);
   // Start, or RunHere when no thread started.
-  void Spread(int count, const Work& work, const StopCheck& poll);
+  void Spread(int count, const Work& work, const AbortPoll& poll);
 
   // Makes change under the group's lock and wakes every wait.
   void Publish(const std::function<void()>& change);
@@ -65,11 +65,11 @@ class WorkerGroup {
   // about once per interval, the lock released; false once a poll reports
   // an abort (which stops the group) or the group stops. ready is asked
   // under the lock.
-  bool Await(const std::function<bool()>& ready, const StopCheck& poll);
+  bool Await(const std::function<bool()>& ready, const AbortPoll& poll);
   // Waits until every worker has returned, polling until a poll reports
   // an abort (which stops them), then joins them (see Join). Whether no
   // poll reported an abort.
-  bool Finish(const StopCheck& poll);
+  bool Finish(const AbortPoll& poll);
   // Joins every worker, then throws again what a worker threw first.
   void Join();
 
@@ -79,7 +79,7 @@ class WorkerGroup {
   void RunWorker(const Work& work);
   // Polls when an interval has passed since the last poll; whether the
   // poll reported an abort (the group is stopped then).
-  bool PollWhenDue(const StopCheck& poll);
+  bool PollWhenDue(const AbortPoll& poll);
 
   ThreadStarter starter_;
   std::vector<std::jthread> threads_;

@@ -40,7 +40,7 @@ int SearchOnThreads(const BatchSearch& search, MessageList& messages, MessageFil
   const size_t runs = starts.size() - 1;
   std::atomic<size_t> next{0};
   std::atomic<int> hits{0};
-  const WorkerGroup::Work work = [&](const StopCheck& stopped) {
+  const WorkerGroup::Work work = [&](const AbortPoll& stopped) {
     MessageFile own;
     own.Open(std::make_unique<SharedSource>(file));
     for (size_t r = next++; r < runs && !stopped(); r = next++) {

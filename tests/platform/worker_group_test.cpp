@@ -24,7 +24,7 @@ TEST(WorkerGroupTest, EveryTaskIsDoneOnceOnTheThreadsThatStartOrOnTheCallingThre
     std::vector<int> done(kTasks, 0);
     std::vector<std::thread::id> doneBy(kTasks);
     std::atomic<size_t> next{0};
-    const WorkerGroup::Work work = [&](const StopCheck& stopped) {
+    const WorkerGroup::Work work = [&](const AbortPoll& stopped) {
       for (size_t task = next++; task < kTasks && !stopped(); task = next++) {
         ++done[task];
         doneBy[task] = std::this_thread::get_id();
@@ -43,15 +43,15 @@ TEST(WorkerGroupTest, EveryTaskIsDoneOnceOnTheThreadsThatStartOrOnTheCallingThre
     }
   }
   WorkerGroup workers(ThreadsUpTo(2));
-  EXPECT_EQ(workers.Start(5, [](const StopCheck&) {}), 2);
-  EXPECT_EQ(workers.Start(1, [](const StopCheck&) {}), 0);
+  EXPECT_EQ(workers.Start(5, [](const AbortPoll&) {}), 2);
+  EXPECT_EQ(workers.Start(1, [](const AbortPoll&) {}), 0);
 }
 
 TEST(WorkerGroupTest, AWorkerThatThrowsStopsTheOthersAndTheCallingThreadGetsWhatItThrew) {
   WorkerGroup workers;
   std::atomic<int> turn{0};
   std::atomic<int> gaveUp{0};
-  workers.Start(3, [&](const StopCheck&) {
+  workers.Start(3, [&](const AbortPoll&) {
     if (turn++ == 0) throw std::bad_alloc();
     if (!workers.WaitUntil([] { return false; })) ++gaveUp;
   });
@@ -64,12 +64,12 @@ TEST(WorkerGroupTest, APollThatReportsAnAbortStopsTheWorkersAndIsAskedNoMore) {
   for (const int given : {0, 2}) {
     SCOPED_TRACE(given);
     int polls = 0;
-    const StopCheck poll = [&polls] { return ++polls == 3; };
+    const AbortPoll poll = [&polls] { return ++polls == 3; };
     std::atomic<int> returned{0};
     WorkerGroup workers(ThreadsUpTo(given));
     workers.Spread(
         2,
-        [&](const StopCheck& stopped) {
+        [&](const AbortPoll& stopped) {
           while (!stopped()) std::this_thread::yield();
           ++returned;
         },
@@ -87,10 +87,10 @@ TEST(WorkerGroupTest, TheCallingThreadPollsWhileItWaitsForWhatAWorkerHandsOver) 
   WorkerGroup workers;
   bool polled = false;      // under the group's lock
   bool handedOver = false;  // the same
-  workers.Start(1, [&](const StopCheck&) {
+  workers.Start(1, [&](const AbortPoll&) {
     if (workers.WaitUntil([&] { return polled; })) workers.Publish([&] { handedOver = true; });
   });
-  const StopCheck poll = [&] {
+  const AbortPoll poll = [&] {
     workers.Publish([&] { polled = true; });
     return false;
   };
@@ -102,7 +102,7 @@ TEST(WorkerGroupTest, AGroupThatGoesStopsAndJoinsItsWorkers) {
   std::atomic<int> returned{0};
   {
     WorkerGroup workers;
-    workers.Start(3, [&](const StopCheck&) {
+    workers.Start(3, [&](const AbortPoll&) {
       workers.WaitUntil([] { return false; });
       ++returned;
     });
