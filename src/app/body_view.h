@@ -63,6 +63,8 @@ class BodyView : public ScrollView {
   bool Reach(int32_t number) override;
   int32_t Count() const override { return count_; }
   size_t HeldLines() const { return lines_.Held(); }
+  // The line table of the body shown; nullptr before the first.
+  LineTable* Table() const { return table_; }
   // Whether where every line starts is known.
   bool LinesMapped() const { return table_ == nullptr || table_->Complete(); }
   // The lines, then in a search selection their matches.

@@ -91,6 +91,17 @@ constexpr Command kCommands[] = {
     {"", pc::kCtrlC, false, Exit},
     {"", Keys::Letter('Q'), false, Exit},
     {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
+    // The walk draws what it moves itself.
+    {"", Keys::Letter('N', pc::kF3), false,
+     [](Viewer& v) {
+       v.matchWalk().Next(v);
+       return After::Nothing;
+     }},
+    {"", Keys::Letter('P', pc::kShiftF3), false,
+     [](Viewer& v) {
+       v.matchWalk().Previous(v);
+       return After::Nothing;
+     }},
     {"", pc::kF1, false,
      [](Viewer& v) {
        v.ShowHelp();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/cp866.h"
+#include "platform/key_decoder.h"
 
 namespace tamrix {
 namespace {
@@ -17,14 +18,19 @@ constexpr std::array<std::pair<std::string_view, PcKey>, 27> kNamedKeys = {{
     {"C-Right", pc::kCtrlRight}, {"C-Home", pc::kCtrlHome}, {"C-End", pc::kCtrlEnd},
     {"Tab", pc::kTab},         {"BTab", pc::kShiftTab},     {"Enter", pc::kEnter},
     {"Esc", pc::kEsc},         {"Space", pc::kSpace},       {"BSpace", pc::kBackspace},
-    {"Del", pc::kDelete},      {"F1", pc::kF1},             {"F6", pc::kF6},
-    {"F7", pc::kF7},           {"M-x", pc::kAltX},          {"M-X", pc::kAltX},
-    {"C-c", pc::kCtrlC},       {"WheelUp", pc::kWheelUp},   {"WheelDown", pc::kWheelDown},
+    {"Del", pc::kDelete},      {"F1", pc::kF1},             {"F3", pc::kF3},
+    {"S-F3", pc::kShiftF3},    {"F6", pc::kF6},
+    {"F7", pc::kF7},           {"C-c", pc::kCtrlC},       {"WheelUp", pc::kWheelUp},   {"WheelDown", pc::kWheelDown},
 }};
 
 std::optional<PcKey> NamedKey(std::string_view name) {
   for (const auto& [keyName, key] : kNamedKeys) {
     if (keyName == name) return key;
+  }
+  if (name.size() > 2 && name.substr(0, 2) == "M-") {
+    const std::string byte = Utf8ToCp866(name.substr(2));
+    const PcKey alt = byte.size() == 1 ? AltKeyFor(Cp866Glyph(static_cast<uint8_t>(byte[0]))) : 0;
+    return alt != 0 ? std::optional<PcKey>(alt) : std::nullopt;
   }
   if (name.size() > 2 && name.substr(0, 2) == "0x") {
     unsigned value = 0;

@@ -1,7 +1,8 @@
 // Key scripts: keys named readably, for tests, benchmarks, the replay
 // driver and bug reports. Tokens are separated by blanks:
 //   Right Left Up Down PgUp PgDn Home End C-Left C-Right C-Home C-End
-//   Tab BTab Enter Esc Space BSpace Del F1 F6 F7 M-x C-c
+//   Tab BTab Enter Esc Space BSpace Del F1 F3 S-F3 F6 F7 C-c
+//   M-x, M-f, M-ч... (Alt with a letter, digit or punctuation key)
 //   WheelUp WheelDown (a notch of the mouse wheel)
 //   "typed text" (UTF-8, typed as CP866 characters; \" and \\ escape)
 //   a single character (typed as itself), 0xHHHH (a raw PC key code)

@@ -10,6 +10,7 @@
 #include "app/body_view.h"
 #include "app/command_table.h"
 #include "app/commands/command_context.h"
+#include "app/commands/match_walk.h"
 #include "app/header_view.h"
 #include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
@@ -54,6 +55,9 @@ class Viewer {
 
   TitleBar& titleBar() { return *titleBar_; }
   BodyView& bodyView() { return *bodyView_; }
+  const BodyView& bodyView() const { return *bodyView_; }
+  MessageFile& file() { return file_; }
+  MatchWalk& matchWalk() { return matchWalk_; }
 
   const Settings& settings() const { return settings_; }
 
@@ -77,6 +81,7 @@ class Viewer {
   std::unique_ptr<HeaderView> headerView_;
   LineTables lineTables_;  // of the bodies shown last, kept over a new layout
   std::unique_ptr<BodyView> bodyView_;
+  MatchWalk matchWalk_;
 };
 
 }  // namespace tamrix

@@ -14,8 +14,9 @@ namespace {
 
 constexpr uint8_t kEscByte = 27;
 
-constexpr std::array<PcKey, 21> kExtendedKeys = {
-    pc::kF1,       pc::kF6,       pc::kF7,        pc::kShiftTab, pc::kHome,     pc::kUp,
+constexpr std::array<PcKey, 23> kExtendedKeys = {
+    pc::kF1,       pc::kF3,       pc::kShiftF3,   pc::kF6,       pc::kF7,       pc::kShiftTab,
+    pc::kHome,     pc::kUp,
     pc::kPgUp,     pc::kLeft,     pc::kRight,     pc::kEnd,      pc::kDown,     pc::kPgDn,
     pc::kDelete,   pc::kCtrlLeft, pc::kCtrlRight, pc::kCtrlEnd,  pc::kCtrlHome, pc::kResize,
     pc::kWheelUp, pc::kWheelDown, pc::kClick};

@@ -12,7 +12,7 @@ struct NamedKey {
   PcKey key;
 };
 // clang-format off
-constexpr std::array<NamedKey, 26> kNamedKeys = {{
+constexpr std::array<NamedKey, 28> kNamedKeys = {{
     {"kcuu1", pc::kUp},         {"kcud1", pc::kDown},
     {"kcub1", pc::kLeft},       {"kcuf1", pc::kRight},
     {"khome", pc::kHome},       {"kend", pc::kEnd},
@@ -24,6 +24,7 @@ constexpr std::array<NamedKey, 26> kNamedKeys = {{
     {"kent", pc::kEnter},       {"kcbt", pc::kShiftTab},
     {"kcbt2", pc::kShiftTab},   // TERM=linux
     {"kf1", pc::kF1},           {"kf6", pc::kF6},         {"kf7", pc::kF7},
+    {"kf3", pc::kF3},           {"kf15", pc::kShiftF3},   // Shift-F3 is F15 in terminfo
     {"kLFT5", pc::kCtrlLeft},   {"kRIT5", pc::kCtrlRight},
     {"kHOM5", pc::kCtrlHome},   {"kEND5", pc::kCtrlEnd},
 }};
@@ -33,7 +34,7 @@ struct FallbackKey {
   const char* sequence;
   PcKey key;
 };
-constexpr std::array<FallbackKey, 40> kFallbackKeys = {{
+constexpr std::array<FallbackKey, 45> kFallbackKeys = {{
     // xterm family; screen's entry lacks them
     {"\033[1;5D", pc::kCtrlLeft}, {"\033[1;5C", pc::kCtrlRight},
     {"\033[1;5H", pc::kCtrlHome}, {"\033[1;5F", pc::kCtrlEnd},
@@ -61,6 +62,9 @@ constexpr std::array<FallbackKey, 40> kFallbackKeys = {{
     {"\033OP", pc::kF1},          {"\033[11~", pc::kF1},  // rxvt, PuTTY
     {"\033[[A", pc::kF1},                                // Linux console
     {"\033[17~", pc::kF6},        {"\033[18~", pc::kF7},
+    {"\033OR", pc::kF3},          {"\033[13~", pc::kF3},  // rxvt, PuTTY
+    {"\033[[C", pc::kF3},                                 // Linux console
+    {"\033[1;2R", pc::kShiftF3},  {"\033[25~", pc::kShiftF3},  // xterm; rxvt, Linux
 }};
 // clang-format on
 

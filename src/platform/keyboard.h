@@ -14,6 +14,7 @@ namespace pc {
 inline constexpr PcKey kEnter = 13, kEsc = 27, kTab = 9, kBackspace = 8, kSpace = 32;
 inline constexpr PcKey kCtrlC = 3;
 inline constexpr PcKey kF1 = 0x3B00, kF6 = 0x4000, kF7 = 0x4100, kShiftTab = 0x0F00;
+inline constexpr PcKey kF3 = 0x3D00, kShiftF3 = 0x5600;
 inline constexpr PcKey kHome = 0x4700, kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4B00;
 inline constexpr PcKey kRight = 0x4D00, kEnd = 0x4F00, kDown = 0x5000, kPgDn = 0x5100;
 inline constexpr PcKey kDelete = 0x5300, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;

@@ -27,6 +27,16 @@ bool StartsByColumn(std::string_view run, size_t at, size_t latest) {
   return false;
 }
 
+// The lines that end in a run of whole lines: a CR, or an LF that no CR
+// comes right before.
+int32_t LinesBefore(std::string_view run) {
+  int32_t ends = 0;
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (run[i] == '\r' || (run[i] == '\n' && (i == 0 || run[i - 1] != '\r'))) ++ends;
+  }
+  return ends;
+}
+
 bool SetHit(MessageEntry& entry) {
   entry.flags |= kHitFlag;
   return true;
@@ -53,43 +63,49 @@ size_t MessageSearch::FindFrom(std::string_view run, size_t from) const {
   return std::string_view::npos;
 }
 
-// Whether a run of whole lines holds the pattern within the first kMaxLine
-// characters of one line. A match lies inside one line, for the pattern
-// holds no byte a line end folds to.
-bool MessageSearch::RunHolds(std::string_view run) const {
+// The offset in a run of whole lines of the first match that lies within
+// the first kMaxLine characters of its line, or npos. A match lies inside
+// one line, for the pattern holds no byte a line end folds to.
+size_t MessageSearch::FirstShownMatch(std::string_view run) const {
   const size_t latest = MessageFile::kMaxLine - pattern_.size();
   size_t from = 0;
   for (;;) {
     const size_t at = FindFrom(run, from);
-    if (at == std::string_view::npos) return false;
-    if (StartsByColumn(run, at, latest)) return true;
+    if (at == std::string_view::npos || StartsByColumn(run, at, latest)) return at;
     // Any later match in this line starts later still: go on after it.
     from = run.find_first_of("\r\n", at);
-    if (from == std::string_view::npos) return false;
+    if (from == std::string_view::npos) return from;
   }
+}
+
+int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
+  // No line ReadLine returns holds an empty or a longer pattern.
+  if (pattern_.empty() || pattern_.size() > MessageFile::kMaxLine) return -1;
+  std::string line;
+  // Past the end of the file every line is empty and holds no pattern.
+  for (int32_t passed = 0; passed < lineCount && !file.AtEnd();) {
+    int32_t lines = 0;
+    if (byRuns_) {
+      const std::string_view run = file.ReadBufferedLines(lineCount - passed, lines);
+      const size_t at = FirstShownMatch(run);
+      if (at != std::string_view::npos) return passed + LinesBefore(run.substr(0, at));
+    }
+    // A line that reaches the buffer's end is read on its own.
+    if (lines == 0) {
+      file.ReadLine(line);
+      if (FindFolded(line, skipTable_, pattern_) != -1) return passed;
+      lines = 1;
+    }
+    passed += lines;
+  }
+  return -1;
 }
 
 bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file) const {
   entry.flags &= static_cast<uint16_t>(~kHitGroup);
-  // No line ReadLine returns holds an empty or a longer pattern.
-  if (entry.bodyLines < 1 || pattern_.empty() || pattern_.size() > MessageFile::kMaxLine) {
-    return false;
-  }
+  if (entry.bodyLines < 1) return false;
   file.Seek(entry.bodyPos);
-  std::string line;
-  // Past the end of the file every line is empty and holds no pattern.
-  for (int32_t left = entry.bodyLines; left > 0 && !file.AtEnd();) {
-    int32_t lines = 0;
-    if (byRuns_ && RunHolds(file.ReadBufferedLines(left, lines))) return SetHit(entry);
-    // A line that reaches the buffer's end is read on its own.
-    if (lines == 0) {
-      file.ReadLine(line);
-      if (FindFolded(line, skipTable_, pattern_) != -1) return SetHit(entry);
-      lines = 1;
-    }
-    left -= lines;
-  }
-  return false;
+  return FindLine(file, entry.bodyLines) >= 0 && SetHit(entry);
 }
 
 bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,

@@ -26,9 +26,14 @@ class MessageSearch {
   // FindFolded compares. Moves the file's read position. Returns whether
   // HitFlag is set.
   bool Scan(MessageEntry& entry, MessageFile& file) const;
+  // Of the next lineCount lines from the file's read position, the number
+  // (0-based) of the first that holds the pattern within its first 255
+  // characters, as Scan compares; -1 when none does. Moves the read
+  // position.
+  int32_t FindLine(MessageFile& file, int32_t lineCount) const;
 
  private:
-  bool RunHolds(std::string_view run) const;
+  size_t FirstShownMatch(std::string_view run) const;
   size_t FindFrom(std::string_view run, size_t from) const;
 
   std::string_view pattern_;

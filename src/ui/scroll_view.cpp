@@ -120,6 +120,15 @@ bool ScrollView::GoEnd() {
   return true;
 }
 
+bool ScrollView::ScrollTo(int32_t line) {
+  const int32_t newTop = std::clamp(line, 1, std::max(1, Count() - height + 1));
+  if (newTop == top || !Reach(newTop)) return false;
+  top = newTop;
+  bottom = std::min<int32_t>(Count(), top + height - 1);
+  Draw(1);
+  return true;
+}
+
 bool ScrollView::WheelUp() {
   return WheelNotch([this] { return LineUp(); });
 }

@@ -33,6 +33,8 @@ class ScrollView : public LineList {
   bool PageDown();
   bool GoHome();
   bool GoEnd();
+  // Makes line the top line, or the nearest one the end of the list allows.
+  bool ScrollTo(int32_t line);
   // One notch of the mouse wheel: kWheelLines times LineUp or LineDown.
   bool WheelUp();
   bool WheelDown();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_decoder.h"
+
 namespace tamrix {
 namespace {
 
@@ -15,8 +17,18 @@ TEST(KeyScriptTest, NamesTextRepetitionAndRawCodes) {
   EXPECT_EQ(*keys, expected);
 }
 
+TEST(KeyScriptTest, AltWithAnyLetterAndTheThirdFunctionKeys) {
+  const auto keys = ParseKeyScript("M-X M-f M-t M-j M-ч F3 S-F3");
+  ASSERT_TRUE(keys) << keys.error().what;
+  const std::vector<PcKey> expected = {pc::kAltX,      AltKeyFor(U'f'), AltKeyFor(U't'),
+                                       AltKeyFor(U'j'), pc::kAltX,      pc::kF3,
+                                       pc::kShiftF3};
+  EXPECT_EQ(*keys, expected);
+  EXPECT_EQ(AltKeyFor(U'f'), 0x2100);
+}
+
 TEST(KeyScriptTest, BadScriptsNameTheirFault) {
-  for (const char* script : {"Righ", "\"open", "Right*x", "0x", "0x10000", "ab"}) {
+  for (const char* script : {"Righ", "\"open", "Right*x", "0x", "0x10000", "ab", "M-", "M-ab"}) {
     const auto keys = ParseKeyScript(script);
     ASSERT_FALSE(keys) << script;
     EXPECT_FALSE(keys.error().what.empty()) << script;

@@ -18,7 +18,7 @@ PcKey KeyOf(const std::vector<KeySequence>& sequences, const std::string& bytes)
 TEST(TerminalKeySequences, TheEntrysKeysThenTheCommonOnesItLacks) {
   const std::map<std::string, std::string> entry = {
       {"kcuf1", "\033OC"},   {"khome", "\033[7~"}, {"kLFT5", "\033[5D"}, {"kf7", "\033[17~"},
-      {"kcbt2", "\033[Z"},   {"kfnd", "\033[7~"},  {"kbs", "\177"}};
+      {"kcbt2", "\033[Z"},   {"kfnd", "\033[7~"},  {"kbs", "\177"},     {"kf15", "\033[1;2R"}};
   const auto sequences = TerminalKeySequences([&entry](const char* name) -> const char* {
     const auto found = entry.find(name);
     return found == entry.end() ? nullptr : found->second.c_str();
@@ -32,6 +32,9 @@ TEST(TerminalKeySequences, TheEntrysKeysThenTheCommonOnesItLacks) {
   EXPECT_EQ(KeyOf(sequences, "\033[A"), pc::kUp);
   EXPECT_EQ(KeyOf(sequences, "\033[[A"), pc::kF1);
   EXPECT_EQ(KeyOf(sequences, "\033[18~"), pc::kF7);
+  EXPECT_EQ(KeyOf(sequences, "\033[1;2R"), pc::kShiftF3);
+  EXPECT_EQ(KeyOf(sequences, "\033OR"), pc::kF3);
+  EXPECT_EQ(KeyOf(sequences, "\033[25~"), pc::kShiftF3);
   for (size_t i = 0; i < sequences.size(); ++i) {
     for (size_t j = i + 1; j < sequences.size(); ++j) {
       EXPECT_NE(sequences[i].bytes, sequences[j].bytes) << "twice: " << sequences[i].bytes.substr(1);

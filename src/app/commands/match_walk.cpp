@@ -1,0 +1,51 @@
+#include "app/commands/match_walk.h"
+
+#include "app/viewer.h"
+#include "search/match_lines.h"
+
+namespace tamrix {
+namespace {
+
+int32_t MessageNumberShown(const ViewState& view) {
+  return (*view.Results())[static_cast<size_t>(view.Current())].number;
+}
+
+}  // namespace
+
+int32_t MatchWalk::Line(const Viewer& viewer) const {
+  const int32_t top = viewer.bodyView().top;
+  return message_ == MessageNumberShown(viewer.view()) && top_ == top ? line_ : top;
+}
+
+void MatchWalk::GoTo(Viewer& viewer, int32_t line) {
+  BodyView& body = viewer.bodyView();
+  if (body.ScrollTo(line)) body.ShowIndicator();
+  message_ = MessageNumberShown(viewer.view());
+  line_ = line;
+  top_ = body.top;
+}
+
+bool MatchWalk::Step(Viewer& viewer, bool forward) {
+  ViewState& view = viewer.view();
+  if (view.Mode() != ViewMode::Searched || view.HeldSkipTable() == nullptr) return false;
+  const MessageSearch search(view.SearchPattern(), *view.HeldSkipTable());
+  MessageFile& file = viewer.file();
+  BodyView& body = viewer.bodyView();
+  const int32_t from = Line(viewer);
+  const int32_t found =
+      forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.Count())
+              : PreviousMatchLine(file, *body.Table(), search, from);
+  if (found != 0) {
+    GoTo(viewer, found);
+    return true;
+  }
+  if (!view.MoveTo(view.Current() + (forward ? 1 : -1))) return false;
+  viewer.RedrawMessage();
+  const int32_t count = body.Count();
+  const int32_t match = forward ? NextMatchLine(file, *body.Table(), search, 1, count)
+                                : PreviousMatchLine(file, *body.Table(), search, count + 1);
+  GoTo(viewer, match != 0 ? match : 1);
+  return true;
+}
+
+}  // namespace tamrix
