@@ -1,6 +1,7 @@
 #include "app/body_view.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/pass_runner.h"
 
@@ -32,7 +33,9 @@ BodyView::BodyView(Console& host, int topRow, int right, int bottomRow,
 void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
   file_ = &file;
   count_ = std::max(lineCount, 0);
+  position_ = position;
   table_ = &tables_.For(file, position, count_);
+  MapShownLines();
   nextLine_ = 1;
   nextOffset_ = position;
   lines_.Clear();
@@ -40,26 +43,95 @@ void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) 
   Reset();
 }
 
+void BodyView::MapShownLines() {
+  if (!view_.KludgesHidden()) {
+    shown_.reset();
+    return;
+  }
+  shown_ = std::make_unique<ShownLines>(position_, count_);
+  // A body that MapLines would not map ahead is mapped whole at once.
+  shown_->Reach(*file_, count_ <= kMapAheadLines ? count_ : height);
+}
+
+void BodyView::ShowKludgesAsSet() {
+  if (file_ == nullptr || view_.KludgesHidden() == (shown_ != nullptr)) return;
+  int32_t line = 1;
+  if (shown_) {
+    line = shown_->SeekTo(*file_, top);
+    shown_.reset();
+  } else {
+    const int32_t fileTop = top;
+    MapShownLines();
+    const bool stopped =
+        RunPassIfLong(console, "Reading", boxAttr, reachQuietly, [&](const AbortPoll& poll) {
+          return shown_->ReachFileLine(*file_, fileTop, poll);
+        });
+    if (!stopped) line = shown_->ShownFrom(*file_, fileTop);
+  }
+  ShowFrom(line);
+}
+
+void BodyView::ShowFrom(int32_t line) {
+  if (!Reach(line)) line = 1;
+  top = std::clamp(line, 1, std::max(1, Count() - height + 1));
+  bottom = std::min(top + height - 1, Count());
+  nextLine_ = 0;
+  lines_.Clear();
+  Clear();
+  Draw(1);
+  ShowIndicator();
+}
+
 void BodyView::MapLines() {
-  if (table_ == nullptr || count_ <= kMapAheadLines) return;
+  if (table_ == nullptr) return;
   Keyboard& keyboard = console.keyboard;
-  table_->Reach(*file_, count_, [&keyboard] { return keyboard.KeyWaiting(); });
+  const AbortPoll keyWaiting = [&keyboard] { return keyboard.KeyWaiting(); };
+  if (shown_) {
+    shown_->Reach(*file_, std::numeric_limits<int32_t>::max(), keyWaiting);
+  } else if (count_ > kMapAheadLines) {
+    table_->Reach(*file_, count_, keyWaiting);
+  }
 }
 
 bool BodyView::Reach(int32_t number) {
   if (table_ == nullptr) return true;
-  return !RunPassIfLong(console, "Reading", boxAttr, reachQuietly,
-                        [&](const AbortPoll& poll) { return table_->Reach(*file_, number, poll); });
+  // With kludges hidden, a window's worth from number on: either they are
+  // all there, or the count is exact.
+  const auto lastShown = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{number} + height - 1, std::numeric_limits<int32_t>::max()));
+  return !RunPassIfLong(console, "Reading", boxAttr, reachQuietly, [&](const AbortPoll& poll) {
+    return shown_ ? shown_->Reach(*file_, lastShown, poll) : table_->Reach(*file_, number, poll);
+  });
 }
 
-std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
-  if (number == nextLine_) {
-    file_->Seek(nextOffset_);
+int32_t BodyView::FileLineOf(int32_t number) {
+  return shown_ ? shown_->SeekTo(*file_, number) : number;
+}
+
+int32_t BodyView::ShownLineAt(int32_t fileLine) {
+  return shown_ ? std::min(shown_->ShownFrom(*file_, fileLine), std::max(Count(), 1)) : fileLine;
+}
+
+void BodyView::SeekToLine(int32_t number) {
+  if (shown_) {
+    shown_->SeekTo(*file_, number);
   } else {
     table_->SeekTo(*file_, number);
   }
-  table_->Note(number, file_->Tell());
+}
+
+std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
+  // The next line down is read on from the last one; a hidden line between
+  // them is passed over, which only a line known to be there allows.
+  const bool next = number == nextLine_ && (!shown_ || shown_->Found(number));
+  if (next) {
+    file_->Seek(nextOffset_);
+  } else {
+    SeekToLine(number);
+  }
+  if (!shown_) table_->Note(number, file_->Tell());
   file_->ReadLine(text_);
+  while (next && shown_ && HiddenWithKludges(text_)) file_->ReadLine(text_);
   nextLine_ = number + 1;
   nextOffset_ = file_->Tell();
   return std::make_unique<LineItem>(text_, AttributeOf(text_));

@@ -3,7 +3,9 @@
 // a colour of its own, search matches highlighted in a search selection, and the mark,
 // bookmark and thread indicators on the rule line above it. Lines are read
 // from the file as they are drawn, and only those near the window are kept,
-// so that a body of any length costs what the window shows.
+// so that a body of any length costs what the window shows. While the view
+// state hides kludges, the kludge and SEEN-BY lines are left out: the
+// lines, the moves and the indicator count only those shown.
 #pragma once
 
 #include <chrono>
@@ -18,6 +20,7 @@
 #include "msgbase/line_tables.h"
 #include "msgbase/message_file.h"
 #include "msgbase/settings.h"
+#include "msgbase/shown_lines.h"
 #include "search/view_state.h"
 #include "ui/line_cache.h"
 #include "ui/scroll_view.h"
@@ -52,21 +55,37 @@ class BodyView : public ScrollView {
   // cleared. Each line is read when it is first drawn and coloured by its
   // kind.
   void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
+  // Shows the body again as the view state has it now (kludges shown or
+  // hidden), the line at the window's top kept where it can be: when
+  // finding it takes long, under a "Reading" box where Esc goes to the top.
+  void ShowKludgesAsSet();
   // Finds where the lines of a body of more than kMapAheadLines start, so
   // that End and any move after it read only the lines they show, until a
   // key is waiting (which is left for the caller). What is left is found
-  // when a move needs it.
+  // when a move needs it. With kludges hidden, the shown lines are found
+  // the same way.
   void MapLines();
   // Finds where the lines up to number start, when a move down needs them:
   // quietly at first, and once that has taken reachQuietly under a
   // "Reading" box, where Esc stops it; false then.
   bool Reach(int32_t number) override;
-  int32_t Count() const override { return count_; }
+  // With kludges hidden, until every shown line is found: the lines not
+  // known to be hidden.
+  int32_t Count() const override { return shown_ ? shown_->Count() : count_; }
+  // The body's lines as the file has them, and the numbers of the one
+  // into the other: the same while kludges are shown.
+  int32_t FileLines() const { return count_; }
+  // The file line of line number (among those shown).
+  int32_t FileLineOf(int32_t number);
+  // The first line shown at or after file line number.
+  int32_t ShownLineAt(int32_t fileLine);
   size_t HeldLines() const { return lines_.Held(); }
   // The line table of the body shown; nullptr before the first.
   LineTable* Table() const { return table_; }
   // Whether where every line starts is known.
-  bool LinesMapped() const { return table_ == nullptr || table_->Complete(); }
+  bool LinesMapped() const {
+    return shown_ ? shown_->Complete() : table_ == nullptr || table_->Complete();
+  }
   // The lines, then in a search selection their matches.
   void DrawLines(int32_t first, int32_t last, int startRow) override;
   void ShowMarkIndicators(uint16_t flags);
@@ -90,14 +109,23 @@ class BodyView : public ScrollView {
   // The attribute of a line of its kind.
   uint8_t AttributeOf(std::string_view line) const;
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
-  // Reads body line number (1-based) from the file.
+  // Reads body line number (1-based, among those shown) from the file.
   std::unique_ptr<LineItem> ReadItem(int32_t number);
+  // Sets the file's read position to the start of line number.
+  void SeekToLine(int32_t number);
+  // The map of shown lines, when kludges are hidden, with its first
+  // screen found.
+  void MapShownLines();
+  // Sets the window's top line and draws the lines from it.
+  void ShowFrom(int32_t line);
 
   const ViewState& view_;
   MessageFile* file_ = nullptr;
   int32_t count_ = 0;
   LineTables& tables_;
+  int64_t position_ = 0;
   LineTable* table_ = nullptr;  // of the body shown
+  std::unique_ptr<ShownLines> shown_;  // only while kludges are hidden
   // Where the line after the last one read starts: the next line down is
   // read from there without a look at the table.
   int32_t nextLine_ = 0;

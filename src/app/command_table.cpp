@@ -90,6 +90,12 @@ constexpr Command kCommands[] = {
     {"  <Alt-X> - Exit", pc::kAltX, false, Exit},
     {"", pc::kCtrlC, false, Exit},
     {"", Keys::Letter('Q'), false, Exit},
+    {"", Keys::Letter('K'), false,
+     [](Viewer& v) {
+       v.view().SetKludgesHidden(!v.view().KludgesHidden());
+       v.bodyView().ShowKludgesAsSet();
+       return After::Nothing;
+     }},
     {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
     // The walk draws what it moves itself.
     {"", Keys::Letter('N', pc::kF3), false,

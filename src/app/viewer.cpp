@@ -10,6 +10,7 @@ namespace tamrix {
 Viewer::Viewer(Console& host, const Settings& viewerSettings, MessageFile& dump,
                std::string_view fileName)
     : console_(host), settings_(viewerSettings), file_(dump), fileName_(fileName) {
+  view_.SetKludgesHidden(settings_.kludgesHidden);
   console_.screen.HideCursor();
   BuildLayout();
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "msgbase/chunk_reader.h"
+#include "msgbase/shown_lines.h"
 #include "platform/cp866.h"
 
 namespace tamrix {
@@ -27,6 +28,18 @@ bool StartsByColumn(const char* p, int64_t fromBodyStart, size_t latest) {
   }
   return fromBodyStart <= static_cast<int64_t>(latest);
 }
+
+// Where the line of the match at p, offset at, starts, when StartsByColumn
+// holds for it: after the line end before it, or the body's start begin.
+int64_t LineStartOf(const char* p, int64_t at, int64_t begin) {
+  for (int64_t back = 1; at - back >= begin; ++back) {
+    if (IsLineEnd(p[-back])) return at - back + 1;
+  }
+  return begin;
+}
+
+// Bytes of a line's start that tell whether it is hidden with the kludges.
+constexpr int kHiddenPrefix = 8;
 
 }  // namespace
 
@@ -181,8 +194,10 @@ class BatchSearch::Candidates {
   bool kept_ = false;
 };
 
-BatchSearch::BatchSearch(std::string_view pattern, const SkipTable& skipTable)
-    : pattern_(pattern), messageSearch_(pattern, skipTable), filter_(pattern) {}
+BatchSearch::BatchSearch(std::string_view pattern, const SkipTable& skipTable,
+                         KludgeLines kludges)
+    : pattern_(pattern), messageSearch_(pattern, skipTable, kludges), filter_(pattern),
+      skipsKludges_(kludges == KludgeLines::Skipped) {}
 
 bool BatchSearch::Suits(std::string_view pattern) {
   for (const uint8_t end : {uint8_t{'\r'}, uint8_t{'\n'}, uint8_t{0x1A}}) {
@@ -196,6 +211,16 @@ bool BatchSearch::MatchesAt(const char* p) const {
     if (FoldCase(static_cast<uint8_t>(p[k])) != static_cast<uint8_t>(pattern_[k])) return false;
   }
   return true;
+}
+
+bool BatchSearch::HiddenLineAt(Reader& reader, int64_t offset) {
+  std::string start;
+  for (int k = 0; k < kHiddenPrefix; ++k) {
+    const int byte = reader.ByteAt(offset + k);
+    if (byte < 0 || IsLineEnd(static_cast<char>(byte)) || byte == kEndOfFileMark) break;
+    start.push_back(static_cast<char>(byte));
+  }
+  return HiddenWithKludges(start);
 }
 
 bool BatchSearch::Holds(const MessageList& messages, int index, Reader& reader,
@@ -218,8 +243,10 @@ bool BatchSearch::Holds(const MessageList& messages, int index, Reader& reader,
       from = at + 1;
       continue;
     }
-    if (!StartsByColumn(c, at - begin, latest)) {
-      // Every later match in this line starts later still.
+    // Every later match in this line starts later still, or lies in a line
+    // not searched too.
+    if (!StartsByColumn(c, at - begin, latest) ||
+        (skipsKludges_ && HiddenLineAt(reader, LineStartOf(c, at, begin)))) {
       from = reader.LineEnd(at + 1, end);
       if (from < 0) return false;
       continue;

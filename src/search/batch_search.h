@@ -6,7 +6,8 @@
 // candidate costs next to nothing. Only a place where the whole pattern
 // matches is looked at more closely: whether it starts within the first
 // 255 characters of its line, and whether its line is one the message
-// shows (not the line before the separator, nor the file's last two).
+// shows (not the line before the separator, nor the file's last two, nor
+// with kludges hidden a kludge or SEEN-BY line).
 // The hits are those MessageSearch finds reading the lines one by one.
 #pragma once
 
@@ -27,7 +28,8 @@ class BatchSearch {
  public:
   // pattern is folded; it and skipTable (BuildSkipTable of it) must
   // outlive the search.
-  BatchSearch(std::string_view pattern, const SkipTable& skipTable);
+  BatchSearch(std::string_view pattern, const SkipTable& skipTable,
+              KludgeLines kludges = KludgeLines::Searched);
 
   // False for a pattern that may match a line-end byte: such a one is
   // searched line by line (MessageSearch), since no line holds one.
@@ -50,10 +52,13 @@ class BatchSearch {
              Candidates& candidates) const;
   // Whether the whole pattern matches at p (the pattern's bytes readable).
   bool MatchesAt(const char* p) const;
+  // Whether the line that starts at offset is hidden with the kludges.
+  static bool HiddenLineAt(Reader& reader, int64_t offset);
 
   std::string_view pattern_;
   MessageSearch messageSearch_;  // for the bodies whose line count is saturated
   CandidateFilter filter_;
+  bool skipsKludges_;
 };
 
 }  // namespace tamrix

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "msgbase/shown_lines.h"
 #include "platform/cp866.h"
 
 namespace tamrix {
@@ -16,15 +17,15 @@ bool MayMatchLineEnd(std::string_view pattern) {
   return false;
 }
 
-// Whether the match at offset at of a run of whole lines starts at most
-// latest characters into its line.
-bool StartsByColumn(std::string_view run, size_t at, size_t latest) {
+// Where the line of the match at offset at of a run of whole lines starts,
+// when the match starts at most latest characters into it; npos otherwise.
+size_t LineStartByColumn(std::string_view run, size_t at, size_t latest) {
   for (size_t column = 0; column <= latest; ++column) {
-    if (column == at) return true;  // the run begins with this line
+    if (column == at) return 0;  // the run begins with this line
     const char before = run[at - 1 - column];
-    if (before == '\r' || before == '\n') return true;
+    if (before == '\r' || before == '\n') return at - column;
   }
-  return false;
+  return std::string_view::npos;
 }
 
 // The lines that end in a run of whole lines: a CR, or an LF that no CR
@@ -44,9 +45,14 @@ bool SetHit(MessageEntry& entry) {
 
 }  // namespace
 
-MessageSearch::MessageSearch(std::string_view pattern, const SkipTable& skipTable)
+MessageSearch::MessageSearch(std::string_view pattern, const SkipTable& skipTable,
+                             KludgeLines kludges)
     : pattern_(pattern), skipTable_(skipTable), byRuns_(!MayMatchLineEnd(pattern)),
-      filter_(pattern) {}
+      skipsKludges_(kludges == KludgeLines::Skipped), filter_(pattern) {}
+
+bool MessageSearch::Searched(std::string_view line) const {
+  return !(skipsKludges_ && HiddenWithKludges(line));
+}
 
 // The filter keeps the places where a match may start; FindFolded decides
 // each kept one.
@@ -64,14 +70,16 @@ size_t MessageSearch::FindFrom(std::string_view run, size_t from) const {
 }
 
 // The offset in a run of whole lines of the first match that lies within
-// the first kMaxLine characters of its line, or npos. A match lies inside
-// one line, for the pattern holds no byte a line end folds to.
+// the first kMaxLine characters of a line searched, or npos. A match lies
+// inside one line, for the pattern holds no byte a line end folds to.
 size_t MessageSearch::FirstShownMatch(std::string_view run) const {
   const size_t latest = MessageFile::kMaxLine - pattern_.size();
   size_t from = 0;
   for (;;) {
     const size_t at = FindFrom(run, from);
-    if (at == std::string_view::npos || StartsByColumn(run, at, latest)) return at;
+    if (at == std::string_view::npos) return at;
+    const size_t lineStart = LineStartByColumn(run, at, latest);
+    if (lineStart != std::string_view::npos && Searched(run.substr(lineStart))) return at;
     // Any later match in this line starts later still: go on after it.
     from = run.find_first_of("\r\n", at);
     if (from == std::string_view::npos) return from;
@@ -93,7 +101,7 @@ int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
     // A line that reaches the buffer's end is read on its own.
     if (lines == 0) {
       file.ReadLine(line);
-      if (FindFolded(line, skipTable_, pattern_) != -1) return passed;
+      if (Searched(line) && FindFolded(line, skipTable_, pattern_) != -1) return passed;
       lines = 1;
     }
     passed += lines;
@@ -109,8 +117,8 @@ bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file) const {
 }
 
 bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,
-              const SkipTable& skipTable) {
-  return MessageSearch(pattern, skipTable).Scan(entry, file);
+              const SkipTable& skipTable, KludgeLines kludges) {
+  return MessageSearch(pattern, skipTable, kludges).Scan(entry, file);
 }
 
 }  // namespace tamrix

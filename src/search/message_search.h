@@ -1,5 +1,6 @@
 // The text search of one message: whether its shown body lines hold a
-// folded pattern, ignoring case; what a hit is, for every search. Reads the
+// folded pattern, ignoring case; what a hit is, for every search. With
+// kludges hidden, a match in a kludge or SEEN-BY line is none. Reads the
 // file a buffer at a time and compares only at the places CandidateFilter
 // keeps.
 #pragma once
@@ -15,11 +16,15 @@
 
 namespace tamrix {
 
+// Whether a search looks into the lines hidden with the kludges.
+enum class KludgeLines { Searched, Skipped };
+
 // A folded pattern made ready for scanning many bodies; the pattern and
 // the skip table (BuildSkipTable of it) must outlive it.
 class MessageSearch {
  public:
-  MessageSearch(std::string_view pattern, const SkipTable& skipTable);
+  MessageSearch(std::string_view pattern, const SkipTable& skipTable,
+                KludgeLines kludges = KludgeLines::Searched);
 
   // Clears the entry's hit group, then sets HitFlag when one of its body
   // lines (each cut to 255 characters) holds the pattern, compared as
@@ -34,16 +39,19 @@ class MessageSearch {
 
  private:
   size_t FirstShownMatch(std::string_view run) const;
+  // Whether a line is looked into (read whole, or from its start).
+  bool Searched(std::string_view line) const;
   size_t FindFrom(std::string_view run, size_t from) const;
 
   std::string_view pattern_;
   const SkipTable& skipTable_;
   bool byRuns_ = false;  // no match can take in a line-end byte
+  bool skipsKludges_;
   CandidateFilter filter_;
 };
 
-// MessageSearch(pattern, skipTable).Scan(entry, file).
+// MessageSearch(pattern, skipTable, kludges).Scan(entry, file).
 bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,
-              const SkipTable& skipTable);
+              const SkipTable& skipTable, KludgeLines kludges = KludgeLines::Searched);
 
 }  // namespace tamrix

@@ -64,8 +64,8 @@ int SearchThreads(const MessageList& messages) {
 
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
                    const SkipTable& skipTable, const AbortPoll& poll, int threads,
-                   const ThreadStarter& starter) {
-  const BatchSearch search(pattern, skipTable);
+                   const ThreadStarter& starter, KludgeLines kludges) {
+  const BatchSearch search(pattern, skipTable, kludges);
   if (threads > 1 && messages.Count() >= 2) {
     try {
       return SearchOnThreads(search, messages, file, poll, threads, starter);

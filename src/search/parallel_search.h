@@ -13,6 +13,7 @@
 #include "platform/abort_poll.h"
 #include "platform/worker_group.h"
 #include "search/find_folded.h"
+#include "search/message_search.h"
 
 namespace tamrix {
 
@@ -34,6 +35,7 @@ int SearchThreads(const MessageList& messages);
 // suit BatchSearch.
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
                    const SkipTable& skipTable, const AbortPoll& poll, int threads,
-                   const ThreadStarter& starter = StartThread);
+                   const ThreadStarter& starter = StartThread,
+                   KludgeLines kludges = KludgeLines::Searched);
 
 }  // namespace tamrix

@@ -74,6 +74,11 @@ class ViewState {
   // the current position.
   bool GotoBookmark();
 
+  // Whether the kludge and SEEN-BY lines are left out of the body shown
+  // and of the text search.
+  bool KludgesHidden() const { return kludgesHidden_; }
+  void SetKludgesHidden(bool hidden) { kludgesHidden_ = hidden; }
+
   // The folded pattern of the last text search.
   const std::string& SearchPattern() const { return searchPattern_; }
   void SetSearchPattern(std::string pattern) { searchPattern_ = std::move(pattern); }
@@ -99,6 +104,7 @@ class ViewState {
   int32_t bookmark_ = -1;
   ViewMode mode_ = ViewMode::All;
   std::string searchPattern_;
+  bool kludgesHidden_ = false;
   std::optional<SkipTable> skipTable_;
 };
 

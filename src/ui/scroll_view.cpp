@@ -76,7 +76,8 @@ bool ScrollView::LineUp() {
 }
 
 bool ScrollView::LineDown() {
-  if (bottom >= Count() || !Reach(top + 1)) return false;
+  // Reaching may find the count smaller than it seemed.
+  if (bottom >= Count() || !Reach(top + 1) || bottom >= Count()) return false;
   ++top;
   ++bottom;
   screen().ScrollUp(rect, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -68,11 +69,11 @@ class FullList : public ScrollView {
 };
 
 // The body view over a file that holds the lines after a first line, in
-// the full view or in a search selection of its one message; each read of
-// the file takes readDelay.
+// the full view or in a search selection of its one message, the kludges
+// shown or hidden; each read of the file takes readDelay.
 struct BoundedView {
   BoundedView(const std::vector<std::string>& lines, bool searched,
-              std::chrono::milliseconds readDelay = {}) {
+              std::chrono::milliseconds readDelay = {}, bool kludgesHidden = false) {
     std::string bytes = "before the body\r\n";
     const auto position = static_cast<int64_t>(bytes.size());
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -83,6 +84,7 @@ struct BoundedView {
     entry.flags = kHitFlag;
     messages.Append(entry);
     state.ShowAll();
+    state.SetKludgesHidden(kludgesHidden);
     if (searched) {
       state.SetSearchPattern(kPattern);
       state.HoldSkipTable(kPattern);
@@ -133,6 +135,30 @@ std::vector<Move> Moves() {
   return moves;
 }
 
+// Carries out the same moves on the body view and on the list, expecting
+// the same screens, the indicator included.
+void ExpectSameScreens(BoundedView& bounded, VirtualConsole& reference, FullList& full) {
+  for (ScrollView* view :
+       {static_cast<ScrollView*>(bounded.view.get()), static_cast<ScrollView*>(&full)}) {
+    view->ShowIndicator();
+    view->Draw(1);
+  }
+  int step = 0;
+  for (const Move move : Moves()) {
+    const bool moved = Apply(*bounded.view, move);
+    ASSERT_EQ(moved, Apply(full, move)) << "move " << step;
+    if (moved) {
+      bounded.view->ShowIndicator();
+      full.ShowIndicator();
+    }
+    ASSERT_EQ(bounded.view->top, full.top) << "move " << step;
+    ASSERT_EQ(bounded.view->bottom, full.bottom) << "move " << step;
+    ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen)) << "move " << step;
+    ASSERT_LE(bounded.view->HeldLines(), size_t{BodyView::kHeldScreens} * kHeight);
+    ++step;
+  }
+}
+
 TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
   struct Case {
     int lines;
@@ -159,26 +185,93 @@ TEST(BodyViewTest, ShowsWhatTheListOfEveryLineShowsAtEveryPosition) {
       bounded.view->MapLines();
       ASSERT_TRUE(bounded.view->LinesMapped());
     }
-    for (ScrollView* view :
-         {static_cast<ScrollView*>(bounded.view.get()), static_cast<ScrollView*>(&full)}) {
-      view->ShowIndicator();
-      view->Draw(1);
-    }
-    int step = 0;
-    for (const Move move : Moves()) {
-      const bool moved = Apply(*bounded.view, move);
-      ASSERT_EQ(moved, Apply(full, move)) << "move " << step;
-      if (moved) {
-        bounded.view->ShowIndicator();
-        full.ShowIndicator();
-      }
-      ASSERT_EQ(bounded.view->top, full.top) << "move " << step;
-      ASSERT_EQ(bounded.view->bottom, full.bottom) << "move " << step;
-      ASSERT_EQ(AllCells(bounded.v.screen), AllCells(reference.screen)) << "move " << step;
-      ASSERT_LE(bounded.view->HeldLines(), size_t{BodyView::kHeldScreens} * kHeight);
-      ++step;
+    ExpectSameScreens(bounded, reference, full);
+  }
+}
+
+// Body lines with kludges and SEEN-BY lines: every hiddenEvery-th line, and
+// the lines around each multiple of the map's spacing.
+std::vector<std::string> KludgedLines(int count, int hiddenEvery) {
+  std::vector<std::string> lines = BodyLines(count);
+  for (int i = 1; i <= count; ++i) {
+    const int nearMark = (i + 1) % ShownLines::kSpacing;
+    if (i % hiddenEvery == 0 || nearMark <= 2) {
+      lines[static_cast<size_t>(i - 1)] = (i % 2 == 0 ? "\x01MSGID: " : "SEEN-BY: ") + lines[static_cast<size_t>(i - 1)];
     }
   }
+  return lines;
+}
+
+std::vector<std::string> ShownOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    if (!HiddenWithKludges(line)) shown.push_back(line);
+  }
+  return shown;
+}
+
+TEST(BodyViewTest, WithKludgesHiddenShowsWhatTheListOfTheShownLinesShows) {
+  struct Case {
+    int lines, hiddenEvery;
+    bool searched, mappedFirst;
+  };
+  const Case cases[] = {{40, 1, false, false},  // nothing shown
+                        {3 * kHeight, 1, true, true},
+                        {kHeight + 4, 7, true, false},
+                        {3000, 3, true, false},
+                        {3000, 2, false, true},
+                        // Until the map is whole, the count is a bound.
+                        {20000, 5, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + " lines, every " + std::to_string(c.hiddenEvery) +
+                 " hidden" + (c.searched ? ", searched" : "") +
+                 (c.mappedFirst ? ", mapped first" : ""));
+    const std::vector<std::string> lines = KludgedLines(c.lines, c.hiddenEvery);
+    BoundedView bounded(lines, c.searched, {}, true);
+    VirtualConsole reference;
+    FullList full(reference.console, ShownOf(lines), c.searched);
+    if (c.mappedFirst) {
+      bounded.view->MapLines();
+      ASSERT_TRUE(bounded.view->LinesMapped());
+    }
+    ExpectSameScreens(bounded, reference, full);
+  }
+}
+
+TEST(BodyViewTest, KTogglesKeepingTheTopLine) {
+  const std::vector<std::string> lines = KludgedLines(2000, 4);
+  const std::vector<std::string> shown = ShownOf(lines);
+  BoundedView bounded(lines, false);
+  bounded.view->Draw(1);
+  ASSERT_TRUE(bounded.view->PageDown());
+  const int32_t fileTop = bounded.view->top;  // a hidden line: the next shown one goes on top
+  ASSERT_TRUE(HiddenWithKludges(lines[static_cast<size_t>(fileTop - 1)]));
+  const std::string& topShown = lines[static_cast<size_t>(fileTop)];
+  const auto firstShown =
+      static_cast<int32_t>(std::find(shown.begin(), shown.end(), topShown) - shown.begin() + 1);
+
+  bounded.state.SetKludgesHidden(true);
+  bounded.view->ShowKludgesAsSet();
+  EXPECT_EQ(bounded.view->top, firstShown);
+  EXPECT_EQ(bounded.view->Count(), static_cast<int32_t>(shown.size()));
+  VirtualConsole hidden;
+  FullList hiddenList(hidden.console, shown, false);
+  hiddenList.top = firstShown;
+  hiddenList.bottom = firstShown + kHeight - 1;
+  hiddenList.ShowIndicator();
+  hiddenList.Draw(1);
+  EXPECT_EQ(AllCells(bounded.v.screen), AllCells(hidden.screen));
+
+  bounded.state.SetKludgesHidden(false);
+  bounded.view->ShowKludgesAsSet();
+  EXPECT_EQ(bounded.view->top, fileTop + 1);
+  VirtualConsole whole;
+  FullList wholeList(whole.console, lines, false);
+  wholeList.top = fileTop + 1;
+  wholeList.bottom = fileTop + kHeight;
+  wholeList.ShowIndicator();
+  wholeList.Draw(1);
+  EXPECT_EQ(AllCells(bounded.v.screen), AllCells(whole.screen));
 }
 
 TEST(BodyViewTest, FidoNetLinesTakeTheirOwnColours) {

@@ -26,22 +26,44 @@ namespace {
 
 constexpr uint16_t kOtherFlags = kMarkFlag | kBookmarkFlag;
 
+void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::string& pattern,
+                    const std::vector<int>& threadCounts, const ThreadStarter& starter,
+                    KludgeLines kludges);
+
 // Runs the whole-buffer search over every message on each number of
 // threads, the entries' flags set beforehand to other flags and every
 // second message's HitFlag, and expects the flags and the count that the
-// line-by-line reading gives.
+// line-by-line reading gives; and the same hits of the search of one
+// message at a time. Kludge lines searched and skipped alike.
 void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::string& pattern,
                     const std::vector<int>& threadCounts,
                     const ThreadStarter& starter = StartThread) {
+  for (const KludgeLines kludges : {KludgeLines::Searched, KludgeLines::Skipped}) {
+    SCOPED_TRACE(kludges == KludgeLines::Skipped ? "kludges skipped" : "kludges searched");
+    ExpectSameHits(file, loaded, pattern, threadCounts, starter, kludges);
+  }
+}
+
+void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::string& pattern,
+                    const std::vector<int>& threadCounts, const ThreadStarter& starter,
+                    KludgeLines kludges) {
   std::vector<bool> expected;
-  for (int m = 0; m < loaded.Count(); ++m) expected.push_back(ReferenceHit(file, loaded.At(m), pattern));
+  for (int m = 0; m < loaded.Count(); ++m) {
+    expected.push_back(ReferenceHit(file, loaded.At(m), pattern, kludges));
+  }
   const SkipTable table = BuildSkipTable(pattern);
+  for (int m = 0; m < loaded.Count(); ++m) {
+    MessageEntry entry = loaded.At(m);
+    ASSERT_EQ(ScanMessage(entry, file, pattern, table, kludges), expected[static_cast<size_t>(m)])
+        << "message " << m << " alone";
+  }
   for (const int threads : threadCounts) {
     MessageList messages = loaded;
     for (int m = 0; m < messages.Count(); ++m) {
       messages.At(m).flags = static_cast<uint16_t>(kOtherFlags | (m % 2 == 0 ? kHitFlag : 0));
     }
-    const int hits = SearchMessages(messages, file, pattern, table, nullptr, threads, starter);
+    const int hits =
+        SearchMessages(messages, file, pattern, table, nullptr, threads, starter, kludges);
     for (int m = 0; m < messages.Count(); ++m) {
       ASSERT_EQ(messages.At(m).flags, kOtherFlags | (expected[static_cast<size_t>(m)] ? kHitFlag : 0))
           << "message " << m << " of " << messages.Count() << ", " << threads << " threads";
@@ -52,8 +74,9 @@ void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::str
 
 // Dumps of messages with hostile bodies: lines of 0 to 1500 bytes, many
 // near the 255-character cut, ending in CR LF, LF or CR; bodies of no line,
-// one line or thousands; the file's last line without a line end, or a
-// 0x1A with more messages and matches after it.
+// one line or thousands; kludge and SEEN-BY lines among them; the file's
+// last line without a line end, or a 0x1A with more messages and matches
+// after it.
 class RandomMessages {
  public:
   explicit RandomMessages(unsigned seed) : random_(seed) {}
@@ -128,7 +151,9 @@ class RandomMessages {
                        : roll < 90 ? Pick(30, 100)
                        : roll < 98 ? Pick(240, 270)
                                    : Pick(270, 1500);
-    std::string line;
+    // Now and then a kludge or a SEEN-BY line.
+    static constexpr std::string_view kStarts[] = {"\x01", "SEEN-BY:", "SEEN-BY", " \x01"};
+    std::string line(Pick(0, 9) == 0 ? kStarts[Pick(0, 3)] : "");
     for (int i = 0; i < length; ++i) line += RandomByte();
     static constexpr std::string_view kLineEnds[] = {"\r\n", "\r\n", "\n", "\r"};
     return line + std::string(kLineEnds[Pick(0, 3)]);
@@ -186,7 +211,8 @@ TEST(ParallelSearchTest, TheSameHitsWhenThreadsRunOutOrFindNoMemory) {
 
 // A match placed across the first chunk's end, at every place of a
 // 32-byte step: in a shown line, in the line before the separator, at the
-// 255-character cut, and in the last lines of the file.
+// 255-character cut, in the last lines of the file, and in kludge and
+// SEEN-BY lines.
 TEST(BatchSearchTest, MatchesAcrossTheChunkEnd) {
   struct Case {
     const char* name;
@@ -204,6 +230,12 @@ TEST(BatchSearchTest, MatchesAcrossTheChunkEnd) {
       {"second line from the file's end", "", "\r\none\r\n", true},
       {"0x1A two lines on", "", "\r\none\r\n\x1Atwo\r\n", true},
       {"after a 0x1A", "\x1A", "\r\none\r\ntwo\r\n", true},
+      // The line's start on either side of the chunk end.
+      {"kludge line", "\x01", " y\r\nclosing\r\n", false},
+      {"kludge line, later in it", "\x01MSGID: ", " y\r\nclosing\r\n", false},
+      {"SEEN-BY line", "SEEN-BY:", " y\r\nclosing\r\n", false},
+      {"SEEN-BY line, later in it", "SEEN-BY: 5020/1 ", " y\r\nclosing\r\n", false},
+      {"not quite a SEEN-BY line", "SEEN-BY ", " y\r\nclosing\r\n", false},
   };
   const std::string needle = "NEEDLE";
   const std::string head = "Lead\r\n\x0C\xC4 1\r\nFrom:   A\r\nTo:     B\r\nSubj:   C\r\nDate\r\n";

@@ -7,17 +7,20 @@
 #include <fstream>
 
 #include "msgbase/loader.h"
+#include "msgbase/shown_lines.h"
 #include "support/naive_find.h"
 #include "support/screen_probe.h"
 
 namespace tamrix::testing {
 
-bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern) {
+bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern,
+                  KludgeLines kludges) {
   if (entry.bodyLines < 1) return false;
   file.Seek(entry.bodyPos);
   std::string line;
   for (int32_t i = 0; i < entry.bodyLines && !file.AtEnd(); ++i) {
     file.ReadLine(line);
+    if (kludges == KludgeLines::Skipped && HiddenWithKludges(line)) continue;
     if (NaiveFind(line, pattern) >= 0) return true;
   }
   return false;

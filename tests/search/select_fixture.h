@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/scripted_keyboard.h"
 #include "app/commands/command_context.h"
+#include "search/message_search.h"
 #include "search/view_state.h"
 #include "support/temp_dir.h"
 #include "ui/status_bar.h"
@@ -30,8 +31,10 @@ std::string Message(std::string_view from, std::string_view to, std::string_view
 std::string Dump(const std::vector<std::string>& messages);
 
 // Whether the entry's shown body lines, read one by one as ReadLine cuts
-// them, hold the folded pattern: the search by its definition.
-bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern);
+// them, hold the folded pattern: the search by its definition. With the
+// kludges skipped, their lines and the SEEN-BY lines are not looked into.
+bool ReferenceHit(MessageFile& file, const MessageEntry& entry, std::string_view pattern,
+                  KludgeLines kludges = KludgeLines::Searched);
 
 struct SelectFixture {
   // Writes the dump as "dump.msg" in its own folder, loads it and shows

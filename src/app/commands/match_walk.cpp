@@ -28,23 +28,26 @@ void MatchWalk::GoTo(Viewer& viewer, int32_t line) {
 bool MatchWalk::Step(Viewer& viewer, bool forward) {
   ViewState& view = viewer.view();
   if (view.Mode() != ViewMode::Searched || view.HeldSkipTable() == nullptr) return false;
-  const MessageSearch search(view.SearchPattern(), *view.HeldSkipTable());
+  // The matches are looked for in the file's lines, those hidden with the
+  // kludges passed over, and shown on the lines the body shows.
+  const MessageSearch search(view.SearchPattern(), *view.HeldSkipTable(),
+                             view.KludgesHidden() ? KludgeLines::Skipped : KludgeLines::Searched);
   MessageFile& file = viewer.file();
   BodyView& body = viewer.bodyView();
-  const int32_t from = Line(viewer);
+  const int32_t from = body.FileLineOf(Line(viewer));
   const int32_t found =
-      forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.Count())
+      forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.FileLines())
               : PreviousMatchLine(file, *body.Table(), search, from);
   if (found != 0) {
-    GoTo(viewer, found);
+    GoTo(viewer, body.ShownLineAt(found));
     return true;
   }
   if (!view.MoveTo(view.Current() + (forward ? 1 : -1))) return false;
   viewer.RedrawMessage();
-  const int32_t count = body.Count();
+  const int32_t count = body.FileLines();
   const int32_t match = forward ? NextMatchLine(file, *body.Table(), search, 1, count)
                                 : PreviousMatchLine(file, *body.Table(), search, count + 1);
-  GoTo(viewer, match != 0 ? match : 1);
+  GoTo(viewer, match != 0 ? body.ShownLineAt(match) : 1);
   return true;
 }
 

@@ -26,16 +26,18 @@ int ScanAll(const CommandContext& context, std::string_view& why) try {
   MessageList& messages = view.Messages();
   const std::string& pattern = view.SearchPattern();
   const SkipTable& skipTable = *view.HeldSkipTable();
+  // The hits are those of the lines shown as the search runs.
+  const KludgeLines kludges = view.KludgesHidden() ? KludgeLines::Skipped : KludgeLines::Searched;
   int hits = 0;
   bool aborted = false;
   if (BatchSearch::Suits(pattern)) {
     aborted = RunPass(context.console, "Searching", context.settings.barColour,
                       [&](const AbortPoll& poll) {
                         hits = SearchMessages(messages, context.file, pattern, skipTable, poll,
-                                              SearchThreads(messages));
+                                              SearchThreads(messages), StartThread, kludges);
                       });
   } else {
-    const MessageSearch search(pattern, skipTable);
+    const MessageSearch search(pattern, skipTable, kludges);
     aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
                           messages.Count(), [&](int m) {
                             if (search.Scan(messages.At(m), context.file)) ++hits;
