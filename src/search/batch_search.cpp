@@ -53,19 +53,23 @@ class BatchSearch::Reader {
   Reader(MessageFile& file, int64_t from, int64_t to, int64_t markFrom,
          const std::function<bool()>& stop)
       : file_(file), chunks_(file, from - from % static_cast<int64_t>(ChunkReader::kKeep), to),
-        markFrom_(markFrom), stop_(stop) {}
+        markFrom_(markFrom), messageBegin_(from), stop_(stop) {}
+
+  // The message read from now on begins at offset begin.
+  void StartMessage(int64_t begin) { messageBegin_ = begin; }
 
   // Makes the bytes [offset, offset + count) readable, keeping those from
-  // offset - kBackRoom on; false when the data ends before them or stop
-  // asked to end.
+  // offset - kBackRoom on; false when the data ends before them or stop,
+  // asked after a read within a message that began before it, asked to end.
   bool Cover(int64_t offset, size_t count) {
     while (EndOffset() < offset + static_cast<int64_t>(count)) {
       if (mark_ != kNoEnd) return false;
+      const bool withinMessage = messageBegin_ < EndOffset();
       const int64_t keep =
           std::clamp(offset - kBackRoom, chunks_.Offset(chunks_.Begin()), EndOffset());
       if (!chunks_.Refill(chunks_.At(keep))) return false;
       FindMark();
-      if (stop_()) {
+      if (withinMessage && stop_()) {
         stopped_ = true;
         return false;
       }
@@ -155,6 +159,7 @@ class BatchSearch::Reader {
   int64_t markFrom_;
   int64_t markChecked_ = 0;  // the bytes before it hold no mark, or are before markFrom_
   int64_t mark_ = kNoEnd;
+  int64_t messageBegin_;
   const std::function<bool()>& stop_;
   bool stopped_ = false;
   char spare_[4096];
@@ -259,11 +264,12 @@ bool BatchSearch::Holds(const MessageList& messages, int index, Reader& reader,
 }
 
 int BatchSearch::Scan(MessageList& messages, int first, int last, MessageFile& file,
-                      const std::function<bool()>& stop) const {
+                      const std::function<bool()>& stop,
+                      const std::function<bool()>& chunkStop) const {
   if (first >= last) return 0;
   const int64_t to = last < messages.Count() ? int64_t{messages.At(last).startPos} : kNoEnd;
   const int64_t markFrom = last == messages.Count() ? int64_t{messages.At(last - 1).bodyPos} : kNoEnd;
-  Reader reader(file, messages.At(first).bodyPos, to, markFrom, stop);
+  Reader reader(file, messages.At(first).bodyPos, to, markFrom, chunkStop);
   Candidates candidates(filter_, pattern_.size(), reader);
   const bool searchable = !pattern_.empty() && pattern_.size() <= MessageFile::kMaxLine;
   int hits = 0;
@@ -273,6 +279,7 @@ int BatchSearch::Scan(MessageList& messages, int first, int last, MessageFile& f
     if (entry.bodyLines == std::numeric_limits<int32_t>::max()) {
       hit = messageSearch_.Scan(entry, file);  // its shown lines end by count alone
     } else if (searchable && entry.bodyLines >= 1) {
+      reader.StartMessage(entry.bodyPos);
       hit = Holds(messages, m, reader, candidates);
       if (reader.Stopped()) return hits;
     }

@@ -37,12 +37,14 @@ class BatchSearch {
 
   // For messages first to last - 1 (in the list's file order) clears the
   // hit group and sets HitFlag exactly as MessageSearch::Scan does, and
-  // returns the number of hits. stop is asked after each message and each
-  // chunk read; once it returns true the scan ends (later messages keep
-  // their flags). Reads file through its own chunks, and moves file's read
+  // returns the number of hits. stop is asked after each message, and
+  // chunkStop after each chunk read within a message that began in the
+  // chunk before (never for a message that fits the chunk it starts in);
+  // once either returns true the scan ends (later messages keep their
+  // flags). Reads file through its own chunks, and moves file's read
   // position only for a body of more lines than a count holds.
   int Scan(MessageList& messages, int first, int last, MessageFile& file,
-           const std::function<bool()>& stop) const;
+           const std::function<bool()>& stop, const std::function<bool()>& chunkStop) const;
 
  private:
   class Reader;

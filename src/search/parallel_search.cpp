@@ -44,7 +44,7 @@ int SearchOnThreads(const BatchSearch& search, MessageList& messages, MessageFil
     MessageFile own;
     own.Open(std::make_unique<SharedSource>(file));
     for (size_t r = next++; r < runs && !stopped(); r = next++) {
-      hits += search.Scan(messages, starts[r], starts[r + 1], own, stopped);
+      hits += search.Scan(messages, starts[r], starts[r + 1], own, stopped, stopped);
     }
   };
   WorkerGroup workers(starter);
@@ -63,8 +63,8 @@ int SearchThreads(const MessageList& messages) {
 }
 
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
-                   const SkipTable& skipTable, const AbortPoll& poll, int threads,
-                   const ThreadStarter& starter, KludgeLines kludges) {
+                   const SkipTable& skipTable, const AbortPoll& poll, const AbortPoll& bytePoll,
+                   int threads, const ThreadStarter& starter, KludgeLines kludges) {
   const BatchSearch search(pattern, skipTable, kludges);
   if (threads > 1 && messages.Count() >= 2) {
     try {
@@ -74,7 +74,8 @@ int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pa
       // calling thread's search needs none of its own.
     }
   }
-  return search.Scan(messages, 0, messages.Count(), file, [&poll] { return poll && poll(); });
+  return search.Scan(messages, 0, messages.Count(), file, [&poll] { return poll && poll(); },
+                     [&bytePoll] { return bytePoll && bytePoll(); });
 }
 
 }  // namespace tamrix

@@ -27,15 +27,16 @@ int SearchThreads(const MessageList& messages);
 
 // Sets or clears every message's HitFlag as MessageSearch::Scan does, on
 // threads threads (the messages split into runs of about equal bytes), and
-// returns the number of hits. poll is asked after each message on a single
-// thread, and about every millisecond while threads run; once it returns
-// true every thread stops within one message or chunk read, and the flags
-// are left partly set. The threads come from starter; when it gives fewer,
+// returns the number of hits. On a single thread poll is asked after each
+// message and bytePoll after each chunk read within a message that spans
+// chunks; while threads run poll is asked about every millisecond. Once
+// one returns true every thread stops within one message or chunk read,
+// and the flags are left partly set. The threads come from starter; when it gives fewer,
 // those that start (or the calling thread) search every run. pattern must
 // suit BatchSearch.
 int SearchMessages(MessageList& messages, MessageFile& file, std::string_view pattern,
-                   const SkipTable& skipTable, const AbortPoll& poll, int threads,
-                   const ThreadStarter& starter = StartThread,
+                   const SkipTable& skipTable, const AbortPoll& poll, const AbortPoll& bytePoll,
+                   int threads, const ThreadStarter& starter = StartThread,
                    KludgeLines kludges = KludgeLines::Searched);
 
 }  // namespace tamrix

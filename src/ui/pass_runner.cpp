@@ -12,6 +12,13 @@ bool RunPass(Console& console, std::string_view caption, uint8_t attr,
   return box.Aborted();
 }
 
+bool RunChunkedPass(Console& console, std::string_view caption, uint8_t attr,
+                    const std::function<void(const AbortPoll& poll, const AbortPoll& bytePoll)>& pass) {
+  ProgressBox box(console, caption, attr);
+  pass([&box] { return box.Poll(); }, [&box] { return box.PollBytes(); });
+  return box.Aborted();
+}
+
 bool RunPassOver(Console& console, std::string_view caption, uint8_t attr, int count,
                  const std::function<void(int index)>& step) {
   return RunPass(console, caption, attr, [count, &step](const AbortPoll& poll) {

@@ -21,6 +21,12 @@ bool RunPass(Console& console, std::string_view caption, uint8_t attr,
              const std::function<void(const AbortPoll& poll)>& pass,
              const ProgressBox::AmountSource& amount = {});
 
+// For a pass that also reads within long messages: it gets the box's poll
+// for each message and, for each read within one message, the box's
+// PollBytes. Returns whether Esc stopped it.
+bool RunChunkedPass(Console& console, std::string_view caption, uint8_t attr,
+                    const std::function<void(const AbortPoll& poll, const AbortPoll& bytePoll)>& pass);
+
 // The plain pass: step(i) for i from 0 to count - 1, polling after each.
 // Returns whether Esc stopped it (then after the step that saw it).
 bool RunPassOver(Console& console, std::string_view caption, uint8_t attr, int count,

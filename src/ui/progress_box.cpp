@@ -40,15 +40,17 @@ void ProgressBox::ShowAmount(uint64_t bytes) {
   screen().WriteChars(text, 3, 4);
 }
 
-bool ProgressBox::Poll() {
+bool ProgressBox::Poll() { return PollCounting(pollCount); }
+
+bool ProgressBox::PollCounting(uint16_t& count) {
   if (aborted_) return true;
-  if (++pollCount != kPollsPerCheck) return false;
+  if (++count != kPollsPerCheck) return false;
   Keyboard& keyboard = console.keyboard;
   if (keyboard.KeyWaiting() && keyboard.ReadKey() == pc::kEsc) {
     aborted_ = true;
     return true;
   }
-  pollCount = 0;
+  count = 0;
   if (amount_) ShowAmount(amount_());
   const size_t index = std::clamp<size_t>(spinnerIndex, 1, kSpinner.size()) - 1;
   const ActiveWindow active(*this);

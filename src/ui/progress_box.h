@@ -25,6 +25,9 @@ class ProgressBox : public FramedBox {
   // and turns the spinner. Returns true from the call that read an Esc on
   // (that call does not turn the spinner, and later ones do nothing).
   bool Poll();
+  // The same for a pass's reads within one long message, on a count of
+  // its own, so that they do not bring the per-message check forward.
+  bool PollBytes() { return PollCounting(bytePollCount_); }
   bool Aborted() const { return aborted_; }
 
   static constexpr int kAmountRoom = 8;  // a blank and seven characters
@@ -34,11 +37,14 @@ class ProgressBox : public FramedBox {
   uint16_t pollCount = 0;
 
  private:
+  // Poll on the given count.
+  bool PollCounting(uint16_t& count);
   // Writes the amount after the dots, widening the box the first time.
   void ShowAmount(uint64_t bytes);
 
   std::string caption_;
   AmountSource amount_;
+  uint16_t bytePollCount_ = 0;
   bool widened_ = false;
   bool aborted_ = false;
 };

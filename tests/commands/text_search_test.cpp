@@ -128,6 +128,34 @@ TEST(TextSearchTest, QuestionAfterAPassWithoutHits) {
   }
 }
 
+// Seven messages make seven polls: the box never looks at the keys, so
+// an Esc typed ahead stays for the browse loop (there it leaves the
+// selection), however many chunks the search reads.
+TEST(TextSearchTest, EscTypedAheadOfSevenMessagesIsLeftForTheSelection) {
+  std::vector<std::string> messages;
+  for (int m = 0; m < 7; ++m) messages.push_back(Message("A", "B", "C", {"hello", "tail"}));
+  SelectFixture run(Dump(messages));
+  run.keyboard.Type("hello");
+  run.keyboard.Push(pc::kEnter);
+  run.keyboard.Push(pc::kEsc);
+  EXPECT_TRUE(SearchCommand(run.Context()));
+  EXPECT_EQ(run.Results(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(run.keyboard.Remaining(), 1u);
+}
+
+// Within one message of many chunks the box looks at the keys on every
+// eighth chunk read, so a lone long message can still be aborted.
+TEST(TextSearchTest, EscStopsASearchWithinOneLongMessage) {
+  const std::vector<std::string> lines(40000, std::string(60, 'x'));  // about 19 chunks
+  SelectFixture run(Dump({Message("A", "B", "C", lines)}));
+  run.keyboard.Type("absent");
+  run.keyboard.Push(pc::kEnter);
+  run.keyboard.Push(pc::kEsc);
+  EXPECT_FALSE(SearchCommand(run.Context()));
+  const std::string question = "Search aborted :-( Once again ? (Y/n)";
+  EXPECT_EQ(run.barAtEnd.substr(0, question.size()), question);
+}
+
 TEST(TextSearchTest, EscInTheBoxAbortsThePass) {
   SelectFixture run(NineMessages());
   run.keyboard.Type("hello");

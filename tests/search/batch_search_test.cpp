@@ -63,7 +63,7 @@ void ExpectSameHits(MessageFile& file, const MessageList& loaded, const std::str
       messages.At(m).flags = static_cast<uint16_t>(kOtherFlags | (m % 2 == 0 ? kHitFlag : 0));
     }
     const int hits =
-        SearchMessages(messages, file, pattern, table, nullptr, threads, starter, kludges);
+        SearchMessages(messages, file, pattern, table, nullptr, nullptr, threads, starter, kludges);
     for (int m = 0; m < messages.Count(); ++m) {
       ASSERT_EQ(messages.At(m).flags, kOtherFlags | (expected[static_cast<size_t>(m)] ? kHitFlag : 0))
           << "message " << m << " of " << messages.Count() << ", " << threads << " threads";

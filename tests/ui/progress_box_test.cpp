@@ -117,6 +117,24 @@ TEST(ProgressBoxTest, EscIsSeenOnlyAtAMultipleOfEightPolls) {
   EXPECT_EQ(box.pollCount, 8);
 }
 
+// Polls by bytes and polls by message are counted apart: seven of each
+// do not look at the keys; the eighth of either kind does.
+TEST(ProgressBoxTest, BytePollsKeepACountOfTheirOwn) {
+  for (const bool byBytes : {false, true}) {
+    Patterned p;
+    ProgressBox box(p.console, "Searching", kBox);
+    p.keyboard.Push(pc::kEsc);
+    for (int poll = 1; poll <= 7; ++poll) {
+      EXPECT_FALSE(box.Poll());
+      EXPECT_FALSE(box.PollBytes());
+    }
+    EXPECT_EQ(p.keyboard.Remaining(), 1u);
+    EXPECT_EQ(box.pollCount, 7);
+    EXPECT_TRUE(byBytes ? box.PollBytes() : box.Poll()) << byBytes;
+    EXPECT_TRUE(box.Poll() && box.PollBytes()) << "both stay true after the abort";
+  }
+}
+
 TEST(ProgressBoxTest, OtherKeysAreReadOneAtATimeAndDropped) {
   Patterned p;
   ProgressBox box(p.console, "Loading", kBox);

@@ -31,11 +31,12 @@ int ScanAll(const CommandContext& context, std::string_view& why) try {
   int hits = 0;
   bool aborted = false;
   if (BatchSearch::Suits(pattern)) {
-    aborted = RunPass(context.console, "Searching", context.settings.barColour,
-                      [&](const AbortPoll& poll) {
-                        hits = SearchMessages(messages, context.file, pattern, skipTable, poll,
-                                              SearchThreads(messages), StartThread, kludges);
-                      });
+    aborted = RunChunkedPass(context.console, "Searching", context.settings.barColour,
+                             [&](const AbortPoll& poll, const AbortPoll& bytePoll) {
+                               hits = SearchMessages(messages, context.file, pattern, skipTable,
+                                                     poll, bytePoll, SearchThreads(messages),
+                                                     StartThread, kludges);
+                             });
   } else {
     const MessageSearch search(pattern, skipTable, kludges);
     aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
