@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/cp866.h"
@@ -154,6 +156,25 @@ TEST(TextSearchTest, EscStopsASearchWithinOneLongMessage) {
   EXPECT_FALSE(SearchCommand(run.Context()));
   const std::string question = "Search aborted :-( Once again ? (Y/n)";
   EXPECT_EQ(run.barAtEnd.substr(0, question.size()), question);
+}
+
+// A file cut short under the viewer: the search says so before its
+// outcome, whose count lacks the messages cut off; an intact file says
+// nothing.
+TEST(TextSearchTest, AFileCutShortIsReportedAfterThePass) {
+  for (const bool cut : {false, true}) {
+    SelectFixture run(NineMessages());
+    if (cut) {
+      ASSERT_EQ(truncate(run.path.c_str(), int64_t{run.messages.At(4).startPos}), 0);
+    }
+    run.keyboard.Type("hello");
+    run.keyboard.Push(pc::kEnter);
+    const bool entered = SearchCommand(run.Context());
+    const std::string note = "The file has changed :-( Press key...";
+    EXPECT_EQ(run.barAtEnd.substr(0, note.size()) == note, cut) << run.barAtEnd;
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(run.Results(), (cut ? std::vector<int>{0, 1, 2} : std::vector<int>{0, 1, 2, 6}));
+  }
 }
 
 TEST(TextSearchTest, EscInTheBoxAbortsThePass) {

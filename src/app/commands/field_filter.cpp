@@ -1,5 +1,7 @@
 #include "app/commands/field_filter.h"
 
+#include "app/commands/file_change_note.h"
+
 #include <string>
 
 #include "search/field_selector.h"
@@ -23,6 +25,7 @@ bool FilterCommand(FieldKind kind, const CommandContext& context) {
         if (i == view.Current()) newCurrent = hits;
         if (hit) ++hits;
       });
+  ReportFileChange(context);
   if (aborted) {
     view.ReleaseSkipTable();
     return false;

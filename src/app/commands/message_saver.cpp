@@ -1,5 +1,7 @@
 #include "app/commands/message_saver.h"
 
+#include "app/commands/file_change_note.h"
+
 #include "platform/locale_name.h"
 #include "platform/system_services.h"
 #include "search/message_writer.h"
@@ -40,7 +42,7 @@ void SaveCommand(const CommandContext& context, std::string& outputName) {
   } else {
     WriteMessage(view.CurrentEntry(), context.settings.headerLines, context.file, output);
   }
-  ReportWriteError(!output.Close(), context);
+  if (!ReportWriteError(!output.Close(), context)) ReportFileChange(context);
 }
 
 }  // namespace tamrix

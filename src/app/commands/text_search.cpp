@@ -1,5 +1,7 @@
 #include "app/commands/text_search.h"
 
+#include "app/commands/file_change_note.h"
+
 #include <new>
 #include <string>
 #include <string_view>
@@ -70,7 +72,9 @@ bool SearchCommand(const CommandContext& context) {
     view.SetSearchPattern(std::move(pattern));
     view.HoldSkipTable(view.SearchPattern());
     std::string_view why = "Not found";
-    if (ScanAll(context, why) > 0) {
+    const int hits = ScanAll(context, why);
+    ReportFileChange(context);  // before the outcome, which lacks the messages cut off
+    if (hits > 0) {
       view.EnterSelection(ViewMode::Searched, 0);
       return true;
     }
