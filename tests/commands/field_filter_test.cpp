@@ -1,6 +1,7 @@
 #include "app/commands/field_filter.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "search/field_match.h"
 #include "search/select_fixture.h"
@@ -93,6 +94,21 @@ TEST(FieldFilterTest, EscInTheBoxAbortsAndOtherKeysAreDropped) {
     EXPECT_EQ(run.view.HeldSkipTable() != nullptr, c.entered);
     EXPECT_EQ(run.view.Mode(), c.entered ? ViewMode::Filtered : ViewMode::All);
     EXPECT_EQ(run.view.Current(), c.entered ? 1 : 4);
+  }
+}
+
+// A file cut short under the viewer is reported when the pass ends; an
+// intact one is not.
+TEST(FieldFilterTest, AFileCutShortIsReportedAfterThePass) {
+  for (const bool cut : {false, true}) {
+    SelectFixture run(Senders());
+    run.view.MoveTo(3);
+    if (cut) {
+      ASSERT_EQ(truncate(run.path.c_str(), int64_t{run.messages.At(5).startPos}), 0);
+    }
+    EXPECT_TRUE(FilterCommand(FieldKind::From, run.Context()));
+    const std::string note = "The file has changed :-( Press key...";
+    EXPECT_EQ(run.barAtEnd.substr(0, note.size()) == note, cut) << run.barAtEnd;
   }
 }
 
