@@ -47,9 +47,21 @@ void ApplyKludge(std::string_view line, FidoAddress& origin, FidoAddress& destin
 std::string FidoAddress::Text() const {
   if (Empty()) return "";
   std::string text;
-  if (zone != 0) text = std::to_string(zone) + ":";
-  text += std::to_string(net) + "/" + std::to_string(node);
-  if (point != 0) text += "." + std::to_string(point);
+  const auto put = [&text](uint16_t part) {
+    char digits[8];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, part).ptr);
+  };
+  if (zone != 0) {
+    put(zone);
+    text += ':';
+  }
+  put(net);
+  text += '/';
+  put(node);
+  if (point != 0) {
+    text += '.';
+    put(point);
+  }
   return text;
 }
 

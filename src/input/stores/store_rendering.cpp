@@ -13,36 +13,37 @@ namespace {
 constexpr char kEndOfDump = 0x1A;
 constexpr char kKludge = 0x01;
 constexpr std::string_view kLineEnd = "\r\n";
-// What a header field or kludge does not keep as it is: NUL ends it, CR and
-// LF become blanks, 0x1A is left out.
-bool IsFieldStop(char c) {
-  constexpr uint32_t kStops = 1u << 0 | 1u << '\r' | 1u << '\n' | 1u << kEndOfDump;
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 32 && (kStops >> byte & 1) != 0;
-}
 constexpr size_t kAddressColumn = 41;
 constexpr size_t kFlushAt = 256 * 1024;  // buffered bytes handed on at a message's end
 constexpr size_t kDirect = 64 * 1024;    // a piece this long goes to the sink unbuffered
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The first NUL, form feed (which may begin a separator) or 0x1A in
-// [p, end), or end.
-const char* FindTextStop(const char* p, const char* end) {
-  const __m128i nul = _mm_setzero_si128();
-  const __m128i formFeed = _mm_set1_epi8(kDefaultSeparator[0]);
-  const __m128i endOfDump = _mm_set1_epi8(kEndOfDump);
+// The first byte of [p, end) that is one of kStops, or end; sixteen bytes
+// at a time.
+template <char... kStops>
+const char* FindFirstOf(const char* p, const char* end) {
   while (end - p >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i stops = _mm_or_si128(
-        _mm_cmpeq_epi8(bytes, nul),
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, formFeed), _mm_cmpeq_epi8(bytes, endOfDump)));
-    const int mask = _mm_movemask_epi8(stops);
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kStops)))), ...);
+    const int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
     p += 16;
   }
-  while (p < end && *p != '\0' && *p != kDefaultSeparator[0] && *p != kEndOfDump) ++p;
+  while (p < end && ((*p != kStops) && ...)) ++p;
   return p;
+}
+
+// In a text: NUL ends it, a form feed may begin a separator, 0x1A is left out.
+const char* FindTextStop(const char* p, const char* end) {
+  return FindFirstOf<'\0', kDefaultSeparator[0], kEndOfDump>(p, end);
+}
+
+// In a header field or kludge: NUL ends it, CR and LF become blanks, 0x1A
+// is left out.
+const char* FindFieldStop(const char* p, const char* end) {
+  return FindFirstOf<'\0', '\r', '\n', kEndOfDump>(p, end);
 }
 
 // The first byte from p on that is not left out (0x1A), or end.
@@ -82,13 +83,14 @@ void StoreRendering::Append(std::string_view bytes) {
 
 void StoreRendering::AppendField(std::string_view field) {
   // Most fields hold none of the bytes to change: they go in one piece.
-  for (size_t at = 0; at < field.size();) {
-    size_t stop = at;
-    while (stop < field.size() && !IsFieldStop(field[stop])) ++stop;
-    buffer_.append(field.substr(at, stop - at));
-    if (stop == field.size() || field[stop] == '\0') break;
-    if (field[stop] != kEndOfDump) buffer_ += ' ';
-    at = stop + 1;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p < end) {
+    const char* stop = FindFieldStop(p, end);
+    buffer_.append(p, static_cast<size_t>(stop - p));
+    if (stop == end || *stop == '\0') break;
+    if (*stop != kEndOfDump) buffer_ += ' ';
+    p = stop + 1;
   }
   if (!buffer_.empty()) last_ = buffer_.back();
 }
