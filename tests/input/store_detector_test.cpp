@@ -68,6 +68,17 @@ TEST(StoreDetectorTest, BaseNameFindsItsFilesInAnyCase) {
   EXPECT_EQ(squish->area, "Echo");
 
   EXPECT_FALSE(FindStore(dir.Path("plain"))) << "a .sqd that is no Squish base";
+  const std::optional<FoundStore> byTexts = FindStore(dir.Path("ru.modem.Jdt"));
+  ASSERT_TRUE(byTexts) << "a base's other file stands for the base";
+  EXPECT_EQ(byTexts->path, dir.Path("RU.MODEM.JHR"));
+  dir.Write("RU.MODEM.sqd", fixtures::SquishOf({{}}).sqd);
+  ASSERT_TRUE(FindStore(dir.Path("ru.modem")));
+  EXPECT_EQ(FindStore(dir.Path("ru.modem"))->kind, StoreKind::Jam) << "a JAM base first";
+  const std::optional<FoundStore> byIndex = FindStore(dir.Write("RU.MODEM.SQI", ""));
+  ASSERT_TRUE(byIndex);
+  EXPECT_EQ(byIndex->kind, StoreKind::Squish) << "the index's base";
+  dir.Write("other.jdx", "index records");
+  EXPECT_FALSE(FindStore(dir.Path("other.jdx"))) << "no base beside it";
   const std::optional<FoundStore> named = FindStore(dir.Path("Echo.SQD"));
   ASSERT_TRUE(named);
   EXPECT_EQ(named->area, "Echo");

@@ -32,6 +32,19 @@ std::string WithoutExtension(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// The kind of base a file other than its main one belongs to: a Squish
+// index (.sqi), a JAM base's texts, index or last-read records (.jdt,
+// .jdx, .jlr); none for any other name.
+std::optional<StoreKind> CompanionOf(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.size() - dot != 4) return std::nullopt;
+  std::string extension = name.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c | 0x20);
+  if (extension == "sqi") return StoreKind::Squish;
+  if (extension == "jdt" || extension == "jdx" || extension == "jlr") return StoreKind::Jam;
+  return std::nullopt;
+}
+
 std::optional<StoreKind> KindOfFile(const std::string& path) {
   std::string head;
   if (!ReadFileStart(path, kHeadBytes, head)) return std::nullopt;
@@ -55,14 +68,23 @@ FoundStore Found(StoreKind kind, const std::string& path) {
   return store;
 }
 
-// A base named without its extension: NAME.jhr or NAME.sqd in any case.
-std::optional<FoundStore> FindBase(const std::string& name) {
+struct MainFile {
+  std::string_view extension;
+  StoreKind kind;
+};
+constexpr std::array<MainFile, 2> kMainFiles{
+    {{".jhr", StoreKind::Jam}, {".sqd", StoreKind::Squish}}};
+
+// A base named without its extension: NAME.jhr or NAME.sqd in any case,
+// the one of kind first.
+std::optional<FoundStore> FindBase(const std::string& name, StoreKind kind = StoreKind::Jam) {
   const auto [folder, base] = SplitPath(name);
   if (base.empty()) return std::nullopt;
-  for (const auto& [extension, kind] : std::array<std::pair<std::string_view, StoreKind>, 2>{
-           {{".jhr", StoreKind::Jam}, {".sqd", StoreKind::Squish}}}) {
-    const std::string path = FindRegularFileAnyCase(folder, base + std::string(extension));
-    if (!path.empty() && KindOfFile(path) == kind) return Found(kind, path);
+  std::array<MainFile, 2> order = kMainFiles;
+  if (order[0].kind != kind) std::swap(order[0], order[1]);
+  for (const MainFile& main : order) {
+    const std::string path = FindRegularFileAnyCase(folder, base + std::string(main.extension));
+    if (!path.empty() && KindOfFile(path) == main.kind) return Found(main.kind, path);
   }
   return std::nullopt;
 }
@@ -96,9 +118,9 @@ std::optional<FoundStore> FindStore(const std::string& name) {
     return store;
   }
   if (!S_ISREG(status.st_mode)) return std::nullopt;
-  const std::optional<StoreKind> kind = KindOfFile(name);
-  if (!kind) return std::nullopt;
-  return Found(*kind, name);
+  if (const std::optional<StoreKind> kind = KindOfFile(name)) return Found(*kind, name);
+  const std::optional<StoreKind> companion = CompanionOf(name);
+  return companion ? FindBase(WithoutExtension(name), *companion) : std::nullopt;
 }
 
 }  // namespace tamrix

@@ -34,7 +34,8 @@ struct FoundStore {
 // The store name stands for: a regular file whose first bytes are a JAM
 // base's, a Squish base's, a packet's or an archive's (a bundle); a folder
 // holding N.MSG files; or a name that is no file, whose NAME.jhr or
-// NAME.sqd (the whole name in any letter case) is such a base. None for
+// NAME.sqd (the whole name in any letter case) is such a base, and so is
+// one of a base's other files (NAME.sqi, .jdt, .jdx, .jlr). None for
 // anything else: a dump, a stream, a folder without N.MSG files, a missing
 // name.
 std::optional<FoundStore> FindStore(const std::string& name);
