@@ -1,5 +1,7 @@
 #include "app/contents_view.h"
 
+#include "app/commands/file_change_note.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -265,6 +267,7 @@ bool ShowContents(const ContentsContext& context) {
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();
+  ReportFileChange(command);
   ContentsList list(context, view, start);
   bool left = false;
   while (!left) {

@@ -1,6 +1,7 @@
 #include "app/contents_view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -359,6 +360,22 @@ TEST(ShowContents, ASecondClickOpensAndCtrlCQuits) {
   rig.keyboard.Push(kCtrlC);
   EXPECT_TRUE(ShowContents(rig.viewer().ListContext()));
   EXPECT_FALSE(rig.keyboard.ReadsPastEnd());
+}
+
+// A file cut short under the viewer is reported once the list is shown;
+// an intact one is not.
+TEST(ShowContents, AFileCutShortIsReportedOnceTheListIsShown) {
+  for (const bool cut : {false, true}) {
+    Rig rig(10);
+    if (cut) {
+      const int64_t end = rig.viewer().view().Messages().At(6).startPos;
+      ASSERT_EQ(truncate(rig.folder.Path("test.msg").c_str(), end), 0);
+    }
+    rig.RunList({});
+    ASSERT_TRUE(rig.seen.has_value());
+    const std::string note = "The file has changed :-( Press key...";
+    EXPECT_EQ(RowChars(*rig.seen, 25).substr(0, note.size()) == note, cut);
+  }
 }
 
 // The header band and the status bar describe the message under the bar;
