@@ -93,7 +93,11 @@ constexpr Command kCommands[] = {
     {"", Keys::Letter('K'), false,
      [](Viewer& v) {
        v.view().SetKludgesHidden(!v.view().KludgesHidden());
-       v.bodyView().ShowKludgesAsSet();
+       BodyView& body = v.bodyView();
+       body.ShowKludgesAsSet();
+       // The rest of the map until a key waits; the percentage then counts it.
+       body.MapLines();
+       body.ShowIndicator();
        return After::Nothing;
      }},
     {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
