@@ -67,7 +67,7 @@ void FrameEncoder::Encode(const Screen& screen, std::string& out) {
     cursorRow_ = cursorColumn_ = 1;
     clearPending_ = false;
   }
-  ScrollLikeTheScreen(screen, out);
+  ScrollMovedRows(screen, out);
   const int rows = std::min(screen.Rows(), rows_);
   const int width = std::min(screen.Columns(), columns_);
   for (int row = 1; row <= rows; ++row) {
@@ -78,45 +78,118 @@ void FrameEncoder::Encode(const Screen& screen, std::string& out) {
   PlaceCursor(screen, out);
 }
 
-// A scroll of an area as wide as the terminal is done by the terminal too,
-// when that leaves more of the area's rows as the screen has them than
-// not scrolling does; the rows it brings in are drawn afterwards.
-void FrameEncoder::ScrollLikeTheScreen(const Screen& screen, std::string& out) {
-  const std::optional<ScrolledArea> scrolled = screen.Scrolled();
-  if (!scrolled || scrolled->lines == 0 || strings_.csr.empty()) return;
-  const int top = scrolled->rect.top;
-  const int bottom = scrolled->rect.bottom;
-  const int lines = scrolled->lines;
-  const bool wholeRows = scrolled->rect.left == 1 && scrolled->rect.right == columns_ &&
-                         screen.Columns() == columns_;
-  if (!wholeRows || top < 1 || bottom > std::min(rows_, screen.Rows()) ||
-      std::abs(lines) > bottom - top) {
-    return;
-  }
-  const bool up = lines > 0;
-  if (up ? strings_.ind.empty() && strings_.indn.empty()
-         : strings_.ri.empty() && strings_.rin.empty()) {
-    return;
-  }
-  int kept = 0;
-  int moved = 0;
-  for (int row = top; row <= bottom; ++row) {
-    const Cell* now = screen.RowCells(row);
-    if (rowKnown_[static_cast<size_t>(row - 1)] && SameCells(ShownRow(row), now, columns_)) ++kept;
-    const int from = row + lines;
-    if (from >= top && from <= bottom && rowKnown_[static_cast<size_t>(from - 1)] &&
-        SameCells(ShownRow(from), now, columns_)) {
-      ++moved;
-    }
-  }
-  if (moved <= kept) return;
+namespace {
 
-  strings_.csr.Append(out, top - 1, bottom - 1);
-  cursorRow_ = cursorColumn_ = 0;  // the region's change may home the cursor
+uint64_t RowHash(const Cell* cells, int count) {
+  uint64_t hash = 14695981039346656037u;  // FNV-1a over the cells' bytes
+  const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+  for (size_t i = 0; i < static_cast<size_t>(count) * sizeof(Cell); ++i) {
+    hash = (hash ^ bytes[i]) * 1099511628211u;
+  }
+  return hash;
+}
+
+}  // namespace
+
+// Where rows of the screen are rows the terminal shows, moved up or down as
+// a block (a body scrolled by a line or by part of a page), the terminal
+// scrolls them itself when that saves drawing more rows than it costs; the
+// rows it brings in are drawn afterwards. Only with the screen as wide as
+// the terminal: a scroll moves whole rows.
+void FrameEncoder::ScrollMovedRows(const Screen& screen, std::string& out) {
+  const int rows = std::min(screen.Rows(), rows_);
+  if (strings_.csr.empty() || screen.Columns() != columns_ || rows < 3) return;
+  std::vector<bool>& redraw = redraw_;
+  redraw.assign(static_cast<size_t>(rows) + 1, false);
+  int redraws = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const bool known = rowKnown_[static_cast<size_t>(row - 1)];
+    redraw[static_cast<size_t>(row)] =
+        !known || (screen.RowDirty(row) && !SameCells(screen.RowCells(row), ShownRow(row), columns_));
+    redraws += redraw[static_cast<size_t>(row)] ? 1 : 0;
+  }
+  if (redraws < 2) return;
+
+  // The shift most rows to redraw would have: where the terminal shows the
+  // row's cells now (rows it shows more than once are no guide).
+  std::vector<std::pair<uint64_t, int>>& shown = shownHashes_;
+  shown.clear();
+  for (int row = 1; row <= rows; ++row) {
+    if (rowKnown_[static_cast<size_t>(row - 1)]) shown.emplace_back(RowHash(ShownRow(row), columns_), row);
+  }
+  std::sort(shown.begin(), shown.end());
+  // The one row the terminal shows the row's cells on, 0 for none or several.
+  const auto shownAt = [&](int row) {
+    const uint64_t hash = RowHash(screen.RowCells(row), columns_);
+    const auto first = std::lower_bound(shown.begin(), shown.end(), std::pair{hash, 0});
+    if (first == shown.end() || first->first != hash) return 0;
+    if (first + 1 != shown.end() && (first + 1)->first == hash) return 0;
+    return first->second;
+  };
+  std::vector<int>& votes = shiftVotes_;
+  votes.assign(static_cast<size_t>(2 * rows + 1), 0);
+  for (int row = 1; row <= rows; ++row) {
+    const int from = redraw[static_cast<size_t>(row)] ? shownAt(row) : 0;
+    if (from != 0 && from != row) ++votes[static_cast<size_t>(from - row + rows)];
+  }
+  const int best = static_cast<int>(std::max_element(votes.begin(), votes.end()) - votes.begin());
+  if (votes[static_cast<size_t>(best)] < 2) return;
+  const int lines = best - rows;  // up when positive
+
+  // The longest run of rows that the shift puts in place.
+  const auto moved = [&](int row) {
+    const int from = row + lines;
+    return from >= 1 && from <= rows && rowKnown_[static_cast<size_t>(from - 1)] &&
+           SameCells(ShownRow(from), screen.RowCells(row), columns_);
+  };
+  int runFirst = 0;
+  int runLast = -1;
+  for (int row = 1; row <= rows;) {
+    if (!moved(row)) {
+      ++row;
+      continue;
+    }
+    int last = row;
+    while (last < rows && moved(last + 1)) ++last;
+    if (last - row > runLast - runFirst) {
+      runFirst = row;
+      runLast = last;
+    }
+    row = last + 1;
+  }
+  // Its ends are rows to draw that the shift tells apart (not blanks that
+  // match blanks, nor rows already in place).
+  const auto telling = [&](int row) {
+    return redraw[static_cast<size_t>(row)] && shownAt(row) == row + lines;
+  };
+  while (runFirst <= runLast && !telling(runFirst)) ++runFirst;
+  while (runLast >= runFirst && !telling(runLast)) --runLast;
+  if (runFirst > runLast) return;
+  // Worth it when more rows are saved than the scroll brings in blank that
+  // needed no drawing, a row's worth of bytes being the scroll's own cost.
   const int count = std::abs(lines);
-  MoveTo(up ? bottom : top, 1, nullptr, out);
+  const int top = lines > 0 ? runFirst : runFirst + lines;
+  const int bottom = lines > 0 ? runLast + lines : runLast;
+  const int freshFirst = lines > 0 ? runLast + 1 : top;
+  int saved = 0;
+  for (int row = runFirst; row <= runLast; ++row) saved += redraw[static_cast<size_t>(row)] ? 1 : 0;
+  int added = 1;
+  for (int row = freshFirst; row < freshFirst + count; ++row) {
+    added += redraw[static_cast<size_t>(row)] ? 0 : 1;
+  }
+  if (saved <= added) return;
+  ScrollRegion(top, bottom, lines, out);
+}
+
+void FrameEncoder::ScrollRegion(int top, int bottom, int lines, std::string& out) {
+  const bool up = lines > 0;
   const std::string& one = up ? strings_.ind : strings_.ri;
   const TerminfoString& many = up ? strings_.indn : strings_.rin;
+  if (one.empty() && many.empty()) return;
+  const int count = std::abs(lines);
+  strings_.csr.Append(out, top - 1, bottom - 1);
+  cursorRow_ = cursorColumn_ = 0;  // the region's change may home the cursor
+  MoveTo(up ? bottom : top, 1, nullptr, out);
   std::string repeated;
   for (int i = 0; i < count && !one.empty(); ++i) repeated += one;
   const std::string parameterised = many.empty() ? std::string() : many.Expand(count);
@@ -136,7 +209,9 @@ void FrameEncoder::ScrollLikeTheScreen(const Screen& screen, std::string& out) {
   } else {
     for (int row = bottom; row - count >= top; --row) shift(row, row - count);
   }
-  for (int i = 0; i < count; ++i) rowKnown_[static_cast<size_t>((up ? bottom - i : top + i) - 1)] = false;
+  for (int i = 0; i < count; ++i) {
+    rowKnown_[static_cast<size_t>((up ? bottom - i : top + i) - 1)] = false;
+  }
 }
 
 void FrameEncoder::EncodeRow(const Screen& screen, int row, int width, std::string& out) {

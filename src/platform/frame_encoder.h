@@ -2,7 +2,7 @@
 // terminal shows and sends only what differs from it: the cells that
 // changed, each run reached by the shortest cursor move the terminal has,
 // colours and attributes only where they change, and a scroll of the
-// terminal's own where the screen scrolled an area as wide as the terminal.
+// terminal's own where rows the terminal shows have moved up or down.
 // Pure: it only appends to a string, so it runs without a terminal.
 //
 // Use:
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/colour_map.h"
@@ -82,7 +83,9 @@ class FrameEncoder {
   static constexpr int kResetStyle = 256;  // after sgr0: no modes, the terminal's own colours
   static constexpr int kUnknownStyle = -1;
 
-  void ScrollLikeTheScreen(const Screen& screen, std::string& out);
+  void ScrollMovedRows(const Screen& screen, std::string& out);
+  // Scrolls rows top to bottom of the terminal by lines (up when positive).
+  void ScrollRegion(int top, int bottom, int lines, std::string& out);
   void EncodeRow(const Screen& screen, int row, int width, std::string& out);
   void WriteCells(const Cell* cells, int count, std::string& out);
   void MoveTo(int row, int column, const Cell* cells, std::string& out);
@@ -111,6 +114,10 @@ class FrameEncoder {
   int style_ = kUnknownStyle;
   bool lineDrawing_ = false;
   int cursorShown_ = -1;  // -1: unknown
+  // Scratch of the search for moved rows, kept from frame to frame.
+  std::vector<bool> redraw_;
+  std::vector<std::pair<uint64_t, int>> shownHashes_;
+  std::vector<int> shiftVotes_;
 };
 
 }  // namespace tamrix

@@ -18,8 +18,6 @@ void Screen::Resize(int columns, int rows) {
   rows_ = ClampSize(rows);
   cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), Cell{});
   dirty_.assign(static_cast<size_t>(rows_), true);
-  scrolled_.reset();
-  scrolledSeveral_ = false;
   window_ = {1, 1, columns_, rows_};
   cursorRow_ = std::min(cursorRow_, rows_);
   cursorCol_ = std::min(cursorCol_, columns_);
@@ -132,26 +130,11 @@ void Screen::DrawFrame(ScreenRect rect, uint8_t frameAttr, uint8_t titleAttr,
   });
 }
 
-void Screen::NoteScroll(ScreenRect rect, int lines) {
-  if (lines == 0 || scrolledSeveral_) return;
-  if (!scrolled_) {
-    scrolled_ = ScrolledArea{rect, lines};
-  } else if (scrolled_->rect == rect) {
-    scrolled_->lines += lines;
-  } else {
-    scrolled_.reset();
-    scrolledSeveral_ = true;
-  }
-}
-
-std::optional<ScrolledArea> Screen::Scrolled() const { return scrolled_; }
-
 void Screen::ScrollUp(ScreenRect rect, int n) {
   const int width = rect.right - rect.left + 1;
   const int height = rect.bottom - rect.top + 1;
   if (height <= 0) return;
   n = std::clamp(n, 0, height);  // a negative count moves nothing
-  NoteScroll(rect, n);
   for (int row = rect.top; row <= rect.bottom; ++row) {
     const int from = row + n;
     ForRun(row, rect.left, width, [&](Cell& c, int i) {
@@ -165,7 +148,6 @@ void Screen::ScrollDown(ScreenRect rect, int n) {
   const int height = rect.bottom - rect.top + 1;
   if (height <= 0) return;
   n = std::clamp(n, 0, height);  // a negative count moves nothing
-  NoteScroll(rect, -n);
   for (int row = rect.bottom; row >= rect.top; --row) {
     const int from = row - n;
     ForRun(row, rect.left, width, [&](Cell& c, int i) {
@@ -185,10 +167,6 @@ std::string Screen::RowText(int row) const {
   return out;
 }
 
-void Screen::ClearDirty() {
-  std::fill(dirty_.begin(), dirty_.end(), false);
-  scrolled_.reset();
-  scrolledSeveral_ = false;
-}
+void Screen::ClearDirty() { std::fill(dirty_.begin(), dirty_.end(), false); }
 
 }  // namespace tamrix

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,13 +24,6 @@ struct Cell {
 struct SavedArea {
   ScreenRect rect;
   std::vector<Cell> cells;
-};
-
-// An area scrolled since the last ClearDirty, and by how many lines (up
-// when positive, down when negative).
-struct ScrolledArea {
-  ScreenRect rect;
-  int lines = 0;
 };
 
 class Screen {
@@ -85,9 +77,6 @@ class Screen {
     return row >= 1 && row <= rows_ && dirty_[static_cast<size_t>(row - 1)];
   }
   void ClearDirty();
-  // The area scrolled since the last ClearDirty, when one area was (any
-  // number of times; the lines are the sum), nullopt when none or several.
-  std::optional<ScrolledArea> Scrolled() const;
   // Number of cell writes ever made (for benchmarks of redraw cost).
   uint64_t CellWrites() const { return cellWrites_; }
 
@@ -95,7 +84,6 @@ class Screen {
   // Calls f(cell) for count cells of an absolute row from absCol, stopping at the edge.
   template <typename F>
   void ForRun(int absRow, int absCol, int count, F f);
-  void NoteScroll(ScreenRect rect, int lines);
   int AbsRow(int row) const { return window_.top + row - 1; }
   int AbsCol(int col) const { return window_.left + col - 1; }
 
@@ -103,8 +91,6 @@ class Screen {
   int rows_;
   std::vector<Cell> cells_;
   std::vector<bool> dirty_;
-  std::optional<ScrolledArea> scrolled_;
-  bool scrolledSeveral_ = false;
   ScreenRect window_;
   int cursorRow_ = 1;
   int cursorCol_ = 1;

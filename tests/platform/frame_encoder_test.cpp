@@ -226,25 +226,34 @@ TEST(FrameEncoder, SendsOnlyWhatChanged) {
   }
 }
 
-// A body scrolled by a line goes out as a scroll of the terminal's and the
-// one new row.
+// Rows moved up or down as a block (a body scrolled by a line, or by part
+// of a page and drawn again) go out as a scroll of the terminal's and the
+// new rows.
 TEST(FrameEncoder, ScrollsWithTheTerminal) {
-  for (const int lines : {1, -1, 3}) {
-    Harness h(80, 25);
-    for (int row = 1; row <= 25; ++row) {
-      h.screen.WriteCells("row " + std::to_string(row) + std::string(60, '.'), row, 1, 0x07);
+  const auto text = [](int line) { return "line " + std::to_string(line) + std::string(60, '.'); };
+  for (const int lines : {1, -1, 3, 15, -15}) {
+    for (const bool redrawn : {false, true}) {
+      Harness h(80, 25);
+      for (int row = 3; row <= 24; ++row) h.screen.WriteCells(text(row), row, 1, 0x07);
+      h.Frame();
+      const ScreenRect body{1, 3, 80, 24};
+      if (redrawn) {  // every row written again, as a page move does
+        for (int row = 3; row <= 24; ++row) {
+          h.screen.FillCells(80, ' ', row, 1, 0x07);
+          h.screen.WriteCells(text(row + lines), row, 1, 0x07);
+        }
+      } else if (lines > 0) {
+        h.screen.ScrollUp(body, lines);
+      } else {
+        h.screen.ScrollDown(body, -lines);
+      }
+      const std::string bytes = h.Frame();
+      const std::string label = std::string(redrawn ? "drawn again" : "scrolled") + " by " +
+                                std::to_string(lines);
+      EXPECT_TRUE(bytes.starts_with("\033[3;24r")) << label << ": " << bytes;
+      EXPECT_LT(bytes.size(), 100u + 90u * static_cast<size_t>(std::abs(lines))) << label;
+      h.ExpectShown(label);
     }
-    h.Frame();
-    const ScreenRect body{1, 3, 80, 24};
-    if (lines > 0) h.screen.ScrollUp(body, lines);
-    if (lines < 0) h.screen.ScrollDown(body, -lines);
-    const int fresh = lines > 0 ? 24 - lines + 1 : 3;
-    for (int i = 0; i < std::abs(lines); ++i) h.screen.WriteCells("new", fresh + i, 1, 0x07);
-    const std::string bytes = h.Frame();
-    const std::string label = "scrolled by " + std::to_string(lines);
-    EXPECT_TRUE(bytes.starts_with("\033[3;24r")) << label << ": " << bytes;
-    EXPECT_LT(bytes.size(), 100u + 90u * static_cast<size_t>(std::abs(lines))) << label;
-    h.ExpectShown(label);
   }
 }
 

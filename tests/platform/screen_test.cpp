@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,36 +170,6 @@ TEST(Screen, ScrollMovesRowsInsideTheRectangleAndBlanksTheFreedOnes) {
   screen.FillCells(5, 'x', 3, 1, 0x4E);
   screen.ScrollUp({1, 1, 5, 3}, 1);
   EXPECT_EQ(Attrs(screen, 3), "EEEEE");  // the freed row keeps its attribute
-}
-
-// The area scrolled since the last frame, for a terminal to scroll alike.
-TEST(Screen, RecordsTheOneAreaScrolledSinceTheDirtyFlagsWereCleared) {
-  const ScreenRect body{1, 3, 5, 9};
-  struct Case {
-    const char* name;
-    std::function<void(Screen&)> scroll;
-    std::optional<int> lines;  // of body; nullopt for none recorded
-  };
-  const Case cases[] = {
-      {"none", [](Screen&) {}, std::nullopt},
-      {"up", [&](Screen& s) { s.ScrollUp(body, 2); }, 2},
-      {"up and down", [&](Screen& s) { s.ScrollUp(body, 3); s.ScrollDown(body, 1); }, 2},
-      {"back where it was", [&](Screen& s) { s.ScrollUp(body, 1); s.ScrollDown(body, 1); }, 0},
-      {"two areas", [&](Screen& s) { s.ScrollUp(body, 1); s.ScrollUp({1, 1, 5, 2}, 1); },
-       std::nullopt},
-      {"cleared", [&](Screen& s) { s.ScrollUp(body, 1); s.ClearDirty(); }, std::nullopt},
-      {"resized", [&](Screen& s) { s.ScrollUp(body, 1); s.Resize(5, 10); }, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    Screen screen(5, 10);
-    screen.ClearDirty();
-    c.scroll(screen);
-    const std::optional<ScrolledArea> scrolled = screen.Scrolled();
-    ASSERT_EQ(scrolled.has_value(), c.lines.has_value()) << c.name;
-    if (!scrolled) continue;
-    EXPECT_EQ(scrolled->rect, body) << c.name;
-    EXPECT_EQ(scrolled->lines, *c.lines) << c.name;
-  }
 }
 
 TEST(Screen, DrawFrameCentresAndCutsTheTitle) {
