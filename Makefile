@@ -49,6 +49,12 @@ test: build
 
 check: test
 
+# The whole suite once more with the portable vector code forced, in the
+# same build.
+.PHONY: test-portable
+test-portable: build
+	cd $(BUILD) && TAMRIX_SIMD=portable ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+
 sanitize:
 	$(PACKAGES) run test deb
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=OFF

@@ -1,13 +1,12 @@
 #include "msgbase/field_value.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <string_view>
 
 #include "msgbase/subject_numbers.h"
+#include "platform/simd/dispatch.h"
 
 namespace tamrix {
 namespace {
@@ -35,50 +34,53 @@ std::string_view ValueText(FieldKind kind, std::string_view window) {
 }
 
 // The lanes whose byte lies in [low, low + count), count below 128.
-__m128i InRange(__m128i bytes, uint8_t low, int count) {
-  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - low)));
-  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + count)));
+template <typename V>
+TAMRIX_KERNEL V InRange(V bytes, uint8_t low, int count) {
+  const V shifted = bytes + V::Splat(static_cast<uint8_t>(0x80 - low));
+  return SignedLess(shifted, V::Splat(static_cast<uint8_t>(0x80 + count)));
 }
 
-// FoldCase of sixteen bytes at once: a-z and the Cyrillic small letters at
-// 0xA0-0xAF down by 0x20, those at 0xE0-0xEF by 0x50, both EN to H.
-__m128i FoldBlock(__m128i bytes) {
-  const __m128i byTwenty = _mm_or_si128(InRange(bytes, 'a', 26), InRange(bytes, 0xA0, 16));
-  const __m128i delta = _mm_or_si128(_mm_and_si128(byTwenty, _mm_set1_epi8(0x20)),
-                                     _mm_and_si128(InRange(bytes, 0xE0, 16), _mm_set1_epi8(0x50)));
-  const __m128i folded = _mm_sub_epi8(bytes, delta);
-  const __m128i en = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x8D))),
-                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xAD))));
-  return _mm_or_si128(_mm_andnot_si128(en, folded), _mm_and_si128(en, _mm_set1_epi8(0x48)));
+// FoldCase of V::kLanes bytes at once: a-z and the Cyrillic small letters
+// at 0xA0-0xAF down by 0x20, those at 0xE0-0xEF by 0x50, both EN to H.
+template <typename V>
+TAMRIX_KERNEL V FoldLanes(V bytes) {
+  const V byTwenty = InRange(bytes, 'a', 26) | InRange(bytes, 0xA0, 16);
+  const V delta = (byTwenty & V::Splat(0x20)) | (InRange(bytes, 0xE0, 16) & V::Splat(0x50));
+  const V en = (bytes == V::Splat(0x8D)) | (bytes == V::Splat(0xAD));
+  return AndNot(bytes - delta, en) | (en & V::Splat(0x48));
 }
+
+struct FoldValueKernel {
+  // The folded text, blanks after it up to the width and then whole
+  // registers on; the bits of the lanes that are no blank.
+  template <typename V>
+  TAMRIX_KERNEL static uint64_t Run(std::string_view text, int width, char* value) {
+    constexpr int kLanes = V::kLanes;
+    // Registers enough for the width and a word after it (read by the
+    // hash); those past the text are only blanks.
+    const int registers = (width + 8 + kLanes - 1) / kLanes;
+    const int textRegisters = (static_cast<int>(text.size()) + kLanes - 1) / kLanes;
+    const V blank = V::Splat(' ');
+    for (int k = textRegisters; k < registers; ++k) blank.Store(value + kLanes * k);
+    const V size = V::Splat(static_cast<uint8_t>(text.size()));
+    V lane = V::LaneNumbers();
+    uint64_t nonBlank = 0;
+    for (int k = 0; k < textRegisters; ++k, lane = lane + V::Splat(kLanes)) {
+      const V kept = SignedLess(lane, size);
+      const V folded = (kept & FoldLanes(V::Load(text.data() + kLanes * k))) | AndNot(blank, kept);
+      folded.Store(value + kLanes * k);
+      nonBlank |= AndNot(V::Splat(0xFF), folded == blank).Bits() << (kLanes * k);
+    }
+    return nonBlank;
+  }
+};
 
 // Makes the value of a window of a field line (followed by kFieldLineSlack
 // readable bytes) in value: folded, blanks after it up to the field's
 // width and a few bytes on. Returns the bits of the value's lanes that are
 // no blank.
 uint64_t FoldedValue(FieldKind kind, std::string_view window, FieldBuffer& value) {
-  const std::string_view text = ValueText(kind, window);
-  // Blocks enough for the width and a word after it (read by the hash);
-  // those past the text are only blanks.
-  const int blocks = (FieldWidth(kind) + 8 + 15) / 16;
-  const int textBlocks = static_cast<int>(text.size() + 15) / 16;
-  const __m128i blank = _mm_set1_epi8(' ');
-  for (int k = textBlocks; k < blocks; ++k) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(value.data() + 16 * k), blank);
-  }
-  const __m128i size = _mm_set1_epi8(static_cast<char>(text.size()));
-  __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  uint64_t nonBlank = 0;
-  for (int k = 0; k < textBlocks; ++k, lane = _mm_add_epi8(lane, _mm_set1_epi8(16))) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + 16 * k));
-    const __m128i kept = _mm_cmplt_epi8(lane, size);
-    const __m128i folded =
-        _mm_or_si128(_mm_and_si128(kept, FoldBlock(bytes)), _mm_andnot_si128(kept, blank));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(value.data() + 16 * k), folded);
-    const auto blanks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(folded, blank)));
-    nonBlank |= uint64_t{~blanks & 0xFFFFu} << (16 * k);
-  }
-  return nonBlank;
+  return simd::Run<FoldValueKernel>(ValueText(kind, window), FieldWidth(kind), value.data());
 }
 
 // The part of a field line that its value is made from (empty at the

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <optional>
 
 #include "msgbase/line_ends.h"
-#include "platform/byte_block.h"
 #include "platform/page_buffer.h"
+#include "platform/simd/dispatch.h"
 #include "platform/worker_group.h"
 
 namespace tamrix {
 namespace {
 
-constexpr ptrdiff_t kBlock = kBlockBytes;
 constexpr int64_t kPage = kPageBytes;
 // Parts of one round: the per-part counts of a round stay small however
 // long the run of lines is.
@@ -23,87 +23,80 @@ int64_t PageStart(int64_t offset) { return offset / kPage * kPage; }
 
 bool StartsLine(char before, char at) { return before == '\n' || (before == '\r' && at != '\n'); }
 
-// The lanes of the block at p where a line starts (the byte before p is read).
-Lanes StartsAt(const char* p) {
-  const Block at = LoadBlock(p);
-  const Block before = LoadBlock(p - 1);
-  return (before == '\n') | ((before == '\r') & (at != '\n'));
-}
-
-// The ifunc resolver of the clones runs before ThreadSanitizer's runtime
-// is ready and crashes it: a build with it has the portable code alone.
-#if defined(__SANITIZE_THREAD__)
-#define TAMRIX_WIDE_CLONES
-#else
-#define TAMRIX_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-
-// Line starts of whole 32-byte blocks from p (the byte before it read)
-// before to, p left after the last: per lane in byte counters, summed
-// before they can overflow, in AVX2 registers where the processor has
-// them. Only plain values cross the function's edge, which the AVX2
-// clone and the default one pass alike.
-TAMRIX_WIDE_CLONES int64_t CountWideBlocks(const char*& p, const char* to) {
-  using Wide = uint8_t __attribute__((vector_size(32)));
-  using Quarters = uint64_t __attribute__((vector_size(32)));
-  constexpr ptrdiff_t kWide = sizeof(Wide);
-  constexpr uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
-  int64_t count = 0;
-  while (to - p >= kWide) {
-    const char* stop = p + std::min<ptrdiff_t>((to - p) / kWide, 255) * kWide;
-    Wide counters{};
-    for (; p < stop; p += kWide) {
-      Wide at;
-      Wide before;
-      std::memcpy(&at, p, sizeof at);
-      std::memcpy(&before, p - 1, sizeof before);
-      // A set lane is all ones, so subtracting it adds one.
-      counters -= reinterpret_cast<Wide>((before == '\n') | ((before == '\r') & (at != '\n')));
-    }
-    const Quarters quarters = reinterpret_cast<Quarters>(counters);
-    for (int k = 0; k < 4; ++k) {
-      const uint64_t pairs = (quarters[k] & kEvenBytes) + ((quarters[k] >> 8) & kEvenBytes);
-      count += static_cast<int64_t>((pairs * 0x0001000100010001ull) >> 48);
-    }
-  }
-  return count;
+// The lanes of the register at p where a line starts (the byte before p
+// is read).
+template <typename V>
+TAMRIX_KERNEL V StartsAt(const char* p) {
+  const V before = V::Load(p - 1);
+  return (before == V::Splat('\n')) |
+         AndNot(before == V::Splat('\r'), V::Load(p) == V::Splat('\n'));
 }
 
 // The line starts among the positions [from, to) (the byte before from is
-// read).
-int64_t CountStarts(const char* from, const char* to) {
+// read): per lane in byte counters over whole registers, summed before
+// they can overflow, then one at a time.
+template <typename V>
+TAMRIX_KERNEL int64_t CountStartsIn(const char* from, const char* to) {
   const char* p = from;
-  int64_t count = CountWideBlocks(p, to);
+  int64_t count = 0;
+  while (to - p >= V::kLanes) {
+    const char* stop = p + std::min<ptrdiff_t>((to - p) / V::kLanes, 255) * V::kLanes;
+    V counters = V::Splat(0);
+    // A set lane is all ones, so subtracting it adds one.
+    for (; p < stop; p += V::kLanes) counters = counters - StartsAt<V>(p);
+    count += counters.Sum();
+  }
   for (; p < to; ++p) count += StartsLine(p[-1], *p) ? 1 : 0;
   return count;
 }
 
-// The rank-th (from 1) line start among the positions [from, to); there
-// must be that many. Stretches that hold fewer are passed over counted
-// whole.
-const char* FindStart(const char* from, const char* to, int64_t rank) {
-  constexpr ptrdiff_t kStretch = 1024;
-  const char* p = from;
-  for (; to - p >= kStretch; p += kStretch) {
-    const int64_t count = CountStarts(p, p + kStretch);
-    if (count >= rank) break;
-    rank -= count;
+struct CountStartsKernel {
+  template <typename V>
+  TAMRIX_KERNEL static int64_t Run(const char* from, const char* to) {
+    return CountStartsIn<V>(from, to);
   }
-  for (; to - p >= kBlock; p += kBlock) {
-    const Lanes starts = StartsAt(p);
-    const int count = CountLanes(starts);
-    if (count < rank) {
+};
+
+struct FindStartKernel {
+  // Stretches that hold fewer than rank are passed over counted whole,
+  // then registers.
+  template <typename V>
+  TAMRIX_KERNEL static const char* Run(const char* from, const char* to, int64_t rank) {
+    constexpr ptrdiff_t kStretch = 1024;
+    const char* p = from;
+    for (; to - p >= kStretch; p += kStretch) {
+      const int64_t count = CountStartsIn<V>(p, p + kStretch);
+      if (count >= rank) break;
       rank -= count;
-      continue;
     }
-    for (int lane = 0;; ++lane) {
-      if (starts[lane] != 0 && --rank == 0) return p + lane;
+    for (; to - p >= V::kLanes; p += V::kLanes) {
+      const V lanes = StartsAt<V>(p);
+      const int64_t count = (lanes & V::Splat(1)).Sum();
+      if (count < rank) {
+        rank -= count;
+        continue;
+      }
+      uint64_t starts = lanes.Bits();
+      for (; rank > 1; --rank) starts &= starts - 1;
+      return p + std::countr_zero(starts);
     }
+    for (; p < to; ++p) {
+      if (StartsLine(p[-1], *p) && --rank == 0) return p;
+    }
+    return to;
   }
-  for (; p < to; ++p) {
-    if (StartsLine(p[-1], *p) && --rank == 0) return p;
-  }
-  return to;
+};
+
+// The line starts among the positions [from, to) (the byte before from is
+// read).
+int64_t CountStarts(const char* from, const char* to) {
+  return simd::Run<CountStartsKernel>(from, to);
+}
+
+// The rank-th (from 1) line start among the positions [from, to); there
+// must be that many.
+const char* FindStart(const char* from, const char* to, int64_t rank) {
+  return simd::Run<FindStartKernel>(from, to, rank);
 }
 
 // Reads size bytes at offset, fewer where the data ends or a read fails

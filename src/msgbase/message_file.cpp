@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "msgbase/line_ends.h"
-#include "platform/byte_block.h"
+#include "platform/simd/dispatch.h"
 
 namespace tamrix {
 namespace {
@@ -33,40 +33,42 @@ const char* TakeLines(const char* next, const char* end, int32_t maxLines, int32
   return next;
 }
 
-constexpr ptrdiff_t kBlock = kBlockBytes;
-// The highest set lane of lanes that hold one.
-ptrdiff_t LastLane(Lanes lanes) {
-  const Halves halves = AsHalves(lanes);
-  return halves[1] != 0 ? 15 - std::countl_zero(halves[1]) / 8
-                        : 7 - std::countl_zero(halves[0]) / 8;
+// The line ends in the register at p, an LF right after a CR left out
+// (the byte before p is read).
+template <typename V>
+TAMRIX_KERNEL V LineEndsAt(const char* p) {
+  const V bytes = V::Load(p);
+  const V afterCr = V::Load(p - 1) == V::Splat('\r');
+  return (bytes == V::Splat('\r')) | AndNot(bytes == V::Splat('\n'), afterCr);
 }
 
-// The line ends in the block at p, an LF right after a CR left out (the
-// byte before p is read).
-Lanes LineEndsAt(const char* p) {
-  const Block bytes = LoadBlock(p);
-  return ((bytes == '\r') | (bytes == '\n')) & ~((LoadBlock(p - 1) == '\r') & (bytes == '\n'));
-}
+struct CountLinesKernel {
+  // TakeLines for a next past a line end (the byte before it is read), but
+  // whole registers are counted at once while they end fewer lines than
+  // are left and hold no 0x1A; stops before the register that does, or
+  // where no more than one register is left (so a register's last CR
+  // shows its LF).
+  template <typename V>
+  TAMRIX_KERNEL static const char* Run(const char* next, const char* end, int32_t maxLines, int32_t& lines) {
+    int32_t left = maxLines - lines;
+    const char* ended = nullptr;  // the last register a counted line ends in
+    for (const char* p = next; end - p > V::kLanes; p += V::kLanes) {
+      const V ends = LineEndsAt<V>(p);
+      const auto count = static_cast<int32_t>((ends & V::Splat(1)).Sum());
+      if (count >= left || (V::Load(p) == V::Splat(kEndOfFile)).Any()) break;
+      left -= count;
+      ended = count != 0 ? p : ended;
+    }
+    lines = maxLines - left;
+    if (ended == nullptr) return next;
+    const int last = 63 - std::countl_zero(LineEndsAt<V>(ended).Bits());
+    return ended + last + (ended[last] == '\r' && ended[last + 1] == '\n' ? 2 : 1);
+  }
+};
 
-// TakeLines for a next past a line end (the byte before it is read), but
-// whole blocks are counted at once while they end fewer lines than are
-// left and hold no 0x1A; stops before the block that does, or where fewer
-// than seventeen bytes are left (so a block's last CR shows its LF).
 const char* CountLinesByBlocks(const char* next, const char* end, int32_t maxLines,
                                int32_t& lines) {
-  int32_t left = maxLines - lines;
-  const char* ended = nullptr;  // the last block a counted line ends in
-  for (const char* p = next; end - p > kBlock; p += kBlock) {
-    const Lanes ends = LineEndsAt(p);
-    const int count = CountLanes(ends);
-    if (count >= left || AnyLane(LoadBlock(p) == kEndOfFile)) break;
-    left -= count;
-    ended = count != 0 ? p : ended;
-  }
-  lines = maxLines - left;
-  if (ended == nullptr) return next;
-  const ptrdiff_t last = LastLane(LineEndsAt(ended));
-  return ended + last + (ended[last] == '\r' && ended[last + 1] == '\n' ? 2 : 1);
+  return simd::Run<CountLinesKernel>(next, end, maxLines, lines);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "search/candidate_filter.h"
 
-#include <cstring>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <bit>
+#include <cstddef>
 
 #include "platform/cp866.h"
+#include "platform/simd/dispatch.h"
 
 namespace tamrix {
 namespace {
@@ -77,72 +75,11 @@ constexpr bool EveryTestFitsTwoValues() {
 }
 static_assert(EveryTestFitsTwoValues(), "a group of bytes that fold together needs more tests");
 
-// 64 places a loop step in AVX2 registers, 32 as two blocks of sixteen
-// lanes (the width every x86-64 machine has).
-constexpr size_t kWideStep = 64;
-constexpr size_t kStep = 2 * kBlockBytes;
-constexpr uint64_t kLaneBits = 0x8080808080808080ull;  // one bit of each lane
-
-#if defined(__x86_64__)
-// The lanes of the 32 bytes at p that pass a test (its orBits and values
-// spread over the lanes).
-__attribute__((target("avx2"))) inline __m256i WideAmong(const char* p, __m256i orBits,
-                                                         __m256i value0, __m256i value1) {
-  const __m256i set =
-      _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), orBits);
-  return _mm256_or_si256(_mm256_cmpeq_epi8(set, value0), _mm256_cmpeq_epi8(set, value1));
-}
-
-// The loop of CandidateFilter::Next in AVX2 registers: from p, 64 places a
-// step while 64 are left before to, the places whose byte at offset a
-// passes test as and whose byte at offset b passes bs. Returns the first
-// such place, or the first place not tested (found false). Vectors never
-// pass in or out, so no calling convention between this and code built
-// without AVX2 carries one.
-__attribute__((target("avx2"))) const char* WideScan(const char* p, const char* to, size_t a,
-                                                     const CandidateFilter::ByteTest& as,
-                                                     size_t b,
-                                                     const CandidateFilter::ByteTest& bs,
-                                                     bool& found) {
-  const __m256i aOr = _mm256_set1_epi8(static_cast<char>(as.orBits));
-  const __m256i a0 = _mm256_set1_epi8(static_cast<char>(as.values[0]));
-  const __m256i a1 = _mm256_set1_epi8(static_cast<char>(as.values[1]));
-  const __m256i bOr = _mm256_set1_epi8(static_cast<char>(bs.orBits));
-  const __m256i b0 = _mm256_set1_epi8(static_cast<char>(bs.values[0]));
-  const __m256i b1 = _mm256_set1_epi8(static_cast<char>(bs.values[1]));
-  for (; to - p >= static_cast<ptrdiff_t>(kWideStep); p += kWideStep) {
-    const __m256i low = _mm256_and_si256(WideAmong(p + a, aOr, a0, a1),
-                                         WideAmong(p + b, bOr, b0, b1));
-    const __m256i high = _mm256_and_si256(WideAmong(p + 32 + a, aOr, a0, a1),
-                                          WideAmong(p + 32 + b, bOr, b0, b1));
-    const __m256i either = _mm256_or_si256(low, high);
-    if (_mm256_testz_si256(either, either)) continue;
-    const uint64_t lanes = static_cast<uint32_t>(_mm256_movemask_epi8(low)) |
-                           uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(high))} << 32;
-    found = true;
-    return p + __builtin_ctzll(lanes);
-  }
-  found = false;
-  return p;
-}
-
-#endif
-
 }  // namespace
 
 CandidateFilter::ByteTest CandidateFilter::TestFor(uint8_t folded) { return MakeTest(folded); }
 
-bool CandidateFilter::WideAvailable() {
-#if defined(__x86_64__)
-  static const bool available = __builtin_cpu_supports("avx2");
-  return available;
-#else
-  return false;
-#endif
-}
-
-CandidateFilter::CandidateFilter(std::string_view pattern, bool wide)
-    : wide_(wide && WideAvailable()) {
+CandidateFilter::CandidateFilter(std::string_view pattern) {
   if (pattern.empty()) {  // matches nowhere
     possible_ = false;
     return;
@@ -156,46 +93,57 @@ CandidateFilter::CandidateFilter(std::string_view pattern, bool wide)
   }
 }
 
-Lanes CandidateFilter::Probe::Among(const char* p, Block orBits, Block value0, Block value1) {
-  const Block set = LoadBlock(p) | orBits;
-  return (set == value0) | (set == value1);
-}
+// The places of a step, two registers of V wide, whose byte at the
+// probe's offset passes its test: the test's orBits and values spread over
+// the lanes.
+template <typename V>
+class ProbeLanes {
+ public:
+  TAMRIX_KERNEL explicit ProbeLanes(const CandidateFilter::ByteTest& test, size_t offset)
+      : orBits_(V::Splat(test.orBits)),
+        value0_(V::Splat(test.values[0])),
+        value1_(V::Splat(test.values[1])),
+        offset_(offset) {}
+
+  TAMRIX_KERNEL V At(const char* p) const {
+    const V set = V::Load(p + offset_) | orBits_;
+    return (set == value0_) | (set == value1_);
+  }
+
+ private:
+  V orBits_;
+  V value0_;
+  V value1_;
+  size_t offset_;
+};
+
+struct CandidateFilter::ScanKernel {
+  // From p, a step of two registers at a time while one is left before
+  // to, then one place at a time.
+  template <typename V>
+  TAMRIX_KERNEL static const char* Run(const char* p, const char* to, const Probe& first, const Probe& second) {
+    constexpr ptrdiff_t kStep = 2 * V::kLanes;
+    const ProbeLanes<V> as(first.test, first.offset);
+    const ProbeLanes<V> bs(second.test, second.offset);
+    for (; to - p >= kStep; p += kStep) {
+      const V low = as.At(p) & bs.At(p);
+      const V high = as.At(p + V::kLanes) & bs.At(p + V::kLanes);
+      if (!(low | high).Any()) continue;
+      return p + std::countr_zero(low.Bits() | high.Bits() << V::kLanes);
+    }
+    for (; p < to; ++p) {
+      if (first.test.Holds(static_cast<uint8_t>(p[first.offset])) &&
+          second.test.Holds(static_cast<uint8_t>(p[second.offset]))) {
+        return p;
+      }
+    }
+    return to;
+  }
+};
 
 const char* CandidateFilter::Next(const char* from, const char* to) const {
   if (!possible_) return to;
-  const char* p = from;
-#if defined(__x86_64__)
-  if (wide_) {
-    bool found = false;
-    p = WideScan(p, to, first_.offset, first_.test, second_.offset, second_.test, found);
-    if (found) return p;
-  }
-#endif
-  // Each value in every lane (a scalar operand is spread over the lanes).
-  const ByteTest& as = first_.test;
-  const ByteTest& bs = second_.test;
-  const Block aOr = Block{} + as.orBits, a0 = Block{} + as.values[0], a1 = Block{} + as.values[1];
-  const Block bOr = Block{} + bs.orBits, b0 = Block{} + bs.values[0], b1 = Block{} + bs.values[1];
-  const size_t a = first_.offset;
-  const size_t b = second_.offset;
-  for (; to - p >= static_cast<ptrdiff_t>(kStep); p += kStep) {
-    const Lanes low = Probe::Among(p + a, aOr, a0, a1) & Probe::Among(p + b, bOr, b0, b1);
-    const Lanes high = Probe::Among(p + kBlockBytes + a, aOr, a0, a1) &
-                       Probe::Among(p + kBlockBytes + b, bOr, b0, b1);
-    const Halves halves = AsHalves(low | high);
-    if ((halves[0] | halves[1]) == 0) continue;
-    const Halves lows = AsHalves(low);
-    const Halves highs = AsHalves(high);
-    const uint64_t quarters[4] = {lows[0], lows[1], highs[0], highs[1]};
-    for (size_t q = 0; q < 4; ++q) {
-      const uint64_t bits = quarters[q] & kLaneBits;
-      if (bits != 0) return p + 8 * q + static_cast<size_t>(__builtin_ctzll(bits)) / 8;
-    }
-  }
-  for (; p < to; ++p) {
-    if (as.Holds(static_cast<uint8_t>(p[a])) && bs.Holds(static_cast<uint8_t>(p[b]))) return p;
-  }
-  return to;
+  return simd::Run<ScanKernel>(from, to, first_, second_);
 }
 
 }  // namespace tamrix

@@ -9,18 +9,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/byte_block.h"
-
 namespace tamrix {
 
 class CandidateFilter {
  public:
-  // pattern is folded; an empty one keeps no place. wide: the loop runs
-  // in AVX2 registers (only where the processor has them).
-  explicit CandidateFilter(std::string_view pattern, bool wide = WideAvailable());
-
-  // Whether this processor has AVX2.
-  static bool WideAvailable();
+  // pattern is folded; an empty one keeps no place.
+  explicit CandidateFilter(std::string_view pattern);
 
   // The first place in [from, to) whose two tested bytes fold to the
   // pattern's, or to. The bytes up to to + pattern size - 1 are read.
@@ -47,13 +41,12 @@ class CandidateFilter {
   struct Probe {
     size_t offset = 0;
     ByteTest test;
-    static Lanes Among(const char* p, Block orBits, Block value0, Block value1);
   };
+  struct ScanKernel;
 
   Probe first_;
   Probe second_;
   bool possible_ = true;  // every tested byte is the fold of some byte
-  bool wide_;
 };
 
 }  // namespace tamrix

@@ -36,22 +36,18 @@ Count Model(const std::string& bytes, size_t from, char mark) {
   return count;
 }
 
-Count Counted(const std::string& bytes, size_t from, char mark, bool wide) {
+Count Counted(const std::string& bytes, size_t from, char mark) {
   const char* p = bytes.data() + from;
   bool stopped = false;
-  const int64_t ends = CountLineEndsToStop(p, bytes.data() + bytes.size(), mark, stopped, wide);
+  const int64_t ends = CountLineEndsToStop(p, bytes.data() + bytes.size(), mark, stopped);
   return {ends, p - bytes.data(), stopped};
 }
 
-// Every start within two steps of the bytes' beginning, in both register
-// widths, against the model.
+// Every start within two steps of the bytes' beginning against the model
+// (ctest runs it on each vector implementation).
 void ExpectAsModel(const std::string& bytes, char mark) {
   for (size_t from = 1; from <= 2 * kLineStep && from < bytes.size(); ++from) {
-    const Count expected = Model(bytes, from, mark);
-    for (bool wide : {true, false}) {
-      ASSERT_EQ(Counted(bytes, from, mark, wide), expected)
-          << "from " << from << (wide ? ", wide" : ", narrow");
-    }
+    ASSERT_EQ(Counted(bytes, from, mark), Model(bytes, from, mark)) << "from " << from;
   }
 }
 

@@ -11,8 +11,8 @@
 namespace tamrix::testing {
 namespace {
 
-// Every match lies at a place the filter keeps, in AVX2 registers and in
-// sixteen-byte blocks alike, from any start and over any tail: the places
+// Every match lies at a place the filter keeps, from any start and over
+// any tail (ctest runs it on each vector implementation): the places
 // between two kept ones hold no match.
 TEST(CandidateFilterTest, KeepsEveryPlaceWhereThePatternMatches) {
   std::mt19937 random(7);
@@ -30,18 +30,16 @@ TEST(CandidateFilterTest, KeepsEveryPlaceWhereThePatternMatches) {
     pattern = FoldString(pattern);
     text += std::string(pattern.size(), '.');  // the bytes read past the last place
     const size_t places = text.size() - pattern.size() + 1;
-    for (const bool wide : {false, true}) {
-      const CandidateFilter filter(pattern, wide);
-      const char* to = text.data() + places;
-      const char* p = text.data() + pick(0, 3);
-      for (const char* kept = filter.Next(p, to);; kept = filter.Next(kept + 1, to)) {
-        for (; p < kept; ++p) {
-          ASSERT_NE(NaiveFind(std::string_view(p, pattern.size()), pattern), 0)
-              << "round " << round << " wide " << wide << " place " << p - text.data();
-        }
-        if (kept == to) break;
-        p = kept + 1;
+    const CandidateFilter filter(pattern);
+    const char* to = text.data() + places;
+    const char* p = text.data() + pick(0, 3);
+    for (const char* kept = filter.Next(p, to);; kept = filter.Next(kept + 1, to)) {
+      for (; p < kept; ++p) {
+        ASSERT_NE(NaiveFind(std::string_view(p, pattern.size()), pattern), 0)
+            << "round " << round << " place " << p - text.data();
       }
+      if (kept == to) break;
+      p = kept + 1;
     }
   }
 }

@@ -1,11 +1,11 @@
 #include "input/stores/store_rendering.h"
 
-#include <emmintrin.h>
-
+#include <bit>
 #include <charconv>
 #include <utility>
 
 #include "platform/kept_separators.h"
+#include "platform/simd/dispatch.h"
 
 namespace tamrix {
 namespace {
@@ -19,20 +19,24 @@ constexpr size_t kDirect = 64 * 1024;    // a piece this long goes to the sink u
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The first byte of [p, end) that is one of kStops, or end; sixteen bytes
-// at a time.
+// The first byte of [p, end) that is one of kStops, or end.
+template <char... kStops>
+struct FindFirstOfKernel {
+  template <typename V>
+  TAMRIX_KERNEL static const char* Run(const char* p, const char* end) {
+    for (; end - p >= V::kLanes; p += V::kLanes) {
+      const V bytes = V::Load(p);
+      const uint64_t hits = ((bytes == V::Splat(static_cast<uint8_t>(kStops))) | ...).Bits();
+      if (hits != 0) return p + std::countr_zero(hits);
+    }
+    while (p < end && ((*p != kStops) && ...)) ++p;
+    return p;
+  }
+};
+
 template <char... kStops>
 const char* FindFirstOf(const char* p, const char* end) {
-  while (end - p >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hits = _mm_setzero_si128();
-    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kStops)))), ...);
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-  while (p < end && ((*p != kStops) && ...)) ++p;
-  return p;
+  return simd::Run<FindFirstOfKernel<kStops...>>(p, end);
 }
 
 // In a text: NUL ends it, a form feed may begin a separator, 0x1A is left out.
