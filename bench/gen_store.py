@@ -3,10 +3,11 @@
 and a JAM base, for measuring how a store opens against the same messages
 as a plain dump.
 
-    bench/gen_store.py --dump FILE --out DIR [--name AREA]
+    bench/gen_store.py --dump FILE --out DIR [--name AREA] [--kind squish|jam]
 
 Writes DIR/AREA.sqd and .sqi (Squish) and DIR/AREA.jhr, .jdt and .jdx
-(JAM), AREA being ECHO by default. Each message keeps its sender,
+(JAM), AREA being ECHO by default; --kind writes one of them only (two
+runs, one for each, write a large dump's bases at the same time). Each message keeps its sender,
 recipient, subject and date (the dump's fourth line when it is a "Date:"
 line) and its body lines, each ended by a CR as stored texts are; Squish
 messages carry a MSGID and a PID in their control information, JAM
@@ -26,7 +27,7 @@ FRAME_ID = 0xAFAE4453
 
 
 def messages(path):
-    """(from, to, subject, date, text) of each message of the dump."""
+    """(from, to, subject, date, seconds, text) of each message of the dump."""
     with open(path, "rb") as dump:
         dump.readline()  # the lead line
         lines = []
@@ -43,19 +44,32 @@ def messages(path):
 def parse(lines):
     header = [line[FIELD:] for line in lines[1:5]] + [b""] * 4
     date = header[3] if lines[4:5] and lines[4].startswith(b"Date:") else b""
-    text = b"".join(line + b"\r" for line in lines[5:])
-    return header[0], header[1], header[2], date, text
+    text = b"\r".join(lines[5:]) + b"\r" if lines[5:] else b""
+    return header[0], header[1], header[2], date, seconds_of(date), text
 
 
 def padded(data, size):
     return data[:size].ljust(size, b"\0")
 
 
+MONTHS = {name: number for number, name in enumerate(
+    (b"Jan", b"Feb", b"Mar", b"Apr", b"May", b"Jun", b"Jul", b"Aug", b"Sep", b"Oct", b"Nov",
+     b"Dec"), 1)}
+
+
 def seconds_of(date):
+    """Seconds since 1970 of "DD Mon YY  HH:MM:SS" (years 80-99 in the 1900s); 0 for
+    anything else."""
+    parts = date.split()
+    if len(parts) != 4 or parts[1] not in MONTHS:
+        return 0
     try:
-        return calendar.timegm(time.strptime(date.decode("ascii"), "%d %b %y  %H:%M:%S"))
+        day, year = int(parts[0]), int(parts[2])
+        hour, minute, second = (int(part) for part in parts[3].split(b":"))
     except ValueError:
         return 0
+    year += 1900 if year >= 80 else 2000
+    return calendar.timegm((year, MONTHS[parts[1]], day, hour, minute, second, 0, 0, 0))
 
 
 def dos_date(seconds):
@@ -76,9 +90,8 @@ class Squish:
         self.previous = 0
         self.count = 0
 
-    def add(self, sender, recipient, subject, date, text):
+    def add(self, sender, recipient, subject, date, seconds, text):
         self.count += 1
-        seconds = seconds_of(date)
         control = b"\x01MSGID: 2:5020/1 %08x\x01PID: gen_store" % self.count
         message = (struct.pack("<I", 0) + padded(sender, 36) + padded(recipient, 36)
                    + padded(subject, 72) + struct.pack("<4H", 2, 5020, 1, 0)
@@ -120,9 +133,8 @@ class Jam:
         self.text_at = 0
         self.count = 0
 
-    def add(self, sender, recipient, subject, date, text):
+    def add(self, sender, recipient, subject, date, seconds, text):
         self.count += 1
-        seconds = seconds_of(date)
         fields = (subfield(0, b"2:5020/1") + subfield(2, sender) + subfield(3, recipient)
                   + subfield(6, subject) + subfield(4, b"2:5020/1 %08x" % self.count)
                   + subfield(7, b"gen_store"))
@@ -135,7 +147,7 @@ class Jam:
         self.header_at += len(header)
         self.text_at += len(text)
 
-    def close(self):
+    def close(self, _name):
         self.jhr.seek(0)
         self.jhr.write(b"JAM\0" + struct.pack("<5I", 0, 0, self.count, 0, 1))
         for f in (self.jhr, self.jdt, self.jdx):
@@ -148,18 +160,25 @@ def main():
     parser.add_argument("--dump", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--name", default="ECHO")
+    parser.add_argument("--kind", choices=("squish", "jam"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     base = os.path.join(args.out, args.name)
-    squish, jam = Squish(base), Jam(base)
+    bases = []
+    if args.kind != "jam":
+        bases.append(Squish(base))
+    if args.kind != "squish":
+        bases.append(Jam(base))
+    count = 0
     for message in messages(args.dump):
-        squish.add(*message)
-        jam.add(*message)
-    squish.close(args.name)
-    jam.close()
-    print("%d messages: %s.sqd %d bytes, %s.jhr + .jdt %d bytes"
-          % (squish.count, base, os.path.getsize(base + ".sqd"), base,
-             os.path.getsize(base + ".jhr") + os.path.getsize(base + ".jdt")))
+        count += 1
+        for store in bases:
+            store.add(*message)
+    for store in bases:
+        store.close(args.name)
+    print("%d messages: %s" % (count, ", ".join(
+        "%s %d bytes" % (name, os.path.getsize(name)) for name in
+        (base + ext for ext in (".sqd", ".jhr", ".jdt")) if os.path.exists(name))))
 
 
 main()
