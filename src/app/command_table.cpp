@@ -7,6 +7,7 @@
 #include "app/commands/text_search.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
+#include "msgbase/reply_parent.h"
 
 namespace tamrix {
 namespace {
@@ -36,6 +37,13 @@ After LeaveSelectionOrQuit(ViewState& view) {
 }
 
 After Search(Viewer& viewer) { return RedrawWhen(SearchCommand(viewer.Context())); }
+
+// R: to the message the current one answers, when the file has it.
+After FollowReply(Viewer& viewer) {
+  ViewState& view = viewer.view();
+  const int32_t answered = RepliedMessage(view.Messages(), viewer.Context().file, view.Current());
+  return RedrawWhen(view.MoveTo(answered));
+}
 
 After Mark(Viewer& viewer) {
   viewer.view().ToggleMark();
@@ -100,6 +108,7 @@ constexpr Command kCommands[] = {
        body.ShowIndicator();
        return After::Nothing;
      }},
+    {"", Keys::Letter('R'), true, FollowReply},
     {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
     // The walk draws what it moves itself.
     {"", Keys::Letter('N', pc::kF3), false,

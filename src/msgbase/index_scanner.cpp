@@ -210,6 +210,13 @@ void IndexScanner::ReadHeader(MessageEntry& entry) {
   }
 }
 
+ReplyKeys IndexScanner::LeadingKludgeKeys() {
+  if (AtEnd() || *p_ != '\x01') return {};
+  Ensure(kReplyKludgeWindow);
+  const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kReplyKludgeWindow);
+  return LeadingReplyKeys(p_, end, settings_.separator);
+}
+
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
   ScanPart(true, std::numeric_limits<int64_t>::max(), messages, poll);
   return aborted_;
@@ -265,6 +272,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     const auto& [from, to, subject] = fields;
     const uint64_t subjectHash = fieldLine_[2] >= 0 ? subject.Hash() : 0;
     subjects_.Prefetch(subjectHash);
+    const ReplyKeys replyKeys = LeadingKludgeKeys();
     const int64_t n = CountBodyLines();
     if (aborted_) return -1;
     entry.bodyLines = Saturated(n - 2);
@@ -272,6 +280,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     if (fieldLine_[2] >= 0) {
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }
+    messages.AppendReplyKeys(replyKeys);
     if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
       FieldKeys& keys = messages.FieldKeyTable();
       const uint32_t fromKey = keys.KeyOf(from.value);

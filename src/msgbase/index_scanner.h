@@ -13,6 +13,7 @@
 #include "msgbase/field_value.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
+#include "msgbase/reply_keys.h"
 #include "msgbase/settings.h"
 #include "msgbase/subject_numbers.h"
 #include "platform/abort_poll.h"
@@ -30,7 +31,8 @@ class IndexScanner {
   // with the entries the line-by-line definition of the format gives, and
   // each message's subject number when its Subj line lies in its header
   // block, and the keys of its From and To values when both lines lie
-  // there. Polls after each message and after each chunk read, so that a
+  // there, and the keys of the MSGID and REPLY kludges that open its body.
+  // Polls after each message and after each chunk read, so that a
   // message of any size can be aborted; returns whether a poll reported
   // an abort (the entries of the messages scanned whole stay).
   bool Scan(MessageList& messages, const AbortPoll& poll);
@@ -79,6 +81,9 @@ class IndexScanner {
   // Header line k's field (0 for the line after the separator), or -1 for a
   // line no later pass needs.
   int FieldOfLine(int k) const { return fieldOfLine_[static_cast<size_t>(k)]; }
+  // The keys of the kludge lines that open the body at the read position,
+  // read from the chunk (the position stays).
+  ReplyKeys LeadingKludgeKeys();
   // True at the end of the data: no next byte, or a 0x1A.
   bool AtEnd();
   // The lines from the read position (a body's first line) up to and

@@ -8,6 +8,7 @@
 #include "msgbase/field_keys.h"
 #include "msgbase/field_value.h"
 #include "msgbase/message_entry.h"
+#include "msgbase/reply_keys.h"
 
 namespace tamrix {
 
@@ -57,8 +58,15 @@ class MessageList {
   FieldKeys& FieldKeyTable() { return fieldKeys_; }
   const FieldKeys& FieldKeyTable() const { return fieldKeys_; }
 
+  // The keys of each message's MSGID and REPLY kludges, when the loader
+  // took them (one pair per message, kNoReplyKey for a kludge it lacks).
+  void AppendReplyKeys(const ReplyKeys& keys) { replyKeys_.push_back(keys); }
+  bool HasReplyKeys() const { return Count() > 0 && replyKeys_.size() == entries_.size(); }
+  // index must lie in 0 to Count() - 1 and the keys be held.
+  const ReplyKeys& ReplyKeysOf(int index) const { return replyKeys_[static_cast<size_t>(index)]; }
+
   // Appends other's messages from first on with their keys (made this
-  // list's, in message order) and subject numbers, and empties other (its
+  // list's, in message order), reply keys and subject numbers, and empties other (its
   // memory is reused as it is copied).
   void MoveFrom(MessageList& other, int first) {
     const auto from = static_cast<size_t>(first);
@@ -71,6 +79,7 @@ class MessageList {
     entries_.MoveFrom(other.entries_, from);
     fromKeys_.MoveFrom(other.fromKeys_, from);
     toKeys_.MoveFrom(other.toKeys_, from);
+    replyKeys_.MoveFrom(other.replyKeys_, from);
     numbered_ = numbered ? entries_.size() : 0;
     other.numbered_ = 0;
     linksMade_ = false;
@@ -86,6 +95,7 @@ class MessageList {
   BlockVector<uint32_t> fromKeys_;
   BlockVector<uint32_t> toKeys_;
   FieldKeys fieldKeys_;
+  BlockVector<ReplyKeys> replyKeys_;
   bool linksMade_ = false;
   bool threadsLinked_ = false;
 };

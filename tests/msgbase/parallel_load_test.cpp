@@ -27,6 +27,7 @@ const std::string kSep = "\x0C\xC4";
 struct Indexed {
   std::vector<std::vector<int64_t>> entries;  // every field of every entry, links included
   std::vector<std::pair<uint32_t, uint32_t>> fieldKeys;  // From, To
+  std::vector<std::pair<uint64_t, uint64_t>> replyKeys;  // MSGID, REPLY
   bool aborted = false;
   bool linksMade = false;
 };
@@ -42,6 +43,9 @@ Indexed Collect(MessageList& messages, bool aborted) {
     if (messages.HasFieldKeys()) {
       indexed.fieldKeys.emplace_back(messages.FieldKeyOf(FieldKind::From, i),
                                      messages.FieldKeyOf(FieldKind::To, i));
+    }
+    if (messages.HasReplyKeys()) {
+      indexed.replyKeys.emplace_back(messages.ReplyKeysOf(i).msgId, messages.ReplyKeysOf(i).reply);
     }
   }
   return indexed;
@@ -74,6 +78,11 @@ std::string Generated(uint64_t seed, size_t size) {
     if (random() % 7 == 0) bytes += kSep + " in the header" + std::string(end);
     bytes += "To:     B" + std::string(end) + subjects[random() % 4] + std::string(end);
     bytes += "date" + std::string(end);
+    if (random() % 3 == 0) {
+      const std::string id = std::to_string(random() % 50);
+      bytes += "\x01MSGID: 2:5020/" + id + std::string(end) + "\x01REPLY: 2:5020/" + id + "1" +
+               std::string(end);
+    }
     const size_t lines = random() % 40;
     for (size_t k = 0; k < lines; ++k) {
       const size_t length = random() % 23 == 0 ? 5000 + random() % 100000 : random() % 80;
@@ -183,6 +192,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
         EXPECT_EQ(split.entries, whole.entries);
         EXPECT_EQ(split.linksMade, whole.linksMade);
         EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
+        EXPECT_EQ(split.replyKeys, whole.replyKeys);
       }
     }
   }

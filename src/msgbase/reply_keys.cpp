@@ -1,0 +1,59 @@
+#include "msgbase/reply_keys.h"
+
+#include <algorithm>
+
+#include "msgbase/subject_numbers.h"
+
+namespace tamrix {
+namespace {
+
+constexpr char kKludgeStart = '\x01';
+
+std::string_view KludgeName(ReplyKludge kind) {
+  return kind == ReplyKludge::MsgId ? std::string_view("\x01MSGID:") : "\x01REPLY:";
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+const char* LineEnd(const char* p, const char* end) {
+  return std::find_if(p, end, [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+}
+
+void TakeKey(std::string_view line, ReplyKludge kind, uint64_t& key) {
+  if (key != kNoReplyKey) return;
+  if (const auto value = KludgeValue(line, kind)) key = ReplyKeyOf(*value);
+}
+
+}  // namespace
+
+std::optional<std::string_view> KludgeValue(std::string_view line, ReplyKludge kind) {
+  const std::string_view name = KludgeName(kind);
+  if (!line.starts_with(name)) return std::nullopt;
+  return Trimmed(line.substr(name.size()));
+}
+
+uint64_t ReplyKeyOf(std::string_view value) {
+  const uint64_t hash = HashValue(value);
+  return hash == kNoReplyKey ? 1 : hash;
+}
+
+ReplyKeys LeadingReplyKeys(const char* begin, const char* end, std::string_view separator) {
+  ReplyKeys keys;
+  for (const char* p = begin; p < end && *p == kKludgeStart;) {
+    const char* stop = LineEnd(p, end);
+    if (stop == end || *stop == '\x1A') break;
+    const std::string_view line(p, static_cast<size_t>(stop - p));
+    if (!separator.empty() && line.starts_with(separator)) break;
+    TakeKey(line, ReplyKludge::MsgId, keys.msgId);
+    TakeKey(line, ReplyKludge::Reply, keys.reply);
+    p = stop + 1;
+    if (*stop == '\r' && p < end && *p == '\n') ++p;
+  }
+  return keys;
+}
+
+}  // namespace tamrix
