@@ -66,6 +66,7 @@ constexpr ListCommand kListCommands[] = {
     {pc::kTab, &ContentsList::ToggleBookmark, ListCommand::Then::Stay},
     {{pc::kShiftTab, pc::kBackspace}, &ContentsList::GoToBookmark, ListCommand::Then::Stay},
     {pc::kF1, &ContentsList::ShowHelp, ListCommand::Then::Stay},
+    {Keys::Letter('R'), &ContentsList::SwitchOrder, ListCommand::Then::Stay},
     {pc::kEnter, nullptr, ListCommand::Then::Leave},
     {pc::kEsc, &ContentsList::ReturnToStart, ListCommand::Then::Leave},
     {pc::kCtrlC, &ContentsList::Quit, ListCommand::Then::Leave},
@@ -92,9 +93,32 @@ ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile&
       settings_(settings),
       view_(view),
       lines_(static_cast<size_t>(kHeldScreens) * height, [this](int32_t number) {
-        const MessageEntry& entry = view_.EntryAt(number - 1);
-        return std::make_unique<LineItem>(MessageLine(entry), attr);
+        const MessageEntry& entry = view_.EntryAt(PositionAt(number));
+        const int indent = byReplies_ ? tree_.depths[static_cast<size_t>(number - 1)] : 0;
+        return std::make_unique<LineItem>(MessageLine(entry, indent), attr);
       }) {}
+
+int32_t ContentsView::PositionAt(int32_t k) const {
+  return byReplies_ ? tree_.positions[static_cast<size_t>(k - 1)] : k - 1;
+}
+
+int32_t ContentsView::LineOf(int32_t position) const {
+  return byReplies_ ? treeLineOf_[static_cast<size_t>(position)] + 1 : position + 1;
+}
+
+void ContentsView::SwitchOrder() {
+  if (tree_.positions.empty()) {
+    std::vector<int32_t> numbers(static_cast<size_t>(view_.Count()));
+    for (int32_t p = 0; p < view_.Count(); ++p) numbers[static_cast<size_t>(p)] = view_.MessageNumberAt(p);
+    tree_ = OrderByReplies(view_.Messages(), numbers);
+    treeLineOf_.resize(tree_.positions.size());
+    for (size_t k = 0; k < tree_.positions.size(); ++k) {
+      treeLineOf_[static_cast<size_t>(tree_.positions[k])] = static_cast<int32_t>(k);
+    }
+  }
+  byReplies_ = !byReplies_;
+  lines_.Clear();
+}
 
 void ContentsView::AppendField(int count) {
   file_.ReadLine(fieldLine_);
@@ -103,7 +127,7 @@ void ContentsView::AppendField(int count) {
   lineText_.append(fieldLine_, from, static_cast<size_t>(count));
 }
 
-std::string ContentsView::MessageLine(const MessageEntry& entry) {
+std::string ContentsView::MessageLine(const MessageEntry& entry, int indent) {
   lineText_.assign({BookmarkChar(entry.flags), MarkChar(entry.flags)});
   file_.Seek(entry.headerPos);
   for (int i = 0; i < settings_.fieldOffset; ++i) file_.SkipLine();
@@ -113,7 +137,8 @@ std::string ContentsView::MessageLine(const MessageEntry& entry) {
   AppendField(kToWidth);
   lineText_.resize(kSecondBarColumn - 1, ' ');
   lineText_ += kFieldBar;
-  AppendField(width - kSecondBarColumn);
+  lineText_.append(static_cast<size_t>(std::clamp(indent, 0, width - kSecondBarColumn)), ' ');
+  AppendField(width - kSecondBarColumn - indent);
   return lineText_;
 }
 
@@ -149,7 +174,7 @@ void ContentsView::ShowBar() {
 }
 
 void ContentsView::StoreMarks(uint16_t flags, int index) {
-  LineItem* line = lines_.Find(index + 1);
+  LineItem* line = lines_.Find(LineOf(index));
   if (line == nullptr) return;
   line->SetChar(static_cast<uint8_t>(BookmarkChar(flags)), 1);
   line->SetChar(static_cast<uint8_t>(MarkChar(flags)), 2);
@@ -244,7 +269,16 @@ void ContentsList::ToggleBookmark() {
 void ContentsList::GoToBookmark() {
   if (!state_.GotoBookmark()) return;
   view_.HideBar();
-  view_.SetPosition(state_.Current() + 1);
+  view_.SetPosition(view_.LineOf(state_.Current()));
+  view_.ShowIndicator();
+  view_.Draw(1);
+  view_.ShowBar();
+}
+
+void ContentsList::SwitchOrder() {
+  view_.HideBar();
+  view_.SwitchOrder();
+  view_.SetPosition(view_.LineOf(state_.Current()));
   view_.ShowIndicator();
   view_.Draw(1);
   view_.ShowBar();
@@ -273,7 +307,7 @@ bool ShowContents(const ContentsContext& context) {
   while (!left) {
     ShowBarMessage(context);
     const KeyCode key = view.ReadListKey();
-    state.MoveTo(view.BarLine() - 1);
+    state.MoveTo(view.PositionAt(view.BarLine()));
     left = RunListCommand(list, key);
   }
   return list.QuitAsked();

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commands/command_context.h"
 #include "app/header_view.h"
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
+#include "msgbase/reply_tree.h"
 #include "msgbase/settings.h"
 #include "ui/key_code.h"
 #include "ui/line_cache.h"
@@ -47,8 +49,18 @@ class ContentsView : public ScrollView {
 
   // The contents line of entry, read from the file at its headerPos:
   // bookmark and mark characters, then the From, To and Subj fields as they
-  // stand in the file, cut to their widths (the subject to W - 47).
-  std::string MessageLine(const MessageEntry& entry);
+  // stand in the file, cut to their widths (the subject to W - 47, after
+  // indent blanks).
+  std::string MessageLine(const MessageEntry& entry, int indent = 0);
+  // The view position shown on line k (1-based), and the line that shows
+  // a position: line k is position k - 1 in file order; in reply order the
+  // lines follow the view's reply trees (see OrderByReplies), each reply's
+  // subject indented by its level.
+  int32_t PositionAt(int32_t k) const;
+  int32_t LineOf(int32_t position) const;
+  // Switches between file order and reply order (made at the first
+  // switch); the held lines are dropped. Draws nothing.
+  void SwitchOrder();
   // One line per message of the view; each is read from the file when it is
   // first drawn, and only those near the window are kept.
   int32_t Count() const override { return view_.Count(); }
@@ -63,8 +75,8 @@ class ContentsView : public ScrollView {
   // the characters stay.
   void HideBar();
   void ShowBar();
-  // Rewrites columns 1 and 2 of the held line index (0-based) from flags
-  // and writes the same two characters on window row barRow.
+  // Rewrites columns 1 and 2 of the held line of view position index from
+  // flags and writes the same two characters on window row barRow.
   void ShowMarks(uint16_t flags, int index);
   // Only the held line: the screen is left alone. A line not held is read
   // with its marks when it is next drawn.
@@ -109,6 +121,9 @@ class ContentsView : public ScrollView {
   const Settings& settings_;
   const ViewState& view_;
   LineCache lines_;
+  bool byReplies_ = false;
+  ReplyTree tree_;
+  std::vector<int32_t> treeLineOf_;  // of each view position, its 0-based line in tree_
   // The field line being read and the contents line being built; their
   // storage is reused from line to line.
   std::string fieldLine_;
@@ -130,6 +145,8 @@ class ContentsList {
   // Shift-Tab and Backspace: puts the bar on the bookmark when it lies in
   // this view and is not already under the bar.
   void GoToBookmark();
+  // R: file order or reply order, the bar kept on its message.
+  void SwitchOrder();
   // Esc: the position the list was opened at becomes current again.
   void ReturnToStart();
   void ShowHelp();

@@ -32,6 +32,8 @@ class ViewState {
   MessageList& Messages() { return messages_; }
   const MessageList& Messages() const { return messages_; }
   // The entry at a position of the current view (0 to Count()-1).
+  // The message number at a position of the current view.
+  int32_t MessageNumberAt(int32_t position) const;
   MessageEntry& EntryAt(int32_t position) { return messages_.At(MessageNumberAt(position)); }
   const MessageEntry& EntryAt(int32_t position) const {
     return messages_.At(MessageNumberAt(position));
@@ -91,8 +93,6 @@ class ViewState {
   void ReleaseSkipTable() { skipTable_.reset(); }
 
  private:
-  // The message number at a position of the current view.
-  int32_t MessageNumberAt(int32_t position) const;
 
   MessageList& messages_;
   std::optional<ResultList> results_;  // present exactly while mode_ is not All
