@@ -137,8 +137,10 @@ std::string ContentsView::MessageLine(const MessageEntry& entry, int indent) {
   AppendField(kToWidth);
   lineText_.resize(kSecondBarColumn - 1, ' ');
   lineText_ += kFieldBar;
-  lineText_.append(static_cast<size_t>(std::clamp(indent, 0, width - kSecondBarColumn)), ' ');
-  AppendField(width - kSecondBarColumn - indent);
+  const int subjectWidth = width - kSecondBarColumn;
+  const int blanks = std::max(0, std::min(indent, subjectWidth));
+  lineText_.append(static_cast<size_t>(blanks), ' ');
+  AppendField(subjectWidth - blanks);
   return lineText_;
 }
 

@@ -72,9 +72,11 @@ struct RigKeys {
 // A prepared viewer over a dump of numbered messages on a virtual screen.
 struct Rig : RigKeys, HeadlessViewer {
   explicit Rig(int messages, int rows = 25, Keyboard* keys = nullptr)
+      : Rig(NumberedHeaders(messages), rows, keys) {}
+  explicit Rig(const std::vector<Header>& headers, int rows = 25, Keyboard* keys = nullptr)
       : HeadlessViewer(keys != nullptr ? *keys : keyboard, 80, rows,
                        [] { return uint64_t{654321}; }) {
-    EXPECT_TRUE(Open(folder.Write("test.msg", DumpText(NumberedHeaders(messages))), settings));
+    EXPECT_TRUE(Open(folder.Write("test.msg", DumpText(headers)), settings));
     EXPECT_EQ(Start(), Session::Started::Ready);
   }
 
@@ -487,6 +489,44 @@ TEST(ShowContents, ShiftTabAndBackspaceJumpToTheBookmark) {
     const int barRow = kFirstRow + c.current - 81;
     EXPECT_EQ(rig.seen->At(barRow, 40).attr, kCursor);
     EXPECT_EQ(RowChars(*rig.seen, 2), Padded("From:   Sender " + std::to_string(c.current), 80));
+  }
+}
+
+// In reply order (here the subject threads, the dump having no REPLY
+// kludges) the bar, the marks, the bookmark and Esc work on the message
+// under the bar, and R again gives file order with the bar on it.
+TEST(ShowContents, ReplyOrderKeepsTheMeaningOfTheListKeys) {
+  std::vector<Header> headers;
+  for (const char* subject : {"A", "B", "Re: A", "B", "A"}) {
+    headers.push_back({"From:   S", "To:     R", std::string("Subj:   ") + subject});
+  }
+  const auto subjects = [](const Screen& screen) {
+    std::vector<std::string> lines;
+    for (int row = kFirstRow; row < kFirstRow + 5; ++row) {
+      const std::string text = RowChars(screen, row);
+      lines.push_back(text.substr(0, 2) + text.substr(47, 6));
+    }
+    return lines;
+  };
+  {
+    Rig rig(headers);
+    rig.RunList({PcKey{'r'}, kDown, kSpace, kDown, kDown, kTab});
+    ASSERT_TRUE(rig.seen);
+    EXPECT_EQ(subjects(*rig.seen), (std::vector<std::string>{"  A     ", " \x0F Re: A", "   A    ",
+                                                             "\xFE B     ", "   B    "}));
+    EXPECT_EQ(rig.seenCurrent, 1);
+    EXPECT_EQ(rig.seen->At(kFirstRow + 3, 1).attr, kCursor);
+    EXPECT_TRUE(rig.viewer().view().Messages().At(2).IsMarked());
+    EXPECT_EQ(rig.viewer().view().Bookmark(), 1);
+    EXPECT_EQ(rig.viewer().view().Current(), 0) << "Esc returns to the start";
+  }
+  {
+    Rig rig(headers);
+    rig.RunList({kDown, PcKey{'r'}, kDown, PcKey{'r'}});
+    ASSERT_TRUE(rig.seen);
+    EXPECT_EQ(rig.seenCurrent, 3) << "line 5 of reply order";
+    EXPECT_EQ(subjects(*rig.seen)[2], "  Re: A ") << "file order again";
+    EXPECT_EQ(rig.seen->At(kFirstRow + 3, 1).attr, kCursor);
   }
 }
 

@@ -1,0 +1,6 @@
+# R and the contents list's reply order in the real program (included from
+# tests/e2e/CMakeLists.txt).
+if(TARGET tamrix)
+  add_test(NAME replies_e2e COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/replies_e2e.sh $<TARGET_FILE:tamrix>)
+  set_tests_properties(replies_e2e PROPERTIES TIMEOUT 120)
+endif()
