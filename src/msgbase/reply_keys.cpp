@@ -1,7 +1,6 @@
 #include "msgbase/reply_keys.h"
 
-#include <algorithm>
-
+#include "msgbase/line_ends.h"
 #include "msgbase/subject_numbers.h"
 
 namespace tamrix {
@@ -17,10 +16,6 @@ std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-const char* LineEnd(const char* p, const char* end) {
-  return std::find_if(p, end, [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
 }
 
 void TakeKey(std::string_view line, ReplyKludge kind, uint64_t& key) {
@@ -44,12 +39,13 @@ uint64_t ReplyKeyOf(std::string_view value) {
 ReplyKeys LeadingReplyKeys(const char* begin, const char* end, std::string_view separator) {
   ReplyKeys keys;
   for (const char* p = begin; p < end && *p == kKludgeStart;) {
-    const char* stop = LineEnd(p, end);
-    if (stop == end || *stop == '\x1A') break;
+    const char* stop = FindLineEnd(p, end);
+    if (stop == end || *stop == kEndOfFileMark) break;
     const std::string_view line(p, static_cast<size_t>(stop - p));
     if (!separator.empty() && line.starts_with(separator)) break;
     TakeKey(line, ReplyKludge::MsgId, keys.msgId);
     TakeKey(line, ReplyKludge::Reply, keys.reply);
+    if (keys.msgId != kNoReplyKey && keys.reply != kNoReplyKey) break;
     p = stop + 1;
     if (*stop == '\r' && p < end && *p == '\n') ++p;
   }

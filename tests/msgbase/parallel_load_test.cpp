@@ -78,17 +78,30 @@ std::string Generated(uint64_t seed, size_t size) {
     if (random() % 7 == 0) bytes += kSep + " in the header" + std::string(end);
     bytes += "To:     B" + std::string(end) + subjects[random() % 4] + std::string(end);
     bytes += "date" + std::string(end);
-    if (random() % 3 == 0) {
-      const std::string id = std::to_string(random() % 50);
-      bytes += "\x01MSGID: 2:5020/" + id + std::string(end) + "\x01REPLY: 2:5020/" + id + "1" +
-               std::string(end);
-    }
     const size_t lines = random() % 40;
     for (size_t k = 0; k < lines; ++k) {
       const size_t length = random() % 23 == 0 ? 5000 + random() % 100000 : random() % 80;
       bytes.append(length, static_cast<char>('a' + random() % 26));
       bytes += end;
     }
+  }
+  return bytes;
+}
+
+// Messages whose bodies mostly open with MSGID and REPLY kludge lines,
+// some of them longer than the part of a body the keys are taken from.
+std::string WithReplyKludges(uint64_t seed, size_t size) {
+  std::mt19937_64 random(seed);
+  std::string bytes = "lead\r\n";
+  while (bytes.size() < size) {
+    bytes += kSep + " msg\r\nFrom:   A\r\nTo:     B\r\nSubj:   S\r\ndate\r\n";
+    if (random() % 4 != 0) bytes += "\x01MSGID: 2:5020/" + std::to_string(random() % 100) + "\r\n";
+    if (random() % 4 != 0) {
+      bytes += "\x01REPLY: " + std::string(random() % 9 == 0 ? 6000 : 1, ' ') +
+               std::to_string(random() % 100) + "\r\n";
+    }
+    const size_t lines = random() % 30;
+    for (size_t k = 0; k < lines; ++k) bytes += std::string(random() % 70, 'a') + "\r\n";
   }
   return bytes;
 }
@@ -177,6 +190,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
       {"messages within header blocks", WithMessagesInHeaders(12, 1 << 20), sevenHeaderLines},
       {"a look-alike message at a part's edge", LookAlikeAtAPartEdge(), sevenHeaderLines},
       {"one line of zeros", std::string(1 << 20, '\0'), Settings{}},
+      {"reply kludges", WithReplyKludges(14, 1 << 20), Settings{}},
   };
   for (const auto& c : cases) {
     MessageFile file;
