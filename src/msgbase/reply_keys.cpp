@@ -18,9 +18,17 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-void TakeKey(std::string_view line, ReplyKludge kind, uint64_t& key) {
+uint64_t KeyOfHash(uint64_t hash) { return hash == kNoReplyKey ? 1 : hash; }
+
+// The key of a value at least 8 bytes before end is hashed a word at a
+// time (the same hash, read faster).
+void TakeKey(std::string_view line, ReplyKludge kind, const char* end, uint64_t& key) {
   if (key != kNoReplyKey) return;
-  if (const auto value = KludgeValue(line, kind)) key = ReplyKeyOf(*value);
+  const auto value = KludgeValue(line, kind);
+  if (!value) return;
+  const bool wordsReadable = end - (value->data() + value->size()) >= 8;
+  key = KeyOfHash(wordsReadable ? HashValueOfWords(value->data(), value->size())
+                                : HashValue(*value));
 }
 
 }  // namespace
@@ -31,10 +39,7 @@ std::optional<std::string_view> KludgeValue(std::string_view line, ReplyKludge k
   return Trimmed(line.substr(name.size()));
 }
 
-uint64_t ReplyKeyOf(std::string_view value) {
-  const uint64_t hash = HashValue(value);
-  return hash == kNoReplyKey ? 1 : hash;
-}
+uint64_t ReplyKeyOf(std::string_view value) { return KeyOfHash(HashValue(value)); }
 
 ReplyKeys LeadingReplyKeys(const char* begin, const char* end, std::string_view separator) {
   ReplyKeys keys;
@@ -43,8 +48,8 @@ ReplyKeys LeadingReplyKeys(const char* begin, const char* end, std::string_view 
     if (stop == end || *stop == kEndOfFileMark) break;
     const std::string_view line(p, static_cast<size_t>(stop - p));
     if (!separator.empty() && line.starts_with(separator)) break;
-    TakeKey(line, ReplyKludge::MsgId, keys.msgId);
-    TakeKey(line, ReplyKludge::Reply, keys.reply);
+    TakeKey(line, ReplyKludge::MsgId, end, keys.msgId);
+    TakeKey(line, ReplyKludge::Reply, end, keys.reply);
     if (keys.msgId != kNoReplyKey && keys.reply != kNoReplyKey) break;
     p = stop + 1;
     if (*stop == '\r' && p < end && *p == '\n') ++p;
