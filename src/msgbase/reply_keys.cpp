@@ -14,7 +14,7 @@ std::string_view KludgeName(ReplyKludge kind) {
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
+  if (first == std::string_view::npos) return text.substr(text.size());  // empty, in place
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
