@@ -227,15 +227,17 @@ class TerminalInput : public TerminalBytes {
       return Status::Interrupted;
     }
     // Readable, or hung up: then the read gives 0 or EIO.
-    char chunk[4096];
-    const ssize_t got = read(fd, chunk, sizeof chunk);
+    const ssize_t got = read(fd, chunk_.data(), chunk_.size());
     if (got > 0) {
-      buffer.append(chunk, static_cast<size_t>(got));
+      buffer.append(chunk_.data(), static_cast<size_t>(got));
       return Status::Data;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Status::Interrupted;
     return Status::Gone;
   }
+
+ private:
+  std::array<char, 4096> chunk_{};
 };
 
 }  // namespace
@@ -440,7 +442,7 @@ void Terminal::Present() {
   session_->encoder->Encode(screen_, frame);
   screen_.ClearDirty();
   if (!frame.empty()) WriteAll(session_->fd, frame);
-  lastPresent_ = std::chrono::steady_clock::now();
+  presentUntimed_ = true;
 }
 
 PcKey Terminal::Poll(bool wait) {
@@ -532,7 +534,12 @@ PcKey Terminal::NextKey() {
 
 bool Terminal::KeyAvailable() {
   const auto now = std::chrono::steady_clock::now();
-  if (now - lastPresent_ >= kPresentInterval) Present();
+  if (presentUntimed_) lastPresent_ = now;
+  if (now - lastPresent_ >= kPresentInterval) {
+    Present();
+    lastPresent_ = now;
+  }
+  presentUntimed_ = false;
   // A pass asks many times a millisecond; the terminal is read (a system
   // call) only every few milliseconds, still far within the 0.1 s in
   // which Esc must be seen.

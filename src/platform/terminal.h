@@ -116,8 +116,11 @@ class Terminal : public Keyboard {
   bool inputLost_ = false;  // the terminal hung up: reads give Esc and Alt-X
   unsigned lostReads_ = 0;
   // The start counts as one: a first pass that ends within the interval
-  // (a load of a small dump) draws no frame of its own.
+  // (a load of a small dump) draws no frame of its own. A frame drawn
+  // elsewhere (before a key is read) is timed by the next poll, which
+  // comes at once in a pass: the clock is not read on every key.
   std::chrono::steady_clock::time_point lastPresent_ = std::chrono::steady_clock::now();
+  bool presentUntimed_ = false;
   RateLimit keyCheck_{std::chrono::milliseconds(4)};  // of non-blocking reads
 };
 
