@@ -108,6 +108,9 @@ def main():
             pane.keys(WORD, literal=True)
             results.setdefault("search", []).append(
                 timed_key(pane, "Enter", lambda s: "View searched" in s or "Once again" in s))
+            # N: from the top line to the match on the last line.
+            results.setdefault("N to match", []).append(
+                timed_key(pane, "n", lambda s: first_line_shown(s) == lines - rows + 1))
             pane.keys("Escape")
             pane.wait_for("View All - ")
             out = os.path.join(work, "OUT.TXT")

@@ -52,5 +52,27 @@ TEST(MatchLinesTest, NextAndPreviousLinesHoldingAShownMatch) {
   }
 }
 
+TEST(MatchLinesTest, ALongBodyIsScannedInPartsWithTheSameAnswer) {
+  // Marks every fourth line: parts of 256 lines, so 3000 lines make twelve.
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 3000; ++i) lines.push_back("line " + std::to_string(i));
+  for (const int line : {700, 1500, 1501, 2999}) lines[static_cast<size_t>(line - 1)] += " needle";
+  SelectFixture run(Dump({Message("A", "B", "C", lines)}));
+  const MessageEntry& entry = run.messages.At(0);
+  const std::string pattern = FoldString("needle");
+  const SkipTable skipTable = BuildSkipTable(pattern);
+  const MessageSearch search(pattern, skipTable);
+  LineTable table(entry.bodyPos, entry.bodyLines, 4);
+  struct Case {
+    int32_t from, last, next;
+  };
+  for (const Case c : {Case{1, 3000, 700}, Case{701, 3000, 1500}, Case{1502, 3000, 2999},
+                       Case{3000, 3000, 0}, Case{1502, 2998, 0}, Case{2, 1499, 700}}) {
+    EXPECT_EQ(NextMatchLine(run.file, table, search, c.from, c.last), c.next)
+        << "from " << c.from << " to " << c.last;
+  }
+  EXPECT_EQ(PreviousMatchLine(run.file, table, search, 2999), 1501);
+}
+
 }  // namespace
 }  // namespace tamrix::testing
