@@ -5,6 +5,7 @@
 #include "app/commands/field_filter.h"
 #include "app/commands/go_to.h"
 #include "app/commands/text_search.h"
+#include "app/commands/typed_filter.h"
 #include "app/contents_view.h"
 #include "app/viewer.h"
 #include "msgbase/reply_parent.h"
@@ -16,6 +17,10 @@ After RedrawWhen(bool moved) { return moved ? After::Redraw : After::Nothing; }
 
 After Filter(Viewer& viewer, FieldKind kind) {
   return RedrawWhen(FilterCommand(kind, viewer.Context()));
+}
+
+After TypedFilter(Viewer& viewer, FieldKind kind) {
+  return RedrawWhen(TypedFilterCommand(kind, viewer.Context()));
 }
 
 After MoveBy(Viewer& viewer, int step) {
@@ -78,6 +83,9 @@ constexpr Command kCommands[] = {
      [](Viewer& v) { return Filter(v, FieldKind::To); }},
     {"  <J> - all messages with the same \"Subj:\" (\"Re:\" ignored)", Keys::Letter('J'), true,
      [](Viewer& v) { return Filter(v, FieldKind::Subj); }},
+    {"", pc::kAltF, true, [](Viewer& v) { return TypedFilter(v, FieldKind::From); }},
+    {"", pc::kAltT, true, [](Viewer& v) { return TypedFilter(v, FieldKind::To); }},
+    {"", pc::kAltJ, true, [](Viewer& v) { return TypedFilter(v, FieldKind::Subj); }},
     {"  <Space> - mark/unmark message", pc::kSpace, false, Mark},
     {"  <Tab> - set bookmark", pc::kTab, false, Bookmark},
     {"  <Shift-Tab>, <BackSp> - goto bookmark",

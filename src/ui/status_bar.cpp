@@ -87,9 +87,18 @@ bool StatusBar::PromptFileName(std::string& fileName) {
 }
 
 bool StatusBar::PromptNumber(std::string_view prompt, int maxDigits, std::string& text) {
+  return PromptLine(prompt, maxDigits, true, text);
+}
+
+bool StatusBar::PromptText(std::string_view prompt, int maxLength, std::string& text) {
+  return PromptLine(prompt, maxLength, false, text);
+}
+
+bool StatusBar::PromptLine(std::string_view prompt, int maxLength, bool digitsOnly,
+                           std::string& text) {
   const ActiveWindow active(*this);
   const std::string saved = SaveRow();
-  const bool escaped = Edit(prompt, maxDigits, maxDigits + 1, text, true);
+  const bool escaped = Edit(prompt, maxLength, maxLength + 1, text, digitsOnly);
   RestoreRow(saved);
   return escaped;
 }

@@ -32,6 +32,9 @@ class StatusBar : public TextWindow {
   // prompt, editing text in place: digits only, at most maxDigits of them.
   // The row is always restored. Returns escaped.
   bool PromptNumber(std::string_view prompt, int maxDigits, std::string& text);
+  // prompt, editing text in place: at most maxLength characters. The row is
+  // always restored. Returns escaped.
+  bool PromptText(std::string_view prompt, int maxLength, std::string& text);
 
   // Shows the question and reads keys: Esc or Ctrl-C gives false (answer
   // untouched);
@@ -43,6 +46,9 @@ class StatusBar : public TextWindow {
   std::string pattern;  // the search pattern as the user last typed it
 
  private:
+  // prompt with text in a field of maxLength characters and the cursor
+  // cell; the row restored afterwards. Returns escaped.
+  bool PromptLine(std::string_view prompt, int maxLength, bool digitsOnly, std::string& text);
   // The characters of the bar's row; put back in the bar's attribute.
   std::string SaveRow();
   void RestoreRow(const std::string& saved);

@@ -1,0 +1,87 @@
+#include "app/commands/typed_filter.h"
+
+#include <string>
+#include <string_view>
+
+#include "search/field_match.h"
+#include "ui/pass_runner.h"
+
+namespace tamrix {
+namespace {
+
+constexpr uint8_t kYesKey = 'Y';
+constexpr uint8_t kNoKey = 'N';
+
+std::string_view PromptOf(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::From:
+      return "From:";
+    case FieldKind::To:
+      return "To:";
+    case FieldKind::Subj:
+      return "Subj:";
+  }
+  return "";
+}
+
+void TrimRight(std::string& text) { text.erase(text.find_last_not_of(' ') + 1); }
+
+// The typed text as a field value holds it: folded, leading blanks (and for
+// Subj "Re:" prefixes) removed; without the blanks a value is filled with.
+std::string PatternOf(FieldKind kind, std::string typed) {
+  NormaliseField(kind, 1, typed);
+  TrimRight(typed);
+  return typed;
+}
+
+// One pass over every message; false after Esc in the box. Counts the hits
+// and the position of the first at or after the message shown.
+bool MarkHits(FieldKind kind, const CommandContext& context, const std::string& pattern,
+              int& hits, int& newCurrent) {
+  ViewState& view = context.view;
+  MessageList& messages = view.Messages();
+  const SkipTable& skipTable = view.HoldSkipTable(pattern);
+  hits = 0;
+  newCurrent = -1;
+  const bool aborted = RunPassOver(
+      context.console, "Searching", context.settings.barColour, messages.Count(), [&](int i) {
+        if (!FieldMatches(kind, pattern, messages.At(i), context.file, context.settings,
+                          skipTable)) {
+          return;
+        }
+        if (newCurrent < 0 && i >= view.Current()) newCurrent = hits;
+        ++hits;
+      });
+  if (newCurrent < 0) newCurrent = hits - 1;
+  return !aborted;
+}
+
+}  // namespace
+
+bool TypedFilterCommand(FieldKind kind, const CommandContext& context) {
+  ViewState& view = context.view;
+  if (!view.InFullView() || view.Messages().Count() == 0) return false;
+  std::string typed = FieldValue(kind, view.CurrentEntry(), context.file, context.settings);
+  TrimRight(typed);
+  for (;;) {
+    if (context.statusBar.PromptText(PromptOf(kind), FieldWidth(kind), typed)) return false;
+    const std::string pattern = PatternOf(kind, typed);
+    if (pattern.empty()) return false;
+    int hits = 0;
+    int newCurrent = 0;
+    const bool finished = MarkHits(kind, context, pattern, hits, newCurrent);
+    if (finished && hits > 0) {
+      view.EnterSelection(ViewMode::Filtered, newCurrent);
+      return true;
+    }
+    view.ReleaseSkipTable();
+    if (!finished) return false;
+    bool again = false;
+    if (!context.statusBar.Ask("Not found :-( Once again ? (Y/n)", kYesKey, kNoKey, again) ||
+        !again) {
+      return false;
+    }
+  }
+}
+
+}  // namespace tamrix
