@@ -368,7 +368,8 @@ bool LoadInParts(MessageFile& file, const Settings& settings, MessageList& messa
                       LinkParts(split, numbering, workers, messages, poll, starter);
   workers.Stop();
   workers.Join();
-  return !joined;
+  // An abort the scans saw last, after their work was done, still ends the load.
+  return !joined || workers.Aborted();
 }
 
 }  // namespace tamrix
