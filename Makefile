@@ -55,6 +55,26 @@ check: test
 test-portable: build
 	cd $(BUILD) && TAMRIX_SIMD=portable ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
 
+# The viewer and the unit tests cross-built for 64-bit ARM with Debian's
+# cross compiler, the tests run under qemu-user (the terminal tests need
+# the programs to run here).
+.PHONY: cross-arm64
+cross-arm64:
+	$(PACKAGES) run test cross-arm64
+	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON
+	cmake --build build-arm64 -j $(JOBS)
+	cd build-arm64 && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+
+# The viewer and the tests built with clang, every warning an error, and
+# the tests run.
+.PHONY: clang
+clang:
+	$(PACKAGES) run test
+	cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-clang -j $(JOBS)
+	cd build-clang && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+
 sanitize:
 	$(PACKAGES) run test deb
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMRIX_SANITIZE=ON -DTAMRIX_WERROR=ON -DTAMRIX_STATIC_LINK=OFF
@@ -126,4 +146,4 @@ uninstall:
 	  while read -r folder; do [ ! -d "$$folder" ] || find "$$folder" -depth -type d -empty -delete; done
 
 clean:
-	rm -rf build build-sanitize build-tsan build-bench build-fuzz build-deb
+	rm -rf build build-sanitize build-tsan build-bench build-fuzz build-deb build-arm64 build-clang

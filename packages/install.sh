@@ -22,13 +22,20 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
   exit 0
 fi
 
-# Installed for this machine's architecture (or for all): another
-# architecture's copy, as a cross build installs, does not count.
+# Whether a package is installed: NAME:ARCH for another architecture's
+# (the cross build's), a bare name for this machine's own or one for all,
+# not another architecture's of the same name.
 native=$(dpkg --print-architecture)
+installed() {
+  local name=${1%%:*} arch=${1#*:}
+  [ "$arch" = "$1" ] && arch=$native
+  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$name" 2>/dev/null |
+    grep -qE "^($arch|all) installed$"
+}
+
 missing=()
 for package in "${wanted[@]}"; do
-  dpkg-query -W -f='${Architecture} ${db:Status-Status}\n' "$package" 2>/dev/null |
-    grep -qE "^($native|all) installed$" || missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -40,6 +47,14 @@ if [ "$(id -u)" != 0 ]; then
   fi
   as_root=(sudo)
 fi
+# Another architecture's packages install once dpkg knows it.
+for package in "${missing[@]}"; do
+  arch=${package#*:}
+  if [ "$arch" != "$package" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    echo "packages: adding the architecture $arch"
+    "${as_root[@]}" dpkg --add-architecture "$arch"
+  fi
+done
 echo "packages: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \

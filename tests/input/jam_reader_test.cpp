@@ -19,7 +19,6 @@ using Lines = std::vector<std::string>;
 
 constexpr size_t kSubfieldLength = 8;  // fixed-part fields
 constexpr size_t kTextOffset = 60;
-constexpr size_t kTextLength = 64;
 
 fixtures::RenderedStore ReadJam(const std::string& jhr, const std::optional<std::string>& jdt) {
   return fixtures::Render([&](StoreRendering& out, StoreDamage& damage) {

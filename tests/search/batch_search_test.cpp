@@ -275,7 +275,7 @@ class RepeatedDump : public ByteSource {
   RepeatedDump(std::string small, int64_t lead, int64_t messageBytes, int64_t count)
       : small_(std::move(small)), lead_(lead), message_(messageBytes), count_(count) {}
 
-  int64_t Size() const {
+  int64_t Size() const override {
     return static_cast<int64_t>(small_.size()) + (count_ - 3) * message_;
   }
 
