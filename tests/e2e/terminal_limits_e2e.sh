@@ -4,14 +4,14 @@
 # size, and escape sequences of hundreds and thousands of bytes, arriving in
 # pieces, that leave nothing at the search prompt or on the screen.
 #
-#   limits_e2e.sh PATH-TO-tamrix PATH-TO-tamrix-replay
+#   terminal_limits_e2e.sh PATH-TO-tamrix PATH-TO-tamrix-replay
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tmux_lib.sh
 source "$here/tmux_lib.sh"
 tmx_require
-tamrix=$(realpath "${1:?usage: limits_e2e.sh TAMRIX REPLAY}")
-replay=$(realpath "${2:?usage: limits_e2e.sh TAMRIX REPLAY}")
+tamrix=$(realpath "${1:?usage: terminal_limits_e2e.sh TAMRIX REPLAY}")
+replay=$(realpath "${2:?usage: terminal_limits_e2e.sh TAMRIX REPLAY}")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-limits-e2e.XXXXXX")
 trap 'tmx_cleanup; rm -rf "$work"' EXIT
 python3 "$here/make_fixture.py" browse "$work/e2e.msg"
