@@ -18,6 +18,13 @@ void ArchiveLibrary::Resolve(SharedLibrary& library) {
   library.Resolve("archive_entry_pathname", entryPathname);
   library.Resolve("archive_entry_filetype", entryFiletype);
   library.Resolve("archive_error_string", errorString);
+  library.Resolve("archive_read_support_filter_lz4", supportLz4);
+  library.Resolve("archive_read_support_format_raw", supportRaw);
+  library.Resolve("archive_read_support_format_empty", supportEmpty);
+  library.Resolve("archive_read_open", readOpen);
+  library.Resolve("archive_read_data_block", readDataBlock);
+  library.Resolve("archive_filter_code", filterCode);
+  library.Resolve("archive_set_error", setError);
 }
 
 std::string ArchiveLibrary::ErrorOf(struct archive* a) const {

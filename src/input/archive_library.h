@@ -1,5 +1,5 @@
-// libarchive's functions that read archives, taken from its run-time
-// library when the first archive is read: a plain dump never pays for
+// libarchive's functions that read archives and lz4 streams, taken from
+// its run-time library when the first archive or lz4 dump is read: a plain dump never pays for
 // loading it and the dozen libraries it needs. The types come from its
 // header.
 #pragma once
@@ -29,6 +29,14 @@ struct ArchiveLibrary {
   decltype(&archive_entry_pathname) entryPathname = nullptr;
   decltype(&archive_entry_filetype) entryFiletype = nullptr;
   decltype(&archive_error_string) errorString = nullptr;
+  // The lz4 stream's reader.
+  decltype(&archive_read_support_filter_lz4) supportLz4 = nullptr;
+  decltype(&archive_read_support_format_raw) supportRaw = nullptr;
+  decltype(&archive_read_support_format_empty) supportEmpty = nullptr;
+  decltype(&archive_read_open) readOpen = nullptr;
+  decltype(&archive_read_data_block) readDataBlock = nullptr;
+  decltype(&archive_filter_code) filterCode = nullptr;
+  decltype(&archive_set_error) setError = nullptr;
   std::string failure;  // why the library is not usable; empty once loaded
 
   void Resolve(SharedLibrary& library);
