@@ -22,6 +22,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tamrix-system-limits-e2e.XXXXXX")
 chmod 755 "$work"  # read by nobody too
 trap 'tmx_cleanup; rm -rf "$work"' EXIT
 
+# The program runs from the work folder, where nobody may reach it wherever
+# the build lies (a clone in a private folder, say).
+install -m 755 "$tamrix" "$work/tamrix"
+tamrix=$work/tamrix
+
 hits=$(python3 "$here/make_large_dumps.py" "$work")
 
 # A screen without its title bar, which shows the free memory.
