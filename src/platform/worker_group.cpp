@@ -112,17 +112,20 @@ bool WorkerGroup::Await(const std::function<bool()>& ready, const AbortPoll& pol
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     if (Stopping()) return false;
-    if (ready()) return true;
-    if (!poll) {
-      changed_.wait(lock);
-      continue;
+    // The poll comes before ready(), so that work which ends before the
+    // first wait still meets an abort already asked for.
+    if (poll) {
+      lock.unlock();
+      const bool aborted = PollWhenDue(poll);
+      lock.lock();
+      if (aborted) return false;
     }
-    changed_.wait_until(lock, polled_ + kPollInterval);
-    if (Stopping() || ready()) continue;
-    lock.unlock();
-    const bool aborted = PollWhenDue(poll);
-    lock.lock();
-    if (aborted) return false;
+    if (ready()) return true;
+    if (poll) {
+      changed_.wait_until(lock, polled_ + kPollInterval);
+    } else {
+      changed_.wait(lock);
+    }
   }
 }
 

@@ -62,9 +62,9 @@ class WorkerGroup {
   // first (false). ready is asked under the lock.
   bool WaitUntil(const std::function<bool()>& ready);
   // For the calling thread: waits until ready() holds (true), polling
-  // about once per interval, the lock released; false once a poll reports
-  // an abort (which stops the group) or the group stops. ready is asked
-  // under the lock.
+  // about once per interval (at once, the first time), the lock released;
+  // false once a poll reports an abort (which stops the group) or the
+  // group stops. ready is asked under the lock.
   bool Await(const std::function<bool()>& ready, const AbortPoll& poll);
   // Waits until every worker has returned, polling until a poll reports
   // an abort (which stops them), then joins them (see Join). Whether no
@@ -90,7 +90,7 @@ class WorkerGroup {
   std::exception_ptr error_;  // what a worker threw first (under mutex_)
   // The calling thread's own.
   bool aborted_ = false;
-  Clock::time_point polled_ = Clock::now();
+  Clock::time_point polled_{};  // the first poll is due at once
 };
 
 }  // namespace tamrix
