@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -81,6 +82,24 @@ TEST(ReplyTreeTest, DepthStopsAtTheLimit) {
   for (int k = 1; k < 12; ++k) chain.push_back(KludgedMessage("s", {Id(k), Reply(k - 1)}));
   const Shape shape = TreeOf(chain);
   EXPECT_EQ(shape.depths, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8}));
+}
+
+// Enough messages that their keys are matched a part of the key space at
+// a time: message k answers (k - 1) / 2, so the view is one binary tree.
+TEST(ReplyTreeTest, ManyMessagesFindTheirParentsInEveryPartOfTheKeys) {
+  constexpr int kCount = 20000;
+  std::vector<std::vector<std::string>> heap = {KludgedMessage("s", {Id(0)})};
+  for (int k = 1; k < kCount; ++k) heap.push_back(KludgedMessage("s", {Id(k), Reply((k - 1) / 2)}));
+  Shape expected;
+  const auto visit = [&](const auto& self, int k, int depth) -> void {
+    if (k >= kCount) return;
+    expected.positions.push_back(k);
+    expected.depths.push_back(std::min(depth, 8));
+    self(self, 2 * k + 1, depth + 1);
+    self(self, 2 * k + 2, depth + 1);
+  };
+  visit(visit, 0, 0);
+  EXPECT_EQ(TreeOf(heap), expected);
 }
 
 TEST(ReplyTreeTest, WithoutReplyKludgesSubjectThreadsStandIn) {
