@@ -20,6 +20,8 @@ constexpr std::array kProgramOptions = {
     Option{0, "max-copy", "SIZE",
            "the most a temporary copy of the input may hold (20G)",
            [](CommandLine& line, std::string_view size) { line.maxCopy = std::string(size); }},
+    Option{0, "no-state", "", "neither restore nor keep where each dump was left",
+           [](CommandLine& line, std::string_view) { line.noState = true; }},
 };
 
 // Walks the arguments once, keeping the position of the next one, so that

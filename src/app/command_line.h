@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<std::string> fileName;  // the first file argument, if any
   std::optional<std::string> charset;   // the code page named for the dump
   std::optional<std::string> maxCopy;   // the most a temporary copy may hold, as written
+  bool noState = false;                 // where each dump was left is neither read nor kept
 };
 
 // One option of the program: "--name" (longName) and "-x" (shortName, 0

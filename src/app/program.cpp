@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/dump_state.h"
 #include "app/screen_fit.h"
 #include "app/session.h"
 #include "app/usage.h"
@@ -93,7 +94,9 @@ int RunProgram(int argc, char** argv) {
   }
   const std::string& name = *line.fileName;
   if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
+  StateStore states = StateStore::FromEnvironment(line.noState);
   Session session(settings);
+  session.KeepStateIn(states);
   if (const Result<void> opened = session.Open(name, charset); !opened) {
     return Refuse(name + ": " + opened.error().Message(), kExitFailure);
   }
@@ -105,6 +108,7 @@ int RunProgram(int argc, char** argv) {
     return kExitFailure;
   }
   // Said once the screen is back.
+  for (const std::string& note : states.Notes()) WriteConsole("tamrix: " + note + "\n");
   if (session.note().empty()) return kExitSuccess;
   WriteConsole("tamrix: " + name + ": " + session.note() + "\n");
   return kExitFailure;

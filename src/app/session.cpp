@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "msgbase/link_threads.h"
@@ -47,6 +48,8 @@ Session::Started Session::Prepare(const AbortPoll& poll) {
 }
 
 Session::Started Session::Start(Console& console, const Hooks& hooks) {
+  // The dump as it is before it is read: a change while it loads shows next time.
+  if (store_ != nullptr) kept_ = store_->Load(name_);
   viewer_ = std::make_unique<Viewer>(console, settings_, file_, TitleName(name_));
   viewer_->titleBar().ShowFreeMemory();
   MessageList& messages = viewer_->view().Messages();
@@ -65,8 +68,21 @@ Session::Started Session::Start(Console& console, const Hooks& hooks) {
   viewer_->view().ShowAll();
   RunPass(console, "Linking", settings_.barColour,
           [&](const AbortPoll& poll) { LinkThreads(messages, file_, settings_, poll); });
+  RestoreState();
+  ready_ = true;
   if (hooks.ready) hooks.ready();
   return Started::Ready;
+}
+
+void Session::RestoreState() {
+  if (kept_ && RestoreView(viewer_->view(), *kept_)) highestKept_ = kept_->highestShown;
+}
+
+void Session::KeepState() {
+  if (!ready_ || store_ == nullptr) return;
+  ready_ = false;
+  const int64_t highest = std::max(highestKept_, viewer_->HighestShown());
+  store_->Save(name_, StateOfView(viewer_->view(), highest));
 }
 
 void Session::Run(Console& console) {
@@ -74,6 +90,7 @@ void Session::Run(Console& console) {
 }
 
 void Session::End() {
+  KeepState();
   viewer_.reset();
   file_.Close();
 }

@@ -9,6 +9,7 @@
 //   Session session(settings);
 //   if (auto opened = session.Open(name, charset); !opened) { report opened.error(); }
 //   ... start a console ...
+//   session.KeepStateIn(store);  // optional: where the user left it
 //   session.Run(console);  // loads, links and browses until the user quits
 //   session.End();         // before the console goes
 //   if (!session.note().empty()) { tell the user }
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "app/dump_state.h"
 #include "app/viewer.h"
 #include "input/dump_input.h"
 #include "msgbase/message_file.h"
@@ -42,6 +44,12 @@ class Session {
   // charset names the dump's code page; without it the page is detected.
   Result<void> Open(const std::string& name, std::optional<CodePage> charset = std::nullopt);
 
+  // Remembers where the user leaves this dump in store, which must outlive
+  // the session: Start restores the state kept for it once the dump is
+  // loaded and linked, when the dump is the one it was kept for, and End
+  // keeps the state again after a start that was Ready. Before Start.
+  void KeepStateIn(StateStore& store) { store_ = &store; }
+
   // How a start ended.
   enum class Started {
     Ready,    // loaded and linked: the browse loop may begin
@@ -61,7 +69,8 @@ class Session {
   // Starts, then browses until the user quits.
   void Run(Console& console);
   // Ends the viewer (its console's screen cleared, the cursor shown) and
-  // closes the message file; the console may go afterwards.
+  // closes the message file; the console may go afterwards. Keeps the
+  // dump's state first (see KeepStateIn).
   void End();
 
   // After Start, until End.
@@ -74,6 +83,10 @@ class Session {
  private:
   // Makes the dump ready and opens the message file over it.
   Started Prepare(const AbortPoll& poll);
+  // Puts the kept state back into the viewer just started.
+  void RestoreState();
+  // Keeps the viewer's state in the store, once.
+  void KeepState();
 
   Settings settings_;
   std::string name_;
@@ -81,6 +94,10 @@ class Session {
   MessageFile file_;
   std::unique_ptr<Viewer> viewer_;
   std::string note_;
+  StateStore* store_ = nullptr;
+  std::optional<DumpState> kept_;  // loaded at Start
+  int64_t highestKept_ = 0;        // the highest message shown in earlier viewings
+  bool ready_ = false;             // Start ended Ready and the state is not kept yet
 };
 
 }  // namespace tamrix

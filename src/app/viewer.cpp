@@ -1,5 +1,7 @@
 #include "app/viewer.h"
 
+#include <algorithm>
+
 #include "app/contents_view.h"
 #include "app/commands/message_saver.h"
 #include "app/help_window.h"
@@ -48,6 +50,7 @@ Viewer::~Viewer() {
 
 void Viewer::RedrawMessage() {
   const MessageEntry& entry = view_.CurrentEntry();
+  highestShown_ = std::max<int64_t>(highestShown_, view_.MessageNumberAt(view_.Current()) + 1);
   titleBar_->ShowFreeMemory();
   Context().ShowPosition();
   headerView_->Empty();

@@ -3,6 +3,7 @@
 // and the browse loop.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ class Viewer {
   CommandContext Context();
   ContentsContext ListContext();
 
+  // The highest message number (1-based) shown so far; 0 before the first.
+  int64_t HighestShown() const { return highestShown_; }
+
   ViewState& view() { return view_; }
   const ViewState& view() const { return view_; }
 
@@ -82,6 +86,7 @@ class Viewer {
   LineTables lineTables_;  // of the bodies shown last, kept over a new layout
   std::unique_ptr<BodyView> bodyView_;
   MatchWalk matchWalk_;
+  int64_t highestShown_ = 0;
 };
 
 }  // namespace tamrix

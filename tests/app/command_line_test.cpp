@@ -58,6 +58,17 @@ TEST(CommandLineTest, ParsesOptionsAndTheFirstFileName) {
   }
 }
 
+TEST(CommandLineTest, NoStateIsAnOptionOfTheProgram) {
+  const std::vector<std::string_view> plain = {"a.msg"};
+  const std::vector<std::string_view> off = {"a.msg", "--no-state"};
+  const Result<CommandLine> kept = ParseArguments(plain, ProgramOptions());
+  const Result<CommandLine> notKept = ParseArguments(off, ProgramOptions());
+  ASSERT_TRUE(kept && notKept);
+  EXPECT_FALSE(kept->noState);
+  EXPECT_TRUE(notKept->noState);
+  EXPECT_EQ(notKept->fileName, "a.msg");
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheOption) {
   struct Case {
     std::vector<std::string_view> args;

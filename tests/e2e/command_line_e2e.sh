@@ -30,6 +30,7 @@ options=$(printf '%s\n' 'Options:' \
   '      --version       show the version and exit' \
   "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
   '      --max-copy=SIZE the most a temporary copy of the input may hold (20G)' \
+  '      --no-state      neither restore nor keep where each dump was left' \
   '  --                  end of the options: the next argument is the file name')
 usage=$(printf '%s\n' "Tamrix v$version" 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
   "$options")

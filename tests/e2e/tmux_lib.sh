@@ -4,7 +4,8 @@
 # unique to this run, so tests may run in parallel.
 #
 #   tmx_require                    fail unless tmux is installed
-#   tmx_start CMD                  start CMD (a shell command line) in a new pane
+#   tmx_start CMD                  start CMD (a shell command line) in a new pane, with a
+#                                  state folder of its own ($TMX_STATE_HOME if set, to share one)
 #   tmx_wait TEXT [SECONDS]        wait until TEXT (fixed string) is on screen
 #   tmx_wait_row ROW TEXT [SEC]    wait until screen row ROW (1-based) starts with TEXT
 #   tmx_keys ARGS...               tmux send-keys to the pane (key names, or -l TEXT)
@@ -38,7 +39,8 @@ tmx_start() {
   tmx_stop
   TMX_SERVERS=$((TMX_SERVERS + 1))
   TMX_SOCKET="tmx-$$-$RANDOM-$TMX_SERVERS"
-  LANG=C.UTF-8 tmx new-session -d -s main -x "$TMX_COLUMNS" -y "$TMX_ROWS" "$1"
+  XDG_STATE_HOME=${TMX_STATE_HOME:-$TMX_DIR/state-$TMX_SERVERS} LANG=C.UTF-8 \
+    tmx new-session -d -s main -x "$TMX_COLUMNS" -y "$TMX_ROWS" "$1"
 }
 
 tmx_stop() {
