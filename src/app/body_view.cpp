@@ -30,6 +30,11 @@ BodyView::BodyView(Console& host, int topRow, int right, int bottomRow,
       lines_(static_cast<size_t>(kHeldScreens) * height,
              [this](int32_t number) { return ReadItem(number); }) {}
 
+void BodyView::Place(const ScreenRect& where) {
+  ScrollView::Place(where);
+  lines_.SetLimit(static_cast<size_t>(kHeldScreens) * height);
+}
+
 void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
   file_ = &file;
   count_ = std::max(lineCount, 0);

@@ -44,6 +44,9 @@ class BodyView : public ScrollView {
 
   // Lines held at most, in screens: the window's and those around it.
   static constexpr int kHeldScreens = 3;
+
+  // Moves the band (the held lines dropped); LoadBody shows a body in it.
+  void Place(const ScreenRect& where) override;
   // Bodies of more lines are mapped ahead by MapLines; a move finds the
   // lines of a shorter one in well under a millisecond.
   static constexpr int32_t kMapAheadLines = 16 * LineTable::kSpacing;

@@ -136,7 +136,7 @@ constexpr Command kCommands[] = {
      }},
     // Not a key: the terminal changed its size.
     {"", pc::kResize, false,
-     [](Viewer& v) { return v.Relayout() ? After::Redraw : Quit(v.view()); }},
+     [](Viewer& v) { return v.Relayout() ? After::Nothing : Quit(v.view()); }},
 };
 
 }  // namespace

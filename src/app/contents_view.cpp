@@ -8,6 +8,7 @@
 #include "app/help_window.h"
 #include "ui/key_table.h"
 #include "ui/pass_runner.h"
+#include "ui/relayout.h"
 
 namespace tamrix {
 namespace {
@@ -81,13 +82,18 @@ bool RunListCommand(ContentsList& list, KeyCode key) {
   return command->then == ListCommand::Then::Leave;
 }
 
+// The body band of the screen: where the list stands.
+ScreenRect BandOf(const Console& console, const Settings& settings) {
+  return {1, settings.headerLines + 3, console.screenRect.right, console.screenRect.bottom - 1};
+}
+
 }  // namespace
 
 ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile& file,
                            const ViewState& view)
-    : ScrollView(host, 1, settings.headerLines + 3, host.screenRect.right,
-                 host.screenRect.bottom - 1, settings.contentsColour,
-                 settings.ruleColour, 0),
+    : ScrollView(host, BandOf(host, settings).left, BandOf(host, settings).top,
+                 BandOf(host, settings).right, BandOf(host, settings).bottom,
+                 settings.contentsColour, settings.ruleColour, 0),
       cursorAttr(settings.cursorBarColour),
       file_(file),
       settings_(settings),
@@ -142,6 +148,24 @@ std::string ContentsView::MessageLine(const MessageEntry& entry, int indent) {
   lineText_.append(static_cast<size_t>(blanks), ' ');
   AppendField(subjectWidth - blanks);
   return lineText_;
+}
+
+void ContentsView::Place(const ScreenRect& where) {
+  const int32_t line = BarLine();
+  ScrollView::Place(where);
+  lines_.SetLimit(static_cast<size_t>(kHeldScreens) * height);
+  const int32_t rows = std::max(height, 1);
+  top = std::clamp<int32_t>(top, std::max(1, line - rows + 1), line);
+  top = std::min<int32_t>(top, std::max(1, Count() - rows + 1));
+  bottom = std::min<int32_t>(top + rows - 1, Count());
+  barRow = line - top + 1;
+}
+
+void ContentsView::Redraw() {
+  Place(BandOf(console, settings_));
+  ShowIndicator();
+  Draw(1);
+  ShowBar();
 }
 
 void ContentsView::SetPosition(int k) {
@@ -242,7 +266,8 @@ bool ContentsView::BarWheelDown() {
 KeyCode ContentsView::ReadListKey() {
   Keyboard& keyboard = console.keyboard;
   keyboard.SetMouseKeysEnabled(true);
-  KeyCode key = ReadKeyCode(keyboard);
+  // A change of size redraws the list through the layer ShowContents set.
+  KeyCode key = KeyCode::Of(ReadModalKey(console, {}));
   keyboard.SetMouseKeysEnabled(false);
   if (key == KeyCode::Of(pc::kClick)) key = Click(keyboard.ClickRow(), keyboard.ClickColumn());
   HideBar();
@@ -303,6 +328,7 @@ bool ShowContents(const ContentsContext& context) {
   view.ShowIndicator();
   view.Draw(1);
   view.ShowBar();
+  const RelayoutLayer layer(command.console, [&view] { view.Redraw(); });
   ReportFileChange(command);
   ContentsList list(context, view, start);
   bool left = false;

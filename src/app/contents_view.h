@@ -67,6 +67,13 @@ class ContentsView : public ScrollView {
   // Reads line k (1-based) now, as drawing it would.
   void Load(int32_t k) { lines_.Get(k); }
   size_t HeldLines() const { return lines_.Held(); }
+  // Moves the list to the band (after a change of the screen's size), the
+  // held lines dropped: the bar stays on its line, the top line where the
+  // new height keeps the bar in view. Draws nothing.
+  void Place(const ScreenRect& where) override;
+  // Moves the list to the band of the screen as it is now and draws it,
+  // the bar and the indicator.
+  void Redraw();
   // Puts line k (1-based, clamped to 1..N) under the bar: at the window's
   // top unless the list would end above its last row, when the last R lines
   // are shown. Draws nothing.

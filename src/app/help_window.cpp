@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/command_table.h"
+#include "ui/relayout.h"
 
 namespace tamrix {
 namespace {
@@ -40,13 +41,19 @@ void HelpWindow::Draw(int /*startRow*/) {
   LineList::Draw(kFirstLineRow);
   const ActiveWindow active(*this);
   screen().DrawFrame(rect, attr, attr, " Help ");
-  console.keyboard.WaitKey();
+}
+
+void HelpWindow::Recentre() {
+  savedScreen = screen().SaveArea(HelpRect(console));
+  Place(savedScreen.rect);
+  Draw(kFirstLineRow);
 }
 
 void ShowHelp(Console& console, uint8_t helpAttr) {
   HelpWindow window(console, helpAttr);
   window.AddHelpLines();
   window.Draw(kFirstLineRow);
+  ReadModalKey(console, [&window] { window.Recentre(); });
 }
 
 }  // namespace tamrix

@@ -1,5 +1,6 @@
 // The framed key summary shown by F1. It saves the screen under it and
-// restores it exactly when it is destroyed.
+// restores it exactly when it is destroyed; a change of the terminal's
+// size while it is open centres it on the screen laid out anew.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,12 @@ class HelpWindow : public LineList {
   ~HelpWindow() override;
 
   void AddHelpLines();
-  // Draws the lines from window row 3 whatever startRow is, frames the
-  // window and waits for one key, which has no other effect.
+  // Draws the lines from window row 3 whatever startRow is and frames the
+  // window.
   void Draw(int startRow) override;
+  // Saves the cells under the window's place on the screen as it is now
+  // and draws the window there.
+  void Recentre();
 
   SavedArea savedScreen;
 
@@ -29,7 +33,8 @@ class HelpWindow : public LineList {
   HelpWindow(Console& console, uint8_t helpAttr, SavedArea saved);
 };
 
-// Shows the help window until a key is pressed.
+// Shows the help window until a key is pressed; the key has no other
+// effect.
 void ShowHelp(Console& console, uint8_t helpAttr);
 
 }  // namespace tamrix

@@ -15,9 +15,10 @@ Viewer::Viewer(Console& host, const Settings& viewerSettings, MessageFile& dump,
   view_.SetKludgesHidden(settings_.kludgesHidden);
   console_.screen.HideCursor();
   BuildLayout();
+  console_.relayout = [this] { return Relayout(); };
 }
 
-void Viewer::BuildLayout() {
+Viewer::Layout Viewer::StartLayout() {
   Screen& screen = console_.screen;
   console_.RecordScreenRect();
   screen.SetWindow(console_.screenRect);
@@ -25,12 +26,30 @@ void Viewer::BuildLayout() {
   const int w = console_.screenRect.right;
   const int h = console_.screenRect.bottom;
   const auto hl = settings_.headerLines;
-  titleBar_ = std::make_unique<TitleBar>(console_, 1, 1, w, 1, settings_.barColour, fileName_);
-  statusBar_ = std::make_unique<StatusBar>(console_, 1, h, w, h, settings_.barColour);
-  headerView_ = std::make_unique<HeaderView>(console_, 1, 2, w, hl + 1,
+  return {{1, 1, w, 1}, {1, h, w, h}, {1, 2, w, hl + 1}, {1, hl + 3, w, h - 1}};
+}
+
+void Viewer::BuildLayout() {
+  const Layout at = StartLayout();
+  const uint8_t bar = settings_.barColour;
+  titleBar_ = std::make_unique<TitleBar>(console_, at.title.left, at.title.top, at.title.right,
+                                         at.title.bottom, bar, fileName_);
+  statusBar_ = std::make_unique<StatusBar>(console_, at.status.left, at.status.top,
+                                           at.status.right, at.status.bottom, bar);
+  headerView_ = std::make_unique<HeaderView>(console_, at.header.left, at.header.top,
+                                             at.header.right, at.header.bottom,
                                              settings_.headerColour);
   const BodyView::Colours colours = BodyView::Colours::Of(settings_);
-  bodyView_ = std::make_unique<BodyView>(console_, hl + 3, w, h - 1, colours, view_, lineTables_);
+  bodyView_ = std::make_unique<BodyView>(console_, at.body.top, at.body.right, at.body.bottom,
+                                         colours, view_, lineTables_);
+}
+
+void Viewer::PlaceLayout() {
+  const Layout at = StartLayout();
+  titleBar_->Place(at.title);
+  statusBar_->Place(at.status);
+  headerView_->Place(at.header);
+  bodyView_->Place(at.body);
 }
 
 void Viewer::DestroyLayout() {
@@ -41,6 +60,7 @@ void Viewer::DestroyLayout() {
 }
 
 Viewer::~Viewer() {
+  console_.relayout = nullptr;
   DestroyLayout();
   Screen& screen = console_.screen;
   screen.SetWindow(console_.screenRect);
@@ -68,28 +88,32 @@ void Viewer::BrowseLoop() {
   After after = After::Redraw;
   while (after != After::Quit) {
     if (after == After::Redraw) RedrawMessage();
-    // Only here may a change of the terminal's size lay the screen out
-    // again; prompts, boxes and the help keep the old layout until they close.
-    console_.keyboard.SetResizeKeyEnabled(true);
-    console_.keyboard.SetMouseKeysEnabled(true);
-    const KeyCode key = bodyView_->GetKey();
-    console_.keyboard.SetMouseKeysEnabled(false);
-    console_.keyboard.SetResizeKeyEnabled(false);
-    after = Command(key);
+    after = Command(NextBrowseKey());
   }
+}
+
+KeyCode Viewer::NextBrowseKey() {
+  if (console_.quitAsked) return KeyCode::Of(pc::kAltX);
+  if (console_.layoutOwed) return KeyCode::Of(pc::kResize);
+  Keyboard& keyboard = console_.keyboard;
+  keyboard.SetResizeKeyEnabled(true);
+  keyboard.SetMouseKeysEnabled(true);
+  const KeyCode key = bodyView_->GetKey();
+  keyboard.SetMouseKeysEnabled(false);
+  keyboard.SetResizeKeyEnabled(false);
+  return key;
 }
 
 bool Viewer::Relayout() {
   int columns = 0;
   int rows = 0;
-  if (!console_.keyboard.TakeResize(columns, rows)) return true;
-  DestroyLayout();
-  console_.screen.Resize(columns, rows);
-  if (!ScreenTooSmall(console_.screen.Columns(), console_.screen.Rows(), settings_).empty() &&
-      !WaitForFittingSize()) {
-    return false;
-  }
-  BuildLayout();
+  const bool resized = console_.keyboard.TakeResize(columns, rows);
+  if (!resized && !console_.layoutOwed) return true;
+  console_.layoutOwed = false;
+  if (resized) console_.screen.Resize(columns, rows);
+  if (!WaitForFittingSize()) return false;
+  PlaceLayout();
+  RedrawMessage();
   return true;
 }
 

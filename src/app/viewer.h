@@ -44,9 +44,11 @@ class Viewer {
   void ShowHelp();
   // The W command; the name typed is offered again at the next one.
   void SaveMessages();
-  // Takes a pending change of the terminal's size and lays the screen out
-  // again; while the screen is too small, shows a notice and waits for a
-  // size that fits. Returns false when the user quit (Alt-X) meanwhile.
+  // Takes a pending change of the terminal's size (or the layout a pass
+  // owed) and lays the screen out again, the message shown anew; while the
+  // screen is too small, shows a notice and waits for a size that fits.
+  // Returns false when the user quit (Alt-X) meanwhile. The console's
+  // relayout hook while the viewer stands.
   bool Relayout();
   CommandContext Context();
   ContentsContext ListContext();
@@ -68,8 +70,20 @@ class Viewer {
  private:
   // Carries out the command of one key of the browse loop.
   After Command(KeyCode key);
+  // Records the screen's size as screenRect and clears the screen; where
+  // the four permanent windows stand at that size.
+  struct Layout {
+    ScreenRect title, status, header, body;
+  };
+  Layout StartLayout();
   // Builds the four permanent windows at the size of screenRect.
   void BuildLayout();
+  // Moves them to a new size: the prompts and lists open over them keep
+  // the windows they hold.
+  void PlaceLayout();
+  // Alt-X once the user ended the run in a prompt, list or box, the resize
+  // a pass owed, or the next key read by the body view.
+  KeyCode NextBrowseKey();
   void DestroyLayout();
   bool WaitForFittingSize();
 

@@ -17,13 +17,19 @@ class Editor {
   Editor(Screen& screen, int row, int fieldColumn, int maxLen, int fieldWidth,
          const EditLineStyle& style, std::string text)
       : screen_(screen),
-        row_(row),
-        column_(fieldColumn),
         maxLen_(maxLen),
-        fieldWidth_(std::clamp(screen.Columns() - fieldColumn + 1, 0, std::max(fieldWidth, 0))),
         style_(style),
         text_(std::move(text)),
-        cursor_(static_cast<int>(text_.size())) {}
+        cursor_(static_cast<int>(text_.size())) {
+    Place(row, fieldColumn, fieldWidth);
+  }
+
+  // The field's first cell and its width, cut at the screen's right edge.
+  void Place(int row, int fieldColumn, int fieldWidth) {
+    row_ = row;
+    column_ = fieldColumn;
+    fieldWidth_ = std::clamp(screen_.Columns() - fieldColumn + 1, 0, std::max(fieldWidth, 0));
+  }
 
   // Inserts a typed character at the cursor; a printable first key
   // replaces the whole text.
@@ -44,10 +50,10 @@ class Editor {
   int Length() const { return static_cast<int>(text_.size()); }
 
   Screen& screen_;
-  int row_;
-  int column_;  // absolute column of the field's first cell
+  int row_ = 1;
+  int column_ = 1;  // absolute column of the field's first cell
   int maxLen_;
-  int fieldWidth_;  // cells of the field on the screen
+  int fieldWidth_ = 0;  // cells of the field on the screen
   EditLineStyle style_;
   std::string text_;
   int cursor_;         // 0-based edit position, 0 to the text's length
@@ -127,24 +133,40 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The prompt in its place, on the whole screen as the output area.
+void ShowPrompt(Screen& screen, std::string_view prompt, const EditPlace& place,
+                const EditLineStyle& style) {
+  screen.SetWindow({1, 1, screen.Columns(), screen.Rows()});
+  screen.WriteCells(prompt, place.row, place.col, style.promptAttr);
+}
+
 }  // namespace
 
 void EditLine(Screen& screen, Keyboard& keyboard, std::string_view prompt, int row, int col,
               int maxLen, int fieldWidth, const EditLineStyle& style, bool& escaped,
-              std::string& text, bool digitsOnly) {
+              std::string& text, bool digitsOnly, const EditRelayout& relayout) {
   const ScreenRect area = screen.GetWindow();
   const int cursorRow = screen.CursorRow();
   const int cursorCol = screen.CursorColumn();
-  screen.SetWindow(
-      {1, 1, screen.Columns(), screen.Rows()});
-  screen.WriteCells(prompt, row, col, style.promptAttr);
+  EditPlace place{row, col, fieldWidth};
+  ShowPrompt(screen, prompt, place, style);
 
   const int limit = std::clamp(maxLen, 0, kLengthLimit);
-  Editor editor(screen, row, col + static_cast<int>(prompt.size()), limit, fieldWidth, style,
+  const int promptLength = static_cast<int>(prompt.size());
+  Editor editor(screen, row, col + promptLength, limit, fieldWidth, style,
                 text.substr(0, static_cast<size_t>(limit)));
   for (;;) {
     editor.Show();
     const PcKey key = keyboard.ReadPcKey();
+    if (key == pc::kResize && relayout) {
+      if (!relayout(place)) {
+        escaped = true;
+        break;
+      }
+      ShowPrompt(screen, prompt, place, style);
+      editor.Place(place.row, place.col + promptLength, place.fieldWidth);
+      continue;
+    }
     const auto* bound = std::ranges::find(kEditKeys, key, &EditKey::key);
     if (bound == std::end(kEditKeys)) {
       const auto ch = static_cast<uint8_t>(key & 0xFF);

@@ -23,7 +23,10 @@ ScreenRect CentredRect(const Console& console, int boxWidth, int boxHeight) {
 }  // namespace
 
 FramedBox::FramedBox(Console& host, int boxWidth, int boxHeight, uint8_t boxAttr)
-    : FramedBox(host, host.screen.SaveArea(CentredRect(host, boxWidth, boxHeight)), boxAttr) {}
+    : FramedBox(host, host.screen.SaveArea(CentredRect(host, boxWidth, boxHeight)), boxAttr) {
+  boxWidth_ = boxWidth;
+  boxHeight_ = boxHeight;
+}
 
 FramedBox::FramedBox(Console& host, SavedArea saved, uint8_t boxAttr)
     : TextWindow(host, saved.rect.left, saved.rect.top, saved.rect.right, saved.rect.bottom,
@@ -37,10 +40,13 @@ FramedBox::~FramedBox() { screen().RestoreArea(savedArea); }
 
 void FramedBox::Widen(int boxWidth) {
   screen().RestoreArea(savedArea);
-  savedArea = screen().SaveArea(CentredRect(console, boxWidth, height));
-  rect = savedArea.rect;
-  width = rect.right - rect.left + 1;
-  Clear();
+  boxWidth_ = boxWidth;
+  Recentre();
+}
+
+void FramedBox::Recentre() {
+  savedArea = screen().SaveArea(CentredRect(console, boxWidth_, boxHeight_));
+  Place(savedArea.rect);
   const ActiveWindow active(*this);
   screen().DrawFrame(rect, attr, attr, "");
 }

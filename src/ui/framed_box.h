@@ -21,10 +21,17 @@ class FramedBox : public TextWindow {
   // Makes the box boxWidth wide, centred again: the cells under it are put
   // back, those under the new box saved, and it is blanked and framed anew.
   void Widen(int boxWidth);
+  // After a change of the screen's size, which left nothing of what the
+  // box covered: centres the box anew at its own size, cut at the new
+  // edges, and saves, blanks and frames the cells under it.
+  void Recentre();
 
   SavedArea savedArea;
 
  private:
+  int boxWidth_ = 0;  // as asked for, before any cut at the screen's edges
+  int boxHeight_ = 0;
+
   // saved holds the box's rectangle and the cells under it, taken before
   // the window blanks them.
   FramedBox(Console& console, SavedArea saved, uint8_t attr);

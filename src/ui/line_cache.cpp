@@ -8,6 +8,11 @@ namespace tamrix {
 LineCache::LineCache(size_t limit, Maker make)
     : limit_(std::max<size_t>(limit, 1)), make_(std::move(make)) {}
 
+void LineCache::SetLimit(size_t limit) {
+  limit_ = std::max<size_t>(limit, 1);
+  Clear();
+}
+
 LineItem* LineCache::Find(int32_t number) {
   if (number < first_ || number - first_ >= static_cast<int64_t>(lines_.size())) return nullptr;
   return lines_[static_cast<size_t>(number - first_)].get();

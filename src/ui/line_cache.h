@@ -30,6 +30,9 @@ class LineCache {
   size_t Held() const { return lines_.size(); }
   // Drops every held line.
   void Clear() { lines_.clear(); }
+  // Holds at most limit lines (at least one) from now on; drops every
+  // held line.
+  void SetLimit(size_t limit);
 
  private:
   std::deque<std::unique_ptr<LineItem>> lines_;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/byte_amount.h"
+#include "ui/relayout.h"
 
 namespace tamrix {
 namespace {
@@ -22,9 +23,14 @@ ProgressBox::ProgressBox(Console& host, std::string_view caption, uint8_t boxAtt
                 boxAttr),
       spinnerColumn(static_cast<int>(std::min(caption.size(), kCaptionLimit) + 9)),
       caption_(caption.substr(0, kCaptionLimit)),
+      line_(caption_ + "..."),
       amount_(std::move(amount)) {
+  ShowLine();
+}
+
+void ProgressBox::ShowLine() {
   const ActiveWindow active(*this);
-  screen().WriteChars(caption_ + "...", 3, 4);
+  screen().WriteChars(line_, 3, 4);
 }
 
 void ProgressBox::ShowAmount(uint64_t bytes) {
@@ -34,10 +40,9 @@ void ProgressBox::ShowAmount(uint64_t bytes) {
     spinnerColumn += kAmountRoom;
     widened_ = true;
   }
-  std::string text = caption_ + "... " + FormatByteAmount(bytes);
-  text.resize(caption_.size() + 3 + kAmountRoom, ' ');
-  const ActiveWindow active(*this);
-  screen().WriteChars(text, 3, 4);
+  line_ = caption_ + "... " + FormatByteAmount(bytes);
+  line_.resize(caption_.size() + 3 + kAmountRoom, ' ');
+  ShowLine();
 }
 
 bool ProgressBox::Poll() { return PollCounting(pollCount); }
@@ -46,9 +51,18 @@ bool ProgressBox::PollCounting(uint16_t& count) {
   if (aborted_) return true;
   if (++count != kPollsPerCheck) return false;
   Keyboard& keyboard = console.keyboard;
-  if (keyboard.KeyWaiting() && keyboard.ReadKey() == pc::kEsc) {
+  // A change of size comes as a key too, so that it is seen while other
+  // keys wait.
+  keyboard.SetResizeKeyEnabled(true);
+  const bool esc = keyboard.KeyWaiting() && keyboard.ReadKey() == pc::kEsc;
+  keyboard.SetResizeKeyEnabled(false);
+  if (esc || console.quitAsked) {
     aborted_ = true;
     return true;
+  }
+  if (ResizeUnderPass(console)) {
+    Recentre();
+    ShowLine();
   }
   count = 0;
   if (amount_) ShowAmount(amount_());

@@ -23,7 +23,10 @@ class ProgressBox : public FramedBox {
 
   // Counts; on every eighth call reads one waiting key, shows the amount
   // and turns the spinner. Returns true from the call that read an Esc on
-  // (that call does not turn the spinner, and later ones do nothing).
+  // (that call does not turn the spinner, and later ones do nothing), or
+  // once the user asked to end the run. A change of the terminal's size
+  // read there re-sizes the screen and centres the box on it again; the
+  // screen under it is laid out when the pass is over.
   bool Poll();
   // The same for a pass's reads within one long message, on a count of
   // its own, so that they do not bring the per-message check forward.
@@ -41,8 +44,10 @@ class ProgressBox : public FramedBox {
   bool PollCounting(uint16_t& count);
   // Writes the amount after the dots, widening the box the first time.
   void ShowAmount(uint64_t bytes);
+  void ShowLine();
 
   std::string caption_;
+  std::string line_;  // what row 3 shows from column 4: the caption, dots, amount
   AmountSource amount_;
   uint16_t bytePollCount_ = 0;
   bool widened_ = false;

@@ -44,6 +44,12 @@ ScrollView::ScrollView(Console& host, int left, int topRow, int right, int botto
   screen().SetWindow(rect);  // construction leaves the view's own rectangle current
 }
 
+void ScrollView::Place(const ScreenRect& where) {
+  LineList::Place(where);
+  ruleRect = DrawRule(screen(), where.top, where.right, ruleAttr);
+  screen().SetWindow(rect);
+}
+
 ScreenRect ScrollView::DrawRule(Screen& s, int topRow, int right, uint8_t lineAttr) {
   const int row = std::max(topRow - 1, 0);
   s.SetWindow({1, row, right, row});

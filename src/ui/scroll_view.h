@@ -20,6 +20,10 @@ class ScrollView : public LineList {
   ScrollView(Console& console, int left, int top, int right, int bottom, uint8_t attr,
              uint8_t ruleAttr, int limit);
 
+  // Moves the view and its rule line to the rectangle, blanked, the rule
+  // drawn; the view's own rectangle is current afterwards.
+  void Place(const ScreenRect& where) override;
+
   // Arrows and percentage in columns width-13 to width-1 of the rule line.
   // An empty list shows 100% and no arrows.
   void ShowIndicator();

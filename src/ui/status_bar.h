@@ -1,8 +1,11 @@
 // The one-row bar at the bottom: the position text, "F1-Help" and the
-// prompts and questions of the program.
+// prompts, questions and notices of the program. A change of the
+// terminal's size while one of them is open lays the screen out again and
+// shows it again on the bar's new row, with what was typed.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,9 @@ class StatusBar : public TextWindow {
  public:
   // Writes "F1-Help" at column width-7, characters only.
   StatusBar(Console& console, int left, int top, int right, int bottom, uint8_t attr);
+
+  // Moves the bar and writes "F1-Help" again.
+  void Place(const ScreenRect& where) override;
 
   // caption, and when position is not 0, " - P of C (C-P left)" (unsigned
   // 16-bit, the difference modulo 65536), in a field of width-8 columns.
@@ -42,20 +48,26 @@ class StatusBar : public TextWindow {
   // true. Extended keys and any other character are ignored. The row is
   // restored afterwards.
   bool Ask(std::string_view question, uint8_t yesKey, uint8_t noKey, bool& answer);
+  // Shows notice in the position field and waits for a key.
+  void ShowNotice(std::string_view notice);
 
   std::string pattern;  // the search pattern as the user last typed it
 
  private:
+  void ShowHelpHint();
+  // text in the position field (width-8 columns).
+  void ShowText(std::string_view text);
   // prompt with text in a field of maxLength characters and the cursor
   // cell; the row restored afterwards. Returns escaped.
   bool PromptLine(std::string_view prompt, int maxLength, bool digitsOnly, std::string& text);
   // The characters of the bar's row; put back in the bar's attribute.
   std::string SaveRow();
   void RestoreRow(const std::string& saved);
-  // Runs the line editor on the bar's row with the cursor shown; returns
-  // escaped.
-  bool Edit(std::string_view prompt, int maxLen, int fieldWidth, std::string& text,
-            bool digitsOnly = false);
+  // Runs the line editor on the bar's row with the cursor shown, its field
+  // fieldWidth() cells wide; returns escaped. saved gets the row as it was
+  // before the prompt, taken again when the screen is laid out anew.
+  bool Edit(std::string_view prompt, int maxLen, const std::function<int()>& fieldWidth,
+            std::string& text, std::string& saved, bool digitsOnly = false);
 };
 
 }  // namespace tamrix

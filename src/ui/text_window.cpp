@@ -21,6 +21,13 @@ TextWindow::TextWindow(Console& host, int left, int top, int right, int bottom, 
   for (int row = 1; row <= height; ++row) s.FillCells(width, ' ', row, 1, attr);
 }
 
+void TextWindow::Place(const ScreenRect& where) {
+  rect = where;
+  width = Extent(where.left, where.right);
+  height = Extent(where.top, where.bottom);
+  Clear();
+}
+
 void TextWindow::Clear() {
   const ActiveWindow active(*this);
   for (int row = 1; row <= height; ++row) screen().FillCells(width, ' ', row, 1, attr);

@@ -19,6 +19,9 @@ class TextWindow : public Object {
 
   // Fills the window with blanks in attr.
   virtual void Clear();
+  // Moves the window to the rectangle (after a change of the screen's
+  // size) and fills it with blanks in attr.
+  virtual void Place(const ScreenRect& where);
   // On row 1 from column: when text is shorter than fieldWidth, fieldWidth
   // blanks in attr first; then text with characters only (cells keep their
   // attribute). A longer text is written whole, up to the window's right

@@ -22,12 +22,20 @@ std::string_view BareName(std::string_view path) {
 
 TitleBar::TitleBar(Console& host, int left, int top, int right, int bottom, uint8_t barAttr,
                    std::string_view fileName)
-    : TextWindow(host, left, top, right, bottom, barAttr) {
-  std::string text(BareName(fileName));
-  if (text.size() < kNameField) text.resize(kNameField, ' ');
-  text += kBanner;
+    : TextWindow(host, left, top, right, bottom, barAttr), name_(BareName(fileName)) {
+  if (name_.size() < kNameField) name_.resize(kNameField, ' ');
+  name_ += kBanner;
+  ShowName();
+}
+
+void TitleBar::Place(const ScreenRect& where) {
+  TextWindow::Place(where);
+  ShowName();
+}
+
+void TitleBar::ShowName() {
   const ActiveWindow active(*this);
-  WriteCharsInside(text, 1, 2);
+  WriteCharsInside(name_, 1, 2);
 }
 
 void TitleBar::ShowFreeMemory() {

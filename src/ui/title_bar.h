@@ -1,6 +1,7 @@
 // The one-row bar at the top: the file name, the banner and free memory.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "tamrix_version.h"
@@ -16,9 +17,17 @@ class TitleBar : public TextWindow {
   TitleBar(Console& console, int left, int top, int right, int bottom, uint8_t attr,
            std::string_view fileName);
 
+  // Moves the bar and writes the name and the banner again.
+  void Place(const ScreenRect& where) override;
+
   // The free-memory figure right-aligned in columns width-7 to width-2,
   // characters only; the cells left of it are blanked.
   void ShowFreeMemory();
+
+ private:
+  void ShowName();
+
+  std::string name_;  // the file name padded to its field, then the banner
 };
 
 }  // namespace tamrix

@@ -10,8 +10,7 @@ bool FileShorterThanIndex(const MessageList& messages, const MessageFile& file) 
 
 bool ReportFileChange(const CommandContext& context) {
   if (!FileShorterThanIndex(context.view.Messages(), context.file)) return false;
-  context.statusBar.ShowPosition("The file has changed :-( Press key...", 0, 0);
-  context.console.keyboard.WaitKey();
+  context.statusBar.ShowNotice("The file has changed :-( Press key...");
   context.ShowPosition();
   return true;
 }

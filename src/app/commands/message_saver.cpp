@@ -10,8 +10,7 @@ namespace tamrix {
 
 bool ReportWriteError(bool failed, const CommandContext& context) {
   if (!failed) return false;
-  context.statusBar.ShowPosition("File write error :-( Press key...", 0, 0);
-  context.console.keyboard.WaitKey();
+  context.statusBar.ShowNotice("File write error :-( Press key...");
   context.ShowPosition();
   return true;
 }
