@@ -91,9 +91,12 @@ ScreenRect BandOf(const Console& console, const Settings& settings) {
 
 ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile& file,
                            const ViewState& view)
-    : ScrollView(host, BandOf(host, settings).left, BandOf(host, settings).top,
-                 BandOf(host, settings).right, BandOf(host, settings).bottom,
-                 settings.contentsColour, settings.ruleColour, 0),
+    : ContentsView(host, BandOf(host, settings), settings, file, view) {}
+
+ContentsView::ContentsView(Console& host, const ScreenRect& band, const Settings& settings,
+                           MessageFile& file, const ViewState& view)
+    : ScrollView(host, band.left, band.top, band.right, band.bottom, settings.contentsColour,
+                 settings.ruleColour, 0),
       cursorAttr(settings.cursorBarColour),
       file_(file),
       settings_(settings),

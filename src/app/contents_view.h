@@ -115,6 +115,8 @@ class ContentsView : public ScrollView {
   int barRow = 1;       // window row (1 to R) the bar stands on
 
  private:
+  ContentsView(Console& console, const ScreenRect& band, const Settings& settings,
+               MessageFile& file, const ViewState& view);
   // The key a click on a screen cell stands for: Enter on the bar, pc::kClick
   // elsewhere (the bar put on the clicked line, if it is one).
   KeyCode Click(int screenRow, int screenColumn);

@@ -146,6 +146,9 @@ bool ScrollView::WheelDown() {
 
 KeyCode ScrollView::GetKey() {
   for (;;) {
+    // A box that found lines for a move took a change of size: the caller
+    // lays the screen out.
+    if (console.layoutOwed) return KeyCode::Of(pc::kResize);
     const KeyCode key = ReadKeyCode(console.keyboard);
     const ScrollKey* scroll = RowFor(kScrollKeys, key);
     if (scroll == nullptr) return key;

@@ -45,7 +45,7 @@ class ScrollView : public LineList {
   // Reads keys, carrying out the moves of the scroll keys itself (Home, Up,
   // PgUp, End, Down, PgDn and the mouse wheel, bound in the scroll table)
   // with the indicator redrawn after a move, and returns the first other
-  // key.
+  // key, or pc::kResize once a progress box owes the screen's layout.
   KeyCode GetKey();
   // Whether the lines from number on can be drawn now. A list that reads
   // its lines as they are drawn may first have to find where they are,

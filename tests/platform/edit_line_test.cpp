@@ -102,6 +102,49 @@ TEST(EditLineTest, EscGivesTheTextBack) {
   EXPECT_EQ(run.text, "  old ");
 }
 
+// A change of size shows the prompt where relayout says, with the text,
+// the cursor and the field's scroll kept; a relayout that refuses ends the
+// editing as Esc does.
+TEST(EditLineTest, AResizeMovesThePromptAndKeepsTheEdit) {
+  for (const bool relaid : {true, false}) {
+    VirtualConsole v;
+    v.keyboard.SetResizeKeyEnabled(true);
+    v.keyboard.Push(pc::kHome);
+    v.keyboard.Push(pc::kRight);
+    v.keyboard.PushResize(40, 10);
+    v.keyboard.Push('X');
+    std::string rowAtEnd;
+    int cursorRowAtEnd = 0;
+    int cursorColumnAtEnd = 0;
+    v.keyboard.OnExhausted([&] {
+      rowAtEnd = RowChars(v.screen, 10);
+      cursorRowAtEnd = v.screen.CursorRow();
+      cursorColumnAtEnd = v.screen.CursorColumn();
+    });
+    const EditRelayout relayout = [&](EditPlace& place) {
+      int columns = 0;
+      int rows = 0;
+      EXPECT_TRUE(v.keyboard.TakeResize(columns, rows));
+      v.screen.Resize(columns, rows);
+      place = {rows, 2, 6};
+      return relaid;
+    };
+    bool escaped = false;
+    std::string text = "abcdefgh";
+    EditLine(v.screen, v.keyboard, "Find:", 3, 5, 20, 21, kStyle, escaped, text, false, relayout);
+    EXPECT_TRUE(escaped) << relaid;
+    EXPECT_EQ(text, "abcdefgh") << relaid;
+    if (relaid) {
+      // The prompt from column 2, a field of six cells, the cursor after the X.
+      EXPECT_EQ(rowAtEnd.substr(0, 13), " Find:aXbcde ");
+      EXPECT_EQ(cursorRowAtEnd, 10);
+      EXPECT_EQ(cursorColumnAtEnd, 9);
+    } else {
+      EXPECT_EQ(v.keyboard.Remaining(), 1u) << "the editing ended at the resize";
+    }
+  }
+}
+
 TEST(EditLineTest, ShowsPromptFieldAndCursor) {
   VirtualConsole v;
   v.screen.FillCells(80, 'x', 3, 1, 0x07);

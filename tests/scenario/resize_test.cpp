@@ -101,5 +101,112 @@ TEST(ResizeTest, AltXQuitsWhileTheScreenIsTooSmall) {
   EXPECT_EQ(run.viewer().view().Results(), nullptr);
 }
 
+// Enough messages for a progress box to look at the keys (every eighth
+// message) and for a list longer than the screen.
+std::string Senders(int count) {
+  std::vector<std::string> messages;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    messages.push_back(Message("Sender " + n, "All", "Topic " + n, {"hello " + n, ""}));
+  }
+  return Dump(messages);
+}
+
+// A resize while a prompt, a question, a notice, the help, the contents
+// list or a progress box is open lays the screen out at once: what shows
+// is what a start at the new size shows with the element open, the typed
+// text and the cursor kept. The screen is taken while the element is
+// still open (when the keys run out).
+TEST(ResizeTest, OpenElementsAreLaidOutForTheNewSize) {
+  struct Case {
+    const char* resized;
+    const char* fresh;
+    int columns, rows;
+  };
+  const Case cases[] = {
+      {"L @120x40", "L", 120, 40},
+      {"L Down*3 @100x30", "L Down*3", 100, 30},
+      {"L Down*3 @100x30 Down", "L Down*4", 100, 30},
+      {"L F1 @90x30", "L F1", 90, 30},  // the help over the list
+      {"F1 @90x30", "F1", 90, 30},
+      {"S \"hel\" Left @100x30", "S \"hel\" Left", 100, 30},
+      {"S \"hel\" @100x30 \"lo\"", "S \"hello\"", 100, 30},
+      {"W @60x25", "W", 60, 25},
+      {"G \"1\" @60x22", "G \"1\"", 60, 22},
+      {"M-f @100x30", "M-f", 100, 30},
+      {"Space W @100x30", "Space W", 100, 30},  // Write Marked/Current ?
+      // Read by the Searching box; laid out for the question, or for the
+      // selection it leads to.
+      {"S \"zzz\" Enter @100x30", "S \"zzz\" Enter", 100, 30},
+      {"S \"hello\" Enter @100x30", "S \"hello\" Enter", 100, 30},
+      // Through the screen-too-small notice and back.
+      {"L Down @30x8 @100x30", "L Down", 100, 30},
+      {"S \"hel\" @30x8 @100x30", "S \"hel\"", 100, 30},
+  };
+  for (const Case& c : cases) {
+    ViewerRun resized(Senders(20));
+    resized.Play(c.resized);
+    ViewerRun fresh(Senders(20), c.columns, c.rows);
+    fresh.Play(c.fresh);
+    ASSERT_EQ(resized.screen.Columns(), c.columns) << c.resized;
+    ASSERT_EQ(resized.screen.Rows(), c.rows) << c.resized;
+    EXPECT_EQ(resized.rows, fresh.rows) << c.resized;
+    EXPECT_EQ(resized.cells, fresh.cells) << c.resized;
+    EXPECT_EQ(resized.cursorShown, fresh.cursorShown) << c.resized;
+    if (fresh.cursorShown) {
+      EXPECT_EQ(resized.cursorRow, fresh.cursorRow) << c.resized;
+      EXPECT_EQ(resized.cursorColumn, fresh.cursorColumn) << c.resized;
+    }
+    EXPECT_EQ(resized.current, fresh.current) << c.resized;
+    EXPECT_EQ(resized.viewMode, fresh.viewMode) << c.resized;
+  }
+}
+
+// The contents list keeps the bar on its message when the screen shrinks
+// below it or grows past the end of the list.
+TEST(ResizeTest, TheContentsBarStaysOnItsMessage) {
+  const Settings settings;
+  const int firstRow = settings.headerLines + 3;
+  struct Case {
+    const char* script;
+    int rows;
+    const char* barText;
+    const char* firstText;  // the list's first row
+  };
+  const Case cases[] = {
+      // The "Building" box may drop the keys typed ahead: "x" does nothing.
+      {"L x x Down*29 @80x20", 20, "Sender 30 ", "Sender 17 "},
+      {"L x x Down*29 @80x20 @80x25", 25, "Sender 30 ", "Sender 17 "},
+      {"L x x End @80x60", 60, "Sender 40 ", "Sender 1 "},
+      {"L x x Down*2 @80x20", 20, "Sender 3 ", "Sender 1 "},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run(Senders(40));
+    run.Play(c.script);
+    ASSERT_EQ(run.rows.size(), static_cast<size_t>(c.rows)) << c.script;
+    std::vector<int> barRows;
+    for (int row = firstRow; row < c.rows; ++row) {
+      if (run.Attr(row, 1) == settings.cursorBarColour) barRows.push_back(row);
+    }
+    ASSERT_EQ(barRows.size(), 1u) << c.script;
+    EXPECT_NE(run.Row(barRows[0]).find(c.barText), std::string::npos) << c.script;
+    EXPECT_NE(run.Row(firstRow).find(c.firstText), std::string::npos) << c.script;
+    EXPECT_EQ(run.current + 1, std::stoi(std::string(c.barText).substr(7))) << c.script;
+  }
+}
+
+// Alt-X on the too-small notice ends the run from inside any open
+// element, before the keys run out, in the full view.
+TEST(ResizeTest, AltXOnTheTooSmallNoticeEndsTheRunFromAnyElement) {
+  for (const char* script : {"L @20x5 M-x", "S \"he\" @20x5 M-x", "F1 @20x5 M-x",
+                             "Space W @20x5 M-x", "S \"zzz\" Enter @20x5 M-x",
+                             "L Down F1 @20x5 M-x"}) {
+    ViewerRun run(Senders(20));
+    run.Play(script);
+    EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u) << script;
+    EXPECT_EQ(run.viewer().view().Mode(), ViewMode::All) << script;
+  }
+}
+
 }  // namespace
 }  // namespace tamrix::testing

@@ -58,6 +58,9 @@ void ViewerRun::Play(std::string_view script) {
       rows.push_back(screen.RowText(row));
       for (int col = 1; col <= screen.Columns(); ++col) cells.push_back(screen.At(row, col));
     }
+    cursorRow = screen.CursorRow();
+    cursorColumn = screen.CursorColumn();
+    cursorShown = screen.CursorVisible();
     current = viewer().view().Current();
     count = viewer().view().Count();
     bookmark = viewer().view().Bookmark();

@@ -44,6 +44,10 @@ struct ViewerRun : RunKeys, HeadlessViewer {
   // The screen when the script ran out: rows as UTF-8 text, and the cells.
   std::vector<std::string> rows;
   std::vector<Cell> cells;
+  // The cursor then: row and column, and whether it was shown.
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  bool cursorShown = false;
   int32_t current = -1;
   int32_t count = -1;
   int32_t bookmark = -1;

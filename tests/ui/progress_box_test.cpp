@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,36 @@ TEST(ProgressBoxTest, OtherKeysAreReadOneAtATimeAndDropped) {
   for (int poll = 1; poll <= 8; ++poll) aborted = box.Poll();
   EXPECT_TRUE(aborted);
   EXPECT_EQ(p.keyboard.ReadsPastEnd(), 0u);
+}
+
+// A change of size read at a check re-sizes the screen and centres the box
+// on it, cut at its edges; nothing of the old screen comes back when the
+// box goes, and the layout of the rest is owed to the next key read.
+TEST(ProgressBoxTest, AResizeCentresTheBoxOnTheNewScreen) {
+  struct Case {
+    int columns, rows;
+    ScreenRect rect;
+    const char* captionRow;
+  };
+  const Case cases[] = {{100, 31, {41, 14, 59, 18}, "│  Loading...  |  │"},
+                        {10, 3, {1, 1, 10, 3}, "╘══Loading"}};  // over the bottom edge
+  for (const Case& c : cases) {
+    Patterned p;
+    {
+      ProgressBox box(p.console, "Loading", kBox);
+      p.keyboard.PushResize(c.columns, c.rows);
+      for (int poll = 1; poll <= 8; ++poll) EXPECT_FALSE(box.Poll());
+      ASSERT_EQ(p.screen.Columns(), c.columns);
+      EXPECT_EQ(p.console.screenRect, (ScreenRect{1, 1, c.columns, c.rows}));
+      EXPECT_EQ(box.rect, c.rect);
+      const int captionRow = std::min(c.rect.top + 2, c.rows);
+      EXPECT_EQ(RowGlyphs(p.screen, captionRow, c.rect.left, c.rect.right), c.captionRow);
+      EXPECT_TRUE(p.console.layoutOwed);
+    }
+    for (int row = 1; row <= c.rows; ++row) {
+      EXPECT_EQ(RowChars(p.screen, row), std::string(static_cast<size_t>(c.columns), ' ')) << row;
+    }
+  }
 }
 
 // The amount shows in the box's own row once there is one: the box widens

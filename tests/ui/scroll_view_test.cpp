@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,11 +40,13 @@ class RecordingView : public ScrollView {
   }
   bool Reach(int32_t number) override {
     reached.push_back(number);
+    if (onReach) onReach();
     return number <= reachable;
   }
   std::vector<DrawCall> calls;
   std::vector<int32_t> reached;  // the lines Reach was asked for
   int32_t reachable = INT32_MAX;
+  std::function<void()> onReach;
 };
 
 struct ViewFixture : VirtualConsole {
@@ -258,6 +261,17 @@ TEST(ScrollViewTest, GetKeyScrollsByItselfAndReturnsOtherKeysAsKeyCodes) {
   EXPECT_EQ(f.view.top, 21);
   EXPECT_EQ(f.Shown(1), Line(21));
   EXPECT_EQ(f.Indicator(), "─────↑─40%─↓──");
+}
+
+// A move whose box took a change of the terminal's size ends the reading:
+// the caller lays the screen out before any further key.
+TEST(ScrollViewTest, GetKeyReturnsTheResizeABoxOwed) {
+  ViewFixture f(100);
+  for (PcKey key : {pc::kDown, pc::kDown, PcKey{'x'}}) f.keyboard.Push(key);
+  f.view.onReach = [&f] { f.console.layoutOwed = true; };  // as its box would
+  EXPECT_EQ(f.view.GetKey(), KeyCode::Of(pc::kResize));
+  EXPECT_EQ(f.view.top, 2) << "the first Down moved";
+  EXPECT_EQ(f.keyboard.Remaining(), 2u) << "no key read while the layout is owed";
 }
 
 TEST(ScrollViewTest, IndicatorIsRedrawnOnlyAfterAMove) {
