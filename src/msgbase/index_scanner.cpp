@@ -118,7 +118,7 @@ bool IndexScanner::SeparatorHere() {
          std::memcmp(p_, separator.data(), separator.size()) == 0;
 }
 
-int64_t IndexScanner::CountBodyLines() {
+int64_t IndexScanner::CountBodyLines(int64_t limit) {
   if (AtEnd()) return 0;
   if (settings_.separator.empty()) return 1;  // its first line is the next separator
   // A separator that matches no line is looked for as the 0x1A, which the
@@ -141,6 +141,7 @@ int64_t IndexScanner::CountBodyLines() {
     }
     // Less than a step is left: one at a time, reading on at the end.
     if (p_ == reader_.End()) {
+      if (Tell() >= limit) return ends;
       if (Refill()) continue;
       ended_ = true;
       return lines();
@@ -243,7 +244,9 @@ int64_t IndexScanner::ScanPart(bool atStart, int64_t until, MessageList& message
     } else if (!lineStart) {
       SkipLine(nullptr);
     }
-    CountBodyLines();
+    // A separator past until starts no message of this part: the part
+    // that holds the message before it counts its lines.
+    CountBodyLines(until);
   }
   return ScanMessages(messages, until, false);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -88,8 +89,9 @@ class IndexScanner {
   bool AtEnd();
   // The lines from the read position (a body's first line) up to and
   // including the next separator line, the position left at its start; or
-  // up to the end of the data.
-  int64_t CountBodyLines();
+  // up to the end of the data; or, when no separator comes first, those
+  // before the end of the first chunk that reaches limit.
+  int64_t CountBodyLines(int64_t limit = std::numeric_limits<int64_t>::max());
   // True when the line that starts at p_ begins with the separator.
   bool SeparatorHere();
   // Reads the next chunk, keeping the byte before p_; false when no byte

@@ -173,6 +173,11 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
   Settings subjectBeyondHeader;
   subjectBeyondHeader.fieldOffset = 5;
   const std::string endMark = Generated(3, 1 << 20) + "\x1A" + Generated(4, 1 << 19);
+  // A body over many parts, each of which finds no message of its own.
+  std::string longBody = Generated(10, 1 << 18) + kSep + " long\r\nFrom:   A\r\nTo:     B\r\n" +
+                         "Subj:   Hello\r\ndate\r\n";
+  for (int k = 0; k < 60000; ++k) longBody += k % 3 == 0 ? "body line\r" : "body line\r\n";
+  longBody += Generated(11, 1 << 18);
   const struct {
     const char* name;
     std::string bytes;
@@ -191,6 +196,8 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
       {"a look-alike message at a part's edge", LookAlikeAtAPartEdge(), sevenHeaderLines},
       {"one line of zeros", std::string(1 << 20, '\0'), Settings{}},
       {"reply kludges", WithReplyKludges(14, 1 << 20), Settings{}},
+      {"a body longer than the parts", longBody, Settings{}},
+      {"a body that runs to the end", Generated(12, 1 << 18) + longBody, neverMatches},
   };
   for (const auto& c : cases) {
     MessageFile file;
