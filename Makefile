@@ -57,14 +57,16 @@ test-portable: build
 
 # The viewer and the unit tests cross-built for 64-bit ARM with Debian's
 # cross compiler, the tests run under qemu-user (the terminal tests need
-# the programs to run here).
+# the programs to run here). The slowest test takes under a minute there;
+# one that has not ended in ARM64_TEST_SECONDS fails with its name.
+ARM64_TEST_SECONDS ?= 600
 .PHONY: cross-arm64
 cross-arm64:
 	$(PACKAGES) run test cross-arm64
 	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DTAMRIX_WERROR=ON
 	cmake --build build-arm64 -j $(JOBS)
-	cd build-arm64 && ctest --output-on-failure -j $(JOBS) | $(CTEST_LINES)
+	cd build-arm64 && ctest --output-on-failure -j $(JOBS) --timeout $(ARM64_TEST_SECONDS) | $(CTEST_LINES)
 
 # The viewer and the tests built with clang, every warning an error, and
 # the tests run.

@@ -11,4 +11,12 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # pkg-config files beside them.
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The test programs run on the arm64 packages' own loader and libraries
+# (/lib/ld-linux-aarch64.so.1, /lib/aarch64-linux-gnu), the ones the arm64
+# libraries they link were built with. The cross compiler's tree
+# (/usr/aarch64-linux-gnu) holds a loader from another build of the same C
+# library whose private tables have another layout: with it as qemu's
+# prefix, that loader meets the arm64 libc.so.6 from the system's library
+# cache, and the first thread a program starts never does (libc walks its
+# cache of thread stacks at the wrong place, for ever).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /)
