@@ -57,5 +57,8 @@ for package in "${missing[@]}"; do
 done
 echo "packages: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
+# An install that would remove a package (this machine's -dev package,
+# say, when another architecture's copy cannot stand beside it at its
+# version) stops before it changes anything.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt-get install -y -q --no-install-recommends --no-remove "${missing[@]}"
