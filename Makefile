@@ -57,7 +57,7 @@ test-portable: build
 
 # The viewer and the unit tests cross-built for 64-bit ARM with Debian's
 # cross compiler, the tests run under qemu-user (the terminal tests need
-# the programs to run here). The slowest test takes under a minute there;
+# the programs to run here). The slowest test takes a minute or two there;
 # one that has not ended in ARM64_TEST_SECONDS fails with its name.
 ARM64_TEST_SECONDS ?= 600
 .PHONY: cross-arm64
