@@ -21,6 +21,7 @@ import argparse
 import itertools
 import os
 import shlex
+import shutil
 import statistics
 import subprocess
 import sys
@@ -43,7 +44,9 @@ class Pane:
         self.conf.write("set -g remain-on-exit on\nset -g history-limit 0\n"
                         "set -sg escape-time 0\n")
         self.conf.close()
-        env = dict(os.environ, LANG="C.UTF-8")
+        # A state folder of its own, so that no run opens where another left.
+        self.state = tempfile.mkdtemp(prefix="tamrix-bench-state-")
+        env = dict(os.environ, LANG="C.UTF-8", XDG_STATE_HOME=self.state)
         env.pop("TMUX", None)
         # Given as separate arguments, the command is started by tmux itself
         # (as from a user's shell) instead of through a new shell, whose own
@@ -101,6 +104,7 @@ class Pane:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         os.unlink(self.conf.name)
+        shutil.rmtree(self.state, ignore_errors=True)
 
 
 def settled_cpu(pane):

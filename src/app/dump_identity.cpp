@@ -44,9 +44,12 @@ bool ChecksumSpan(int fd, uint64_t offset, uint64_t count, uint64_t& sum) {
 
 Result<std::optional<DumpIdentity>> IdentifyDump(const std::string& name) {
   if (name == "-") return std::optional<DumpIdentity>{};
-  const UniqueFd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd) return Error{"cannot open " + name, errno};
+  // Looked at before it is opened: opening a device may do something.
   struct stat status {};
+  if (stat(name.c_str(), &status) != 0) return Error{"cannot open " + name, errno};
+  if (!S_ISREG(status.st_mode)) return std::optional<DumpIdentity>{};
+  const UniqueFd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return Error{"cannot open " + name, errno};
   if (fstat(fd.get(), &status) != 0) return Error{"cannot read " + name, errno};
   if (!S_ISREG(status.st_mode)) return std::optional<DumpIdentity>{};
   char resolved[PATH_MAX];

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/dump_state_text.h"
@@ -338,6 +339,35 @@ TEST(DumpStateTest, TwoProgramsLeavingOneDumpLeaveOneWholeState) {
   ASSERT_TRUE(last);
   EXPECT_TRUE(*last == many || *last == few);
   EXPECT_EQ(Names(folder).size(), 1u) << "no new file left behind";
+}
+
+// The threads of one run (counting areas, say) load and keep states of
+// their dumps through one store at once.
+TEST(DumpStateTest, ThreadsShareOneStore) {
+  testing::TempDir dir;
+  StateStore store(dir.Path("state"));
+  std::vector<std::string> dumps;
+  for (int i = 0; i < 4; ++i) dumps.push_back(dir.Write("area" + std::to_string(i) + ".msg", Dump()));
+  dumps.push_back(dumps[0]);  // two threads on one dump too
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < dumps.size(); ++t) {
+    threads.emplace_back([&, t] {
+      DumpState state = SomeState();
+      state.shown = static_cast<int64_t>(t % 4) + 1;
+      for (int i = 0; i < 30; ++i) {
+        store.Load(dumps[t]);
+        store.Save(dumps[t], state);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(store.Notes().empty());
+  for (size_t t = 0; t < 4; ++t) {
+    const std::optional<DumpState> kept = StateStore(store.Folder()).Load(dumps[t]);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->shown, static_cast<int64_t>(t) + 1);
+  }
+  EXPECT_EQ(Names(store.Folder()).size(), 4u);
 }
 
 }  // namespace
