@@ -60,7 +60,10 @@ void Viewer::DestroyLayout() {
 }
 
 Viewer::~Viewer() {
+  // A viewer started later on the console begins afresh.
   console_.relayout = nullptr;
+  console_.layoutOwed = false;
+  console_.quitAsked = false;
   DestroyLayout();
   Screen& screen = console_.screen;
   screen.SetWindow(console_.screenRect);

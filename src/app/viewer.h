@@ -31,7 +31,8 @@ class Viewer {
   // console's screenRect and builds the title bar (showing fileName), the
   // status bar, the header view and the body view.
   Viewer(Console& console, const Settings& settings, MessageFile& file, std::string_view fileName);
-  // Destroys the windows, clears the screen in 0x07 and shows the cursor.
+  // Destroys the windows, clears the screen in 0x07 and shows the cursor;
+  // the console's relayout hook and its state are reset.
   ~Viewer();
 
   // Shows the message at current.

@@ -196,7 +196,8 @@ TEST(ResizeTest, TheContentsBarStaysOnItsMessage) {
 }
 
 // Alt-X on the too-small notice ends the run from inside any open
-// element, before the keys run out, in the full view.
+// element, before the keys run out, in the full view; a session started
+// afterwards on the same console loads as any other.
 TEST(ResizeTest, AltXOnTheTooSmallNoticeEndsTheRunFromAnyElement) {
   for (const char* script : {"L @20x5 M-x", "S \"he\" @20x5 M-x", "F1 @20x5 M-x",
                              "Space W @20x5 M-x", "S \"zzz\" Enter @20x5 M-x",
@@ -205,6 +206,8 @@ TEST(ResizeTest, AltXOnTheTooSmallNoticeEndsTheRunFromAnyElement) {
     run.Play(script);
     EXPECT_EQ(run.keyboard.ReadsPastEnd(), 0u) << script;
     EXPECT_EQ(run.viewer().view().Mode(), ViewMode::All) << script;
+    ASSERT_TRUE(run.Open(run.path)) << script;
+    EXPECT_EQ(run.Start(), Session::Started::Ready) << script;
   }
 }
 
