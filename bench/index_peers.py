@@ -3,9 +3,11 @@
 same run (each run of every tool interleaved with the others, so that all
 see the same machine and the same page cache):
 
-  - the first screen: the real program in a tmux pane, its CPU read from
-    /proc/PID/schedstat once the screen shows "View All" and it waits for a
-    key (so it includes the terminal's own start);
+  - the first screen: the real program in a tmux pane, ended with Esc once
+    the screen shows "View All" and it waits for a key; the CPU of that
+    whole run (the terminal's own start and the quit included);
+  - the same with the dump piped in (`cat dump | tamrix -`, cat's CPU
+    included), against `cat dump | wc -l`, both timed alike;
   - loading and linking: tamrix-replay with no keys, whose whole CPU, wall
     time and peak memory come from its rusage.
 
@@ -15,7 +17,9 @@ see the same machine and the same page cache):
 Under `taskset -c N` everything runs on one processor, and the index is
 built by a single thread (it uses as many as the process may use).
 
-Prints the medians and the ratios to wc -l.
+Every CPU figure is that of the whole process (the pipeline's processes),
+every thread, ended ones included (process_cpu.py). Prints the medians and
+the ratios to wc -l.
 """
 
 import argparse
@@ -26,15 +30,29 @@ import tempfile
 import time
 
 from outside import STATUS_VIEW_ALL, Pane, median, run_peer, settled_cpu
+from process_cpu import HOW, run, timed_argv, timed_seconds
 
 
-def first_screen(program, dump):
-    pane = Pane("%s %s" % (program, dump), os.path.dirname(dump))
+def first_screen(program, dump, piped=False):
+    """CPU seconds of a run to the first screen and Esc, and the wall time
+    to the first screen; piped: the dump comes through cat and a pipe."""
+    if piped:
+        pane = Pane([program, "-"], os.path.dirname(dump), pipe_from=dump)
+    else:
+        pane = Pane([program, dump], os.path.dirname(dump), timed=True)
     try:
         wall, _ = pane.wait_for(STATUS_VIEW_ALL, timeout=600)
-        return settled_cpu(pane) / 1e9, wall
+        settled_cpu(pane)
+        return pane.cpu_at_quit(), wall
     finally:
         pane.close()
+
+
+def piped_peer(dump):
+    """CPU and wall seconds of `cat dump | wc -l`, timed as the piped screen is."""
+    with tempfile.NamedTemporaryFile(suffix=".cpu") as report:
+        _, wall = run(timed_argv(["wc", "-l"], report.name, pipe_from=dump))
+        return timed_seconds(report.name), wall
 
 
 def replay(replay_program, dump, extra):
@@ -70,13 +88,18 @@ def main():
         while f.read(1 << 24):
             pass
 
-    results = {name: ([], []) for name in ["screen", "load+link", *peers]}
+    results = {name: ([], []) for name in ["screen", "piped", "cat | wc -l", "load+link", *peers]}
     peak = []
+
+    def add(name, cpu_and_wall):
+        results[name][0].append(cpu_and_wall[0])
+        results[name][1].append(cpu_and_wall[1])
+
     for _ in range(args.runs):
         if not args.no_screen:
-            cpu, wall = first_screen(program, dump)
-            results["screen"][0].append(cpu)
-            results["screen"][1].append(wall)
+            add("screen", first_screen(program, dump))
+            add("piped", first_screen(program, dump, piped=True))
+            add("cat | wc -l", piped_peer(dump))
         cpu, wall, kb = replay(replay_program, dump, args.replay_option)
         results["load+link"][0].append(cpu)
         results["load+link"][1].append(wall)
@@ -87,7 +110,7 @@ def main():
             results[name][1].append(wall)
 
     size = os.path.getsize(dump)
-    print("%s: %.1f MB, %d runs" % (os.path.basename(dump), size / 1e6, args.runs))
+    print("%s: %.1f MB, %d runs; %s" % (os.path.basename(dump), size / 1e6, args.runs, HOW))
     wc_cpu, wc_wall = (median(v) for v in results["wc -l"])
     for name, (cpus, walls) in results.items():
         if not cpus:
@@ -95,6 +118,9 @@ def main():
         cpu, wall = median(cpus), median(walls)
         print("%-10s CPU %9.2f ms (%.2f x wc -l)  wall %9.2f ms (%.2f x wc -l)" %
               (name, cpu * 1e3, cpu / wc_cpu, wall * 1e3, wall / wc_wall))
+    if results["piped"][0]:
+        ratio = median(results["piped"][0]) / median(results["cat | wc -l"][0])
+        print("piped screen CPU: %.2f x cat | wc -l" % ratio)
     print("peak memory of load+link: %.1f MB" % (median(peak) / 1024))
 
 

@@ -3,7 +3,7 @@
 sees it: the real program in an 80 x 25 tmux pane, its whole CPU (every
 thread, ended ones included: /proc/PID/stat, in clock ticks, so many keys
 are needed; the nanoseconds of the threads alive, /proc/PID/task/*/schedstat,
-as a check) and the bytes it wrote to the terminal (/proc/PID/io: wchar,
+as a check; see process_cpu.py) and the bytes it wrote to the terminal (/proc/PID/io: wchar,
 and the number of writes) over many keys, divided by the number of keys.
 
   - one at a time: each Right sent once the screen shows the message
@@ -39,7 +39,8 @@ def usage(pane):
     """CPU ns of the whole process, of its live threads, bytes written, write calls."""
     with open("/proc/%d/io" % pane.pid) as f:
         io = dict(line.split(": ") for line in f.read().splitlines())
-    return pane.stat_cpu_ns(), pane.cpu_ns(), int(io["wchar"]), int(io["syscw"])
+    ticks, live = pane.clock.sample()
+    return ticks, live, int(io["wchar"]), int(io["syscw"])
 
 
 def per_key(before, after, keys):

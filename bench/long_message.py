@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Times Tamrix on one message of very many lines as a user gets it: the
 real program in a tmux pane (see outside.py), wall time from the start or
-the key to the screen that shows the result, CPU from schedstat, and the
-peak memory (VmHWM) of the process, against `wc -l` on the same file in the
+the key to the screen that shows the result, the CPU of the whole process
+(every thread, ended ones included; see process_cpu.py), and the peak memory (VmHWM) of the process, against `wc -l` on the same file in the
 same run.
 
     bench/long_message.py --program build/tamrix [--dump FILE] [--lines N]
@@ -26,6 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from outside import Pane, median, run_peer, settled_cpu  # noqa: E402
+from process_cpu import HOW, ProcessClock  # noqa: E402
 
 WORD = "needlework"
 
@@ -59,7 +60,7 @@ def timed_key(pane, key, shows):
     before = settled_cpu(pane)
     pane.keys(key)
     wall, _ = pane.wait_until(shows)
-    return (settled_cpu(pane) - before) / 1e9, wall
+    return ProcessClock.between(before, settled_cpu(pane)) / 1e9, wall
 
 
 def main():
@@ -91,11 +92,7 @@ def main():
             results.setdefault("first screen", []).append((None, time.perf_counter() - started))
             # The pass that maps the lines ends when the CPU settles (which
             # settled_cpu sees 20 ms late).
-            cpu = settled_cpu(pane)
-            # Threads that have ended are in /proc/PID/stat only (in 10 ms
-            # ticks): they count when they make more than the ticks' step.
-            if pane.stat_cpu_ns() - cpu > 20e6:
-                cpu = pane.stat_cpu_ns()
+            cpu = ProcessClock.between((0, 0), settled_cpu(pane))
             results.setdefault("lines mapped", []).append(
                 (cpu / 1e9, time.perf_counter() - started - 0.02))
             moves = [("End", "End", lines - rows + 1), ("PgUp", "PPage", lines - 2 * rows + 1),
@@ -136,8 +133,8 @@ def main():
             pane.close()
     wc_cpu = median([c for c, _ in results["wc -l"]])
     wc_wall = median([w for _, w in results["wc -l"]])
-    print("%d lines shown, %d bytes; wc -l CPU %.1f ms wall %.1f ms" %
-          (lines, os.path.getsize(dump), wc_cpu * 1e3, wc_wall * 1e3))
+    print("%d lines shown, %d bytes; wc -l CPU %.1f ms wall %.1f ms; %s" %
+          (lines, os.path.getsize(dump), wc_cpu * 1e3, wc_wall * 1e3, HOW))
     for name, values in results.items():
         if name == "wc -l":
             continue

@@ -8,8 +8,9 @@ code-page detection adds to a regular CP866 file.
 The dump (CP866) is written gzip-compressed, in UTF-8 and in CP1251 beside
 itself; the CP1251 copy as tools that convert only the letters write it, so
 that its separators keep their CP866 bytes.
-Each measure is the CPU time (user + system, from the children's resource
-usage) of one whole process, the median of N runs; the runs of Tamrix and
+Each measure is the CPU time (user + system, from the resource usage of
+the ended shell: every process and thread of the pipeline, ended threads
+included) of one whole process, the median of N runs; the runs of Tamrix and
 of its peer alternate, so that both see the same machine and page cache.
 Tamrix runs as tamrix-replay with no keys: it prepares the dump, indexes
 it, links the threads and ends.
@@ -17,18 +18,16 @@ it, links the threads and ends.
 
 import argparse
 import os
-import resource
 import statistics
 import subprocess
+
+from process_cpu import HOW, run
 
 
 def cpu(command):
     """CPU seconds of one run of a shell command (all its processes)."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    subprocess.run(command, shell=True, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    with open(os.devnull, "wb") as null:
+        return run(command, stdout=null)[0]
 
 
 def compare(label, ours, peer, runs):
@@ -65,8 +64,8 @@ def main():
     subprocess.run("iconv -f cp866 -t utf-8 '%s' >'%s'" % (dump, utf8), shell=True, check=True)
     with open(dump, "rb") as source, open(cp1251, "wb") as out:
         out.write(letters_in_cp1251(source.read()))
-    print("dump %s: %d bytes; gzip %d bytes; UTF-8 %d bytes"
-          % (dump, os.path.getsize(dump), os.path.getsize(gz), os.path.getsize(utf8)))
+    print("dump %s: %d bytes; gzip %d bytes; UTF-8 %d bytes; %s"
+          % (dump, os.path.getsize(dump), os.path.getsize(gz), os.path.getsize(utf8), HOW))
     compare("gzip dump", "%s '%s'" % (replay, gz), "zcat '%s' | wc -l" % gz, args.runs)
     compare("UTF-8 dump", "%s '%s'" % (replay, utf8),
             "iconv -f utf-8 -t cp866 '%s' | wc -l" % utf8, args.runs)

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Times Tamrix's commands as a user gets them: the real program in a tmux
-pane, driven by keys, its CPU read from /proc/PID/task/*/schedstat before
-the last key and after the screen has settled (for a search also from
-/proc/PID/stat, which keeps the CPU of threads that have ended), its wall time from the key
-to the screen that shows the result. The peers run in the same loop on the
+pane, driven by keys, the CPU of its whole process (every thread, ended
+ones included; see process_cpu.py) from before the last key until the
+screen has settled, its wall time from the key to the screen that shows
+the result; the first screen's CPU from the rusage of the whole run, which
+Esc ends once the screen has settled. The peers run in the same loop on the
 same file, each run interleaved with Tamrix's, so that both see the same
 machine and the same page cache.
 
@@ -28,6 +29,8 @@ import sys
 import tempfile
 import time
 
+from process_cpu import HOW, ProcessClock, run, timed_argv, timed_seconds
+
 COLUMNS, ROWS = 80, 25
 
 
@@ -38,7 +41,10 @@ class Pane:
     # may still be going away when the next pane starts.
     opened = itertools.count()
 
-    def __init__(self, command, cwd):
+    def __init__(self, command, cwd, timed=False, pipe_from=None):
+        """command: a command line or an argv. timed: the CPU of the whole
+        run is reported by cpu_at_quit; pipe_from: a file that cat feeds
+        into the program's standard input (then timed)."""
         self.socket = "tamrix-bench-%d-%d" % (os.getpid(), next(Pane.opened))
         self.conf = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
         self.conf.write("set -g remain-on-exit on\nset -g history-limit 0\n"
@@ -51,12 +57,36 @@ class Pane:
         # Given as separate arguments, the command is started by tmux itself
         # (as from a user's shell) instead of through a new shell, whose own
         # start would count as the program's.
-        argv = shlex.split(command)
-        if len(argv) < 2:
-            argv = ["exec " + command]
+        argv = shlex.split(command) if isinstance(command, str) else list(command)
+        self.report = None
+        if timed or pipe_from is not None:
+            report = tempfile.NamedTemporaryFile(suffix=".cpu", delete=False)
+            report.close()
+            self.report = report.name
+            argv = timed_argv(argv, self.report, pipe_from)
+        elif len(argv) < 2:
+            argv = ["exec " + argv[0]]
         self.tmux("new-session", "-d", "-s", "main", "-x", str(COLUMNS), "-y", str(ROWS),
                   "-c", cwd, *argv, env=env)
         self.pid = int(self.tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip())
+        if self.report:
+            self.pid = self.program_under(self.pid)
+        self.clock = ProcessClock(self.pid)
+
+    @staticmethod
+    def program_under(shell):
+        """The pid of the program the timing shell started (the last of a
+        pipeline)."""
+        for _ in range(5000):
+            with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+                children = f.read().split()
+            if children and all(os.path.exists("/proc/%s/exe" % c) for c in children):
+                # The fork runs bash until it executes the program.
+                pid = int(children[-1])
+                if os.readlink("/proc/%d/exe" % pid) != os.readlink("/proc/%d/exe" % shell):
+                    return pid
+            time.sleep(0.001)
+        raise RuntimeError("the program did not start")
 
     def tmux(self, *args, env=None):
         return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf.name, *args],
@@ -83,50 +113,28 @@ class Pane:
         """Seconds until one of the needles shows; the screen then."""
         return self.wait_until(lambda screen: any(n in screen for n in needles), timeout)
 
-    def cpu_ns(self):
-        """CPU of every live thread of the program, in nanoseconds."""
-        total = 0
-        task_dir = "/proc/%d/task" % self.pid
-        for task in os.listdir(task_dir):
-            try:
-                with open("%s/%s/schedstat" % (task_dir, task)) as f:
-                    total += int(f.read().split()[0])
-            except FileNotFoundError:
-                pass
-        return total
-
-    def stat_cpu_ns(self):
-        """CPU of the program's threads, exited ones too, in clock ticks."""
-        with open("/proc/%d/stat" % self.pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) * 1e9 / os.sysconf("SC_CLK_TCK")
+    def cpu_at_quit(self):
+        """Ends the program with Esc; the CPU seconds of its whole run."""
+        self.keys("Escape")
+        return timed_seconds(self.report)
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         os.unlink(self.conf.name)
         shutil.rmtree(self.state, ignore_errors=True)
+        if self.report:
+            os.unlink(self.report)
 
 
 def settled_cpu(pane):
-    """CPU once the program waits for a key again (it uses none while it waits)."""
-    previous = pane.cpu_ns()
-    while True:
-        time.sleep(0.02)
-        now = pane.cpu_ns()
-        if now == previous:
-            return now
-        previous = now
+    """A CPU sample once the program waits for a key again (it uses none
+    while it waits); ProcessClock.between gives the nanoseconds of two."""
+    return pane.clock.settled()
 
 
 def run_peer(argv):
-    """CPU and wall seconds of one peer run, from its rusage. Its output goes
-    to a file: GNU grep stops at the first match when it writes to /dev/null."""
-    start = time.perf_counter()
-    with tempfile.TemporaryFile() as out:
-        child = subprocess.Popen(argv, stdout=out, env=dict(os.environ, LC_ALL="C"))
-        _, _, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
-    return usage.ru_utime + usage.ru_stime, wall
+    """CPU and wall seconds of one peer run (its whole process)."""
+    return run(argv, env=dict(os.environ, LC_ALL="C"))
 
 
 STATUS_VIEW_ALL = "View All - "
@@ -137,16 +145,9 @@ def measure_search(pane, word):
     pane.wait_for("Search:")
     pane.keys(word, literal=True)
     before = settled_cpu(pane)
-    ticks = pane.stat_cpu_ns()
     pane.keys("Enter")
     wall, screen = pane.wait_for("View searched", "Once again")
-    # Threads that have ended are in the ticks only (10 ms steps): they
-    # count when they differ from the live threads' figure by more than
-    # the ticks' step can.
-    cpu = settled_cpu(pane) - before
-    all_threads = pane.stat_cpu_ns() - ticks
-    if all_threads - cpu > 20e6:
-        cpu = all_threads
+    cpu = ProcessClock.between(before, settled_cpu(pane))
     pane.keys("Escape")
     pane.wait_for(STATUS_VIEW_ALL)
     return cpu / 1e9, wall, "Once again" not in screen
@@ -176,7 +177,7 @@ def measure_filter(pane, key):
     before = settled_cpu(pane)
     pane.keys(key)
     wall, _ = pane.wait_for("View searched")
-    cpu = settled_cpu(pane) - before
+    cpu = ProcessClock.between(before, settled_cpu(pane))
     pane.keys("Escape")
     pane.wait_for(STATUS_VIEW_ALL)
     return cpu / 1e9, wall, True
@@ -187,7 +188,7 @@ def measure_list(pane):
     pane.keys("L")
     # The list is up when its first row has the field bar in column 26.
     wall, _ = pane.wait_until(lambda screen: screen.split("\n")[5][25:26] == "\u2502")
-    cpu = settled_cpu(pane) - before
+    cpu = ProcessClock.between(before, settled_cpu(pane))
     pane.keys("Escape")
     time.sleep(0.05)
     return cpu / 1e9, wall, True
@@ -213,11 +214,18 @@ def main():
     dump = os.path.abspath(args.dump)
     measures = args.measures.split(",")
 
+    print(HOW)
+    first = Pane([program, dump], os.path.dirname(dump), timed=True)
+    try:
+        load_wall, _ = first.wait_for(STATUS_VIEW_ALL, timeout=600)
+        settled_cpu(first)
+        print("first screen after %.3f s wall; %.3f s CPU to it and Esc" %
+              (load_wall, first.cpu_at_quit()))
+    finally:
+        first.close()
     pane = Pane("%s %s" % (program, dump), os.path.dirname(dump))
     try:
-        load_wall, _ = pane.wait_for(STATUS_VIEW_ALL, timeout=600)
-        print("first screen after %.3f s wall, %.3f s CPU" %
-              (load_wall, settled_cpu(pane) / 1e9))
+        pane.wait_for(STATUS_VIEW_ALL, timeout=600)
         # Each measure with its peers: name -> (Tamrix run, [(peer name, argv)]).
         table = []
         if "S" in measures:

@@ -5,7 +5,8 @@ the same machine and the same page cache):
 
   - the first screen: the real program in a tmux pane, the wall time from
     the pane's start until the screen shows "View All" (loading and linking
-    done), and the CPU of all its threads once it waits for a key;
+    done), and the CPU of the whole run (every thread, ended ones
+    included) once Esc has ended it there;
   - the whole process headless: tamrix-replay with no keys (prepare, load,
     link, end), its CPU and wall time and its peak memory (GNU time).
 
