@@ -30,6 +30,9 @@ class ByteSource {
   virtual ReadResult ReadAt(int64_t offset, char* buffer, size_t size) = 0;
   // The number of bytes there are now, or -1 when the source cannot tell.
   virtual int64_t Size() const { return -1; }
+  // The open file the bytes are read from, for a copy the kernel makes;
+  // -1 when they come from no such file.
+  virtual int Descriptor() const { return -1; }
 };
 
 // A regular file, open read-only.
@@ -43,6 +46,7 @@ class FileSource : public ByteSource {
 
   ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
   int64_t Size() const override;
+  int Descriptor() const override { return fd_.get(); }
 
   FileIdentity Identity() const { return identity_; }
 

@@ -105,6 +105,9 @@ class MessageFile {
   ReadResult ReadAt(int64_t offset, char* into, size_t size) const;
   // The source's size now; -1 when it cannot tell.
   int64_t Size() const { return source_ ? source_->Size() : -1; }
+  // The descriptor ReadAt reads from, for a copy the kernel makes; -1 when
+  // the bytes come from no open file.
+  int Descriptor() const { return source_ ? source_->Descriptor() : -1; }
 
   // The file's identity, to recognise it under another name.
   FileIdentity Identity() const { return identity_; }

@@ -1,12 +1,46 @@
 #include "search/message_writer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "search/image_to_dump.h"
+#include "search/plain_lines.h"
 
 namespace tamrix {
 
 namespace {
+
+// A message of this many lines or more is copied by the kernel as far as
+// its lines need no change; a shorter one costs little either way.
+constexpr int32_t kKernelCopyLines = 1024;
+// The pieces that are checked and then copied: small at first, so that a
+// message of a few kilobytes reads no more, larger up to the most.
+constexpr size_t kFirstCopyPiece = 64 * 1024;
+constexpr size_t kMostCopyPiece = 1024 * 1024;
+
+// Copies lines from offset on, of the lines left, for as long as they are
+// written out as they stand (see plain_lines.h), a checked piece at a time;
+// moves offset and lines on past them. Stops at the first line that needs
+// more (or whose bytes cannot be read now) and leaves it to CopyLine, and
+// at a failed write.
+void CopyPlainLines(const MessageFile& file, int64_t& offset, int32_t& lines,
+                    OutputFile& output) {
+  std::string piece;
+  size_t size = kFirstCopyPiece;
+  while (lines > 0) {
+    piece.resize(size);
+    const ReadResult read = file.ReadAt(offset, piece.data(), piece.size());
+    int64_t taken = 0;
+    const size_t bytes = PlainLines(std::string_view(piece.data(), read.bytes), lines, taken);
+    if (bytes == 0) return;
+    if (!output.WriteCopyOf(std::string_view(piece.data(), bytes), file.Descriptor(), offset)) {
+      return;
+    }
+    offset += static_cast<int64_t>(bytes);
+    lines -= static_cast<int32_t>(taken);
+    size = std::min(2 * size, kMostCopyPiece);
+  }
+}
 
 // Copies the next line to output, piece by piece, through toDump when it is
 // given; false when it could not be read whole or a write failed.
@@ -42,10 +76,16 @@ bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& f
   // inside its header lines (no body line counted) runs past the data, and
   // its missing lines are written empty, as they were counted.
   const bool mustEnd = entry.bodyLines >= -1;
-  file.Seek(entry.startPos);
+  int64_t offset = entry.startPos;
+  int32_t lines = entry.TotalLines(headerLines);
+  if (!convert && file.Descriptor() >= 0 && lines >= kKernelCopyLines) {
+    CopyPlainLines(file, offset, lines, output);
+    if (output.Failed()) return false;
+  }
+  file.Seek(offset);
   std::string piece;
   std::string converted;
-  for (int32_t i = 0; i < entry.TotalLines(headerLines); ++i) {
+  for (int32_t i = 0; i < lines; ++i) {
     if (!CopyLine(file, output, mustEnd, convert ? &toDump : nullptr, piece, converted)) {
       return false;
     }

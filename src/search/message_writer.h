@@ -17,7 +17,9 @@ inline constexpr size_t kPieceBytes = 256 * 1024;
 // position. Stops at the first failed write and returns false. A message
 // that cannot be read back whole (the file has shrunk, a read fails) fails
 // the output too: a line that the index found ended by a line end must
-// still have one.
+// still have one. In a long message that needs no conversion back, the
+// lines that are written as they stand (CR LF ends, see plain_lines.h) are
+// copied by the kernel, each piece checked first; the bytes are the same.
 bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& file,
                   OutputFile& output);
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/kernel_copy.h"
 #include "platform/system_services.h"
 
 namespace tamrix {
@@ -46,10 +47,12 @@ bool CutAtEndMark(int fd, off_t size) {
   return ftruncate(fd, start + (static_cast<const char*>(mark) - tail)) == 0;
 }
 
-// Empties or trims a regular file for the way it is opened.
+// Empties a regular file, or trims it and writes on from its end, for the
+// way it is opened. (Not O_APPEND: the kernel copies into no such file.)
 bool Prepare(int fd, const struct stat& st, OpenMode mode) {
   if (!S_ISREG(st.st_mode)) return true;
-  return mode == OpenMode::Overwrite ? ftruncate(fd, 0) == 0 : CutAtEndMark(fd, st.st_size);
+  if (mode == OpenMode::Overwrite) return ftruncate(fd, 0) == 0;
+  return CutAtEndMark(fd, st.st_size) && lseek(fd, 0, SEEK_END) >= 0;
 }
 
 bool ClearNonBlocking(int fd) {
@@ -90,7 +93,7 @@ int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
   constexpr int kFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = -1;
   if (mode == OpenMode::Append) {
-    fd = open(name.c_str(), O_RDWR | O_APPEND | kFlags);
+    fd = open(name.c_str(), O_RDWR | kFlags);
   } else {
     fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kFlags, 0666);
     created_ = fd >= 0;
@@ -125,6 +128,16 @@ bool OutputFile::Write(std::string_view bytes) {
   }
   pending_.append(bytes);
   return pending_.size() < kFlushSize || Flush();
+}
+
+bool OutputFile::WriteCopyOf(std::string_view bytes, int from, int64_t offset) {
+  if (fd_ < 0 || failed_ || (!pending_.empty() && !Flush())) {
+    failed_ = true;
+    return false;
+  }
+  const KernelCopy copied = CopyInKernel(from, offset, fd_, bytes.size());
+  if (copied.error != 0 || !WriteAll(fd_, bytes.substr(copied.bytes))) failed_ = true;
+  return !failed_;
 }
 
 // A short write is followed by a write of the rest, which reports the

@@ -24,7 +24,7 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Opens name for writing. Append: an existing file (read and written) is
-  // continued behind its end; when one of its last 128 bytes is a 0x1A it
+  // continued behind the end it has once opened; when one of its last 128 bytes is a 0x1A it
   // is first cut at the first such byte. Overwrite: the file is created
   // (mode 0666 less the umask) or emptied. Only regular files and character
   // devices other than terminals are taken. A name that denotes one of the protected files (by
@@ -40,6 +40,11 @@ class OutputFile {
 
   // Queues bytes for writing; false once any write has failed.
   bool Write(std::string_view bytes);
+  // Writes bytes, which are what the file open as from holds at offset,
+  // after what is queued: the kernel copies them from there where it can,
+  // the rest (all, for files it cannot copy between) is written from
+  // bytes. False once any write has failed.
+  bool WriteCopyOf(std::string_view bytes, int from, int64_t offset);
 
   // Writes what is queued and closes the file. Returns whether the opening
   // and every write since, the last one and the close included, succeeded.
