@@ -12,7 +12,7 @@ Without --dump the message is written by gen_long_message.py into a
 temporary folder (N lines, 10 million by default, about 580 MB). Prints the
 time to the first screen, to the end of the pass that maps the message's
 lines, End, PgUp, Home, a search for the last line's word and saving the
-message, End typed as soon as the first screen shows (in a run of its own,
+message (against `cat message > file` too), End typed as soon as the first screen shows (in a run of its own,
 before the lines are mapped), and the peak memory once all of them ran, then the peak memory of
 the program on a message of 100 lines for comparison.
 """
@@ -121,6 +121,12 @@ def main():
         finally:
             pane.close()
         results.setdefault("wc -l", []).append(run_peer(["wc", "-l", dump]))
+        # The save's peer: the message's file copied by cat into a new file.
+        copy = os.path.join(work, "cat.out")
+        if os.path.exists(copy):
+            os.unlink(copy)
+        results.setdefault("cat > file", []).append(
+            run_peer(["sh", "-c", 'cat "$0" > "$1"', dump, copy]))
         # End at once: the time from the first screen to the last one.
         pane = new_pane("%s %s" % (program, dump), work)
         try:
@@ -145,6 +151,9 @@ def main():
         if cpus:
             line += "  CPU %9.1f ms (%.2fx)" % (median(cpus) * 1e3, median(cpus) / wc_cpu)
         print(line)
+    save_wall = median([w for _, w in results["save"]])
+    cat_wall = median([w for _, w in results["cat > file"]])
+    print("save wall %.2fx cat > file" % (save_wall / cat_wall))
     print("peak memory (VmHWM) %.1f MB" % (median(peaks) / 1024))
     # The same program on a message of 100 lines: what it takes without any.
     small = os.path.join(work, "small.msg")

@@ -41,12 +41,20 @@ Result<DumpInput::Outcome> DumpInput::WriteImage(const ImageWriter& write) {
   ScratchFile scratch;
   if (Result<void> created = scratch.Create(); !created) return created.error();
   imageBytes_ = 0;
-  const Result<Outcome> written = write([&](std::string_view piece) -> Result<void> {
+  ImageSink sink;
+  sink.bytes = [&](std::string_view piece) -> Result<void> {
     if (Result<void> allowed = limit_.Allows(scratch, piece.size()); !allowed) return allowed;
     Result<void> appended = scratch.Append(piece);
     imageBytes_ = scratch.Size();
     return appended;
-  });
+  };
+  sink.fromPipe = [&](int pipe, size_t count) -> Result<void> {
+    if (Result<void> allowed = limit_.Allows(scratch, count); !allowed) return allowed;
+    Result<void> appended = scratch.AppendFromPipe(pipe, count);
+    imageBytes_ = scratch.Size();
+    return appended;
+  };
+  const Result<Outcome> written = write(sink);
   if (Stops(written)) return written;
   current_ = scratch.Release();
   copied_ = true;
@@ -66,8 +74,27 @@ Result<void> DumpInput::ReadPieces(const std::function<bool(std::string_view)>& 
   }
 }
 
+// A pipe's bytes go into the image without a copy through the program.
+Result<DumpInput::Outcome> DumpInput::SpoolPipe(const AbortPoll& poll) {
+  return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
+    for (;;) {
+      size_t ready = 0;
+      const Result<InputStream::Status> status = stream_.WaitInPipe(kWaitMs, ready);
+      if (!status) return status.error();
+      if (*status == InputStream::Status::End) return Outcome::Ready;
+      if (ready > 0) {
+        if (Result<void> taken = sink.fromPipe(stream_.Descriptor(), ready); !taken) {
+          return taken.error();
+        }
+      }
+      if (poll && poll()) return Outcome::Aborted;
+    }
+  });
+}
+
 Result<DumpInput::Outcome> DumpInput::Spool(const AbortPoll& poll) {
-  return WriteImage([&](const ByteSink& sink) -> Result<Outcome> {
+  if (stream_.IsPipe()) return SpoolPipe(poll);
+  return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
     std::vector<char> buffer(kPiece);
     for (;;) {
       size_t got = 0;
@@ -76,7 +103,7 @@ Result<DumpInput::Outcome> DumpInput::Spool(const AbortPoll& poll) {
       if (!status) return status.error();
       if (*status == InputStream::Status::End) return Outcome::Ready;
       if (got > 0) {
-        if (Result<void> taken = sink(std::string_view(buffer.data(), got)); !taken) {
+        if (Result<void> taken = sink.bytes(std::string_view(buffer.data(), got)); !taken) {
           return taken.error();
         }
       }
@@ -87,9 +114,9 @@ Result<DumpInput::Outcome> DumpInput::Spool(const AbortPoll& poll) {
 
 Result<DumpInput::Outcome> DumpInput::Decompress(const AbortPoll& poll) {
   if (lseek(current_.get(), 0, SEEK_SET) < 0) return Error{"", errno};
-  return WriteImage([&](const ByteSink& sink) -> Result<Outcome> {
+  return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
     const Result<Decompression> result =
-        tamrix::Decompress(current_.get(), compression_, sink, poll);
+        tamrix::Decompress(current_.get(), compression_, sink.bytes, poll);
     if (!result) return result.error();
     const std::string format(CompressionName(compression_));
     switch (result->end) {
@@ -128,7 +155,7 @@ Result<DumpInput::Outcome> DumpInput::Convert(const AbortPoll& poll) {
   if (!converter.Open(codePage_, separator_)) {
     return Error{"no conversion from " + std::string(CodePageName(codePage_))};
   }
-  return WriteImage([&](const ByteSink& sink) -> Result<Outcome> {
+  return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
     std::string out;
     bool first = true;
     bool aborted = false;
@@ -140,7 +167,7 @@ Result<DumpInput::Outcome> DumpInput::Convert(const AbortPoll& poll) {
       first = false;
       out.clear();
       converter.Convert(piece, out);
-      taken = sink(out);
+      taken = sink.bytes(out);
       aborted = taken && poll && poll();
       return taken && !aborted;
     });
@@ -149,15 +176,15 @@ Result<DumpInput::Outcome> DumpInput::Convert(const AbortPoll& poll) {
     if (aborted) return Outcome::Aborted;
     out.clear();
     converter.Convert({}, out, true);
-    if (taken = sink(out); !taken) return taken.error();
+    if (taken = sink.bytes(out); !taken) return taken.error();
     kept_ = converter.TakeKept();
     return Outcome::Ready;
   });
 }
 
 Result<DumpInput::Outcome> DumpInput::RenderStore(const AbortPoll& poll) {
-  return WriteImage([&](const ByteSink& sink) -> Result<Outcome> {
-    const Result<RenderedStore> rendered = tamrix::RenderStore(*store_, sink, poll);
+  return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
+    const Result<RenderedStore> rendered = tamrix::RenderStore(*store_, sink.bytes, poll);
     if (!rendered) return rendered.error();
     damage_ = rendered->damage;
     return rendered->aborted ? Outcome::Aborted : Outcome::Ready;

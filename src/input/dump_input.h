@@ -85,11 +85,18 @@ class DumpInput {
   uint64_t ImageBytes() const { return imageBytes_; }
 
  private:
+  // Where the pieces of a new image go: bytes, or the next bytes waiting
+  // in a pipe, which the kernel moves into the image.
+  struct ImageSink {
+    ByteSink bytes;
+    std::function<Result<void>(int pipe, size_t count)> fromPipe;
+  };
   // Writes the pieces of a new image of the dump to the sink it is given;
   // Aborted when the poll asked to stop.
-  using ImageWriter = std::function<Result<Outcome>(const ByteSink& sink)>;
+  using ImageWriter = std::function<Result<Outcome>(const ImageSink& sink)>;
 
   Result<Outcome> Spool(const AbortPoll& poll);
+  Result<Outcome> SpoolPipe(const AbortPoll& poll);
   Result<Outcome> Decompress(const AbortPoll& poll);
   Result<CodePage> Detect();
   Result<Outcome> Convert(const AbortPoll& poll);

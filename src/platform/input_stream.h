@@ -37,14 +37,27 @@ class InputStream {
   // to arrive; got tells how many came. An error for a failed read.
   Result<Status> Read(char* buffer, size_t size, int timeoutMs, size_t& got);
 
+  // True for a pipe or a FIFO, whose bytes the kernel can move into a file
+  // without passing them through the program (ScratchFile::AppendFromPipe).
+  bool IsPipe() const { return pipe_; }
+  // For a pipe: waits at most timeoutMs for bytes to arrive; ready tells
+  // how many wait in it (at most its size, which this makes as large as
+  // the system lets a user make it, so that the writer waits less often).
+  // End when the writer has closed and every byte was taken.
+  Result<Status> WaitInPipe(int timeoutMs, size_t& ready);
+
   // Hands the descriptor over to the caller.
   UniqueFd TakeDescriptor() { return std::move(fd_); }
 
  private:
   Result<void> OpenChecked(const std::string& name);
+  // Waits at most timeoutMs for the stream to be readable: revents, 0 when
+  // it did not come to be.
+  Result<short> WaitReadable(int timeoutMs);
 
   UniqueFd fd_;
   Kind kind_ = Kind::Regular;
+  bool pipe_ = false;
   FileIdentity identity_;
 };
 

@@ -89,16 +89,55 @@ Result<void> ScratchFile::MoveToDisk() {
   return {};
 }
 
-Result<void> ScratchFile::Append(std::string_view bytes) {
+Result<void> ScratchFile::MakeRoomFor(uint64_t bytes) {
   if (failure_) return *failure_;
   if (!fd_) return Fail({kCannotWrite, EBADF});
+  if (!onDisk_ && size_ + bytes > memoryLimit_) return MoveToDisk();
+  return {};
+}
+
+Result<void> ScratchFile::Append(std::string_view bytes) {
   const FileSizeSignalIgnored writing;
-  if (!onDisk_ && size_ + bytes.size() > memoryLimit_) {
-    if (Result<void> moved = MoveToDisk(); !moved) return moved;
-  }
+  if (Result<void> room = MakeRoomFor(bytes.size()); !room) return room;
   if (!WriteAll(fd_.get(), bytes)) return Fail({kCannotWrite, errno});
   size_ += bytes.size();
   return {};
+}
+
+Result<bool> ScratchFile::Splice(int pipe, size_t bytes) {
+  size_t moved = 0;
+  while (moved < bytes) {
+    loff_t at = static_cast<loff_t>(size_);
+    const ssize_t n = splice(pipe, nullptr, fd_.get(), &at, bytes - moved, SPLICE_F_MOVE);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && moved == 0 && (errno == EINVAL || errno == ENOSYS)) return false;
+    if (n < 0) return Fail({kCannotWrite, errno}).error();
+    if (n == 0) break;  // the pipe has no more after all
+    moved += static_cast<size_t>(n);
+    size_ += static_cast<uint64_t>(n);
+  }
+  return true;
+}
+
+Result<void> ScratchFile::AppendFromPipe(int pipe, size_t bytes) {
+  {
+    const FileSizeSignalIgnored writing;
+    if (Result<void> room = MakeRoomFor(bytes); !room) return room;
+    const Result<bool> spliced = Splice(pipe, bytes);
+    if (!spliced) return spliced.error();
+    if (*spliced) return {};
+  }
+  std::string piece(bytes, '\0');
+  size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = read(pipe, piece.data() + got, bytes - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Error{"", errno};
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  piece.resize(got);
+  return Append(piece);
 }
 
 UniqueFd ScratchFile::Release() {

@@ -27,6 +27,10 @@ class ScratchFile {
   // file-size limit: SIGXFSZ is ignored while it writes), this and every
   // later call give that error, and nothing more is taken.
   Result<void> Append(std::string_view bytes);
+  // The same for the next bytes waiting in pipe (they must be there): the
+  // kernel moves them into the file where it can, else they are read and
+  // written.
+  Result<void> AppendFromPipe(int pipe, size_t bytes);
 
   // The descriptor, open for reading and writing; -1 before Create.
   int Descriptor() const { return fd_.get(); }
@@ -43,6 +47,11 @@ class ScratchFile {
  private:
   // Copies the memory file into a disk file and continues there.
   Result<void> MoveToDisk();
+  // Moves to disk when bytes more would pass the memory limit.
+  Result<void> MakeRoomFor(uint64_t bytes);
+  // Splices bytes from pipe to the end; false when the kernel cannot
+  // (nothing moved), an error when a write failed.
+  Result<bool> Splice(int pipe, size_t bytes);
   Result<void> Fail(Error error);
 
   UniqueFd fd_;

@@ -217,6 +217,26 @@ TEST(DumpInputTest, StreamsAreReadToTheirEnd) {
   EXPECT_EQ(p.bytes, In(CodePage::Cp866));
 }
 
+// A pipe that holds bytes, its writer gone: the name of its reading end,
+// which closes with the object.
+class FilledPipe {
+ public:
+  explicit FilledPipe(const std::string& bytes) {
+    EXPECT_EQ(pipe(fds_), 0);
+    EXPECT_GE(fcntl(fds_[1], F_SETPIPE_SZ, static_cast<int>(bytes.size())),
+              static_cast<int>(bytes.size()));
+    EXPECT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fds_[1]);
+  }
+  ~FilledPipe() { close(fds_[0]); }
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+  std::string Name() const { return "/dev/fd/" + std::to_string(fds_[0]); }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
 // A copy that meets the file-size limit (ulimit -f) fails with the reason;
 // the dump itself, under the limit, is read as before.
 TEST(DumpInputTest, ACopyPastTheFileSizeLimitFailsWithItsReason) {
@@ -224,10 +244,14 @@ TEST(DumpInputTest, ACopyPastTheFileSizeLimitFailsWithItsReason) {
   std::string dump;
   while (dump.size() < 3000000) dump += In(CodePage::Cp866);
   const std::string gz = dir.Write("big.gz", Compress(dump, Compression::Gzip));
-  const testing::FileSizeLimit limit(1000000);
-  const Prepared p = Prepare(gz);
-  EXPECT_EQ(p.outcome, std::nullopt);
-  EXPECT_EQ(p.error, "cannot write the temporary file: File too large");
+  const FilledPipe piped(dump.substr(0, 1 << 20));
+  const testing::FileSizeLimit limit(500000);
+  for (const std::string& name : {gz, piped.Name()}) {
+    SCOPED_TRACE(name);
+    const Prepared p = Prepare(name);
+    EXPECT_EQ(p.outcome, std::nullopt);
+    EXPECT_EQ(p.error, "cannot write the temporary file: File too large");
+  }
   EXPECT_EQ(Prepare(dir.Write("small.gz", Compress(In(CodePage::Cp866), Compression::Gzip))).bytes,
             In(CodePage::Cp866));
 }
@@ -241,7 +265,8 @@ TEST(DumpInputTest, ACopyPastItsLimitStopsWithTheReason) {
   while (dump.size() < 300000) dump += In(CodePage::Utf8);
   const std::string gz = dir.Write("dump.gz", Compress(dump, Compression::Gzip));
   const std::string utf8 = dir.Write("dump.txt", dump);
-  for (const std::string& name : {gz, utf8, std::string("/dev/zero")}) {
+  const FilledPipe piped(dump);
+  for (const std::string& name : {gz, utf8, std::string("/dev/zero"), piped.Name()}) {
     SCOPED_TRACE(name);
     DumpInput input(CopyLimit(100000));
     ASSERT_TRUE(input.Open(name));

@@ -15,24 +15,53 @@
 namespace tamrix {
 namespace {
 
+// Bytes added as they are, or first written into a pipe for the file to
+// take from there.
+class Adding {
+ public:
+  explicit Adding(bool throughPipe) : throughPipe_(throughPipe) {
+    EXPECT_EQ(pipe(fds_), 0);
+  }
+  ~Adding() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  Adding(const Adding&) = delete;
+  Adding& operator=(const Adding&) = delete;
+
+  Result<void> operator()(ScratchFile& file, std::string_view bytes) {
+    if (!throughPipe_) return file.Append(bytes);
+    EXPECT_EQ(write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    return file.AppendFromPipe(fds_[0], bytes.size());
+  }
+
+ private:
+  bool throughPipe_;
+  int fds_[2] = {-1, -1};
+};
+
 TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
   testing::TempDir dir;
   const testing::ScopedEnv setting("TMPDIR", dir.Path().c_str());
-  ScratchFile file;
-  ASSERT_TRUE(file.Create(10));
-  EXPECT_FALSE(file.OnDisk());
-  ASSERT_TRUE(file.Append("0123456"));
-  ASSERT_TRUE(file.Append("789"));
-  EXPECT_FALSE(file.OnDisk());
-  ASSERT_TRUE(file.Append("abc"));
-  EXPECT_TRUE(file.OnDisk());
-  ASSERT_TRUE(file.Append("d"));
-  EXPECT_EQ(file.Size(), 14u);
-  EXPECT_EQ(testing::ReadDescriptor(file.Descriptor()), "0123456789abcd");
-  struct stat st {};
-  ASSERT_EQ(fstat(file.Descriptor(), &st), 0);
-  EXPECT_EQ(st.st_nlink, 0u);  // no name leads to it
-  EXPECT_TRUE(S_ISREG(st.st_mode));
+  for (const bool throughPipe : {false, true}) {
+    SCOPED_TRACE(throughPipe ? "through a pipe" : "as bytes");
+    Adding add(throughPipe);
+    ScratchFile file;
+    ASSERT_TRUE(file.Create(10));
+    EXPECT_FALSE(file.OnDisk());
+    ASSERT_TRUE(add(file, "0123456"));
+    ASSERT_TRUE(add(file, "789"));
+    EXPECT_FALSE(file.OnDisk());
+    ASSERT_TRUE(add(file, "abc"));
+    EXPECT_TRUE(file.OnDisk());
+    ASSERT_TRUE(add(file, "d"));
+    EXPECT_EQ(file.Size(), 14u);
+    EXPECT_EQ(testing::ReadDescriptor(file.Descriptor()), "0123456789abcd");
+    struct stat st {};
+    ASSERT_EQ(fstat(file.Descriptor(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 0u);  // no name leads to it
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+  }
 }
 
 TEST(ScratchFileTest, AMoveThatCannotBeMadeFailsAndStaysFailed) {
@@ -52,14 +81,22 @@ TEST(ScratchFileTest, AWritePastTheFileSizeLimitIsAnError) {
   testing::TempDir dir;
   const testing::ScopedEnv setting("TMPDIR", dir.Path().c_str());
   const std::string piece(4096, 'x');
-  for (const uint64_t memoryLimit : {uint64_t{1} << 20, uint64_t{8192}}) {
+  struct Case {
+    uint64_t memoryLimit;
+    bool throughPipe;
+  };
+  for (const Case c : {Case{uint64_t{1} << 20, false}, Case{8192, false}, Case{uint64_t{1} << 20, true},
+                       Case{8192, true}}) {
+    const uint64_t memoryLimit = c.memoryLimit;
     SCOPED_TRACE(memoryLimit);
+    SCOPED_TRACE(c.throughPipe ? "through a pipe" : "as bytes");
+    Adding add(c.throughPipe);
     ScratchFile file;
     ASSERT_TRUE(file.Create(memoryLimit));
     Result<void> appended;
     {
       const testing::FileSizeLimit limit(64 * 1024);
-      while (appended && file.Size() < (uint64_t{1} << 20)) appended = file.Append(piece);
+      while (appended && file.Size() < (uint64_t{1} << 20)) appended = add(file, piece);
     }
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.error().code, EFBIG);
