@@ -26,6 +26,7 @@ import re
 import sys
 
 from outside import STATUS_VIEW_ALL, Pane, median, settled_cpu
+from process_cpu import HOW
 
 STATUS_NUMBER = re.compile(r"View All - (\d+) of")
 
@@ -93,6 +94,7 @@ def main():
     for _ in range(args.runs):
         for name, program in programs.items():
             results[name].append(run_once(program, dump, args.keys))
+    print(HOW)
     for name in programs:
         report(name, results[name])
 

@@ -23,6 +23,7 @@ import sys
 
 from index_peers import first_screen, replay
 from outside import median
+from process_cpu import HOW
 
 KINDS = ("dump", "Squish", "JAM")
 
@@ -44,6 +45,7 @@ def main():
         for kind in KINDS:
             screens[kind].append(first_screen(os.path.abspath(args.program), files[kind]))
             headless[kind].append(replay(os.path.abspath(args.replay), files[kind], []))
+    print(HOW)
     dump_wall = median([wall for _, wall in screens["dump"]])
     dump_replay = median([wall for _, wall, _ in headless["dump"]])
     for kind in KINDS:
