@@ -49,8 +49,10 @@ bool CutAtEndMark(int fd, off_t size) {
 
 // Empties a regular file, or trims it and writes on from its end, for the
 // way it is opened. (Not O_APPEND: the kernel copies into no such file.)
-bool Prepare(int fd, const struct stat& st, OpenMode mode) {
-  if (!S_ISREG(st.st_mode)) return true;
+// A file just created is left alone: emptying it would also make some file
+// systems (ext4) write it out when it is closed, as a file replaced.
+bool Prepare(int fd, const struct stat& st, OpenMode mode, bool created) {
+  if (!S_ISREG(st.st_mode) || created) return true;
   if (mode == OpenMode::Overwrite) return ftruncate(fd, 0) == 0;
   return CutAtEndMark(fd, st.st_size) && lseek(fd, 0, SEEK_END) >= 0;
 }
@@ -102,7 +104,7 @@ int OutputFile::OpenChecked(const std::string& name, OpenMode mode,
   if (fd < 0) return -1;
   // A terminal would take the messages' bytes as its own control sequences.
   if (fstat(fd, &st) != 0 || IsProtected(st, protectedFiles) || !IsWritableKind(st) || isatty(fd) ||
-      !Prepare(fd, st, mode) || !ClearNonBlocking(fd)) {
+      !Prepare(fd, st, mode, created_) || !ClearNonBlocking(fd)) {
     RemoveCreatedIfEmpty(fd);
     close(fd);
     return -1;
