@@ -41,7 +41,7 @@ class ArgumentParser {
   Result<void> Value(const Option& option, std::string_view shown, std::string_view inlineText,
                      bool hasInline);
   void FileName(std::string_view name) {
-    if (!line_.fileName) line_.fileName = std::string(name);
+    line_.fileNames.emplace_back(name);
   }
 
   std::span<const std::string_view> args_;

@@ -1,10 +1,11 @@
-// The command line: options, then the name of the message file.
+// The command line: options, and the names of the dumps or folders.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -14,7 +15,7 @@ namespace tamrix {
 struct CommandLine {
   enum class Request { Run, Help, Version };
   Request request = Request::Run;
-  std::optional<std::string> fileName;  // the first file argument, if any
+  std::vector<std::string> fileNames;   // the file arguments, in order
   std::optional<std::string> charset;   // the code page named for the dump
   std::optional<std::string> maxCopy;   // the most a temporary copy may hold, as written
   bool noState = false;                 // where each dump was left is neither read nor kept
@@ -38,8 +39,7 @@ std::span<const Option> ProgramOptions();
 // Parses args (the program's name left out) against options. Options may
 // stand before or after the file name; short options without a value may
 // be grouped ("-hx"); "--" ends the options, so that every argument after
-// it is a file name, and so is a lone "-". The first file name is kept, the
-// others are ignored. A usage error (an unknown option, a value missing or
+// it is a file name, and so is a lone "-". A usage error (an unknown option, a value missing or
 // given to an option without one) gives a one-line reason.
 Result<CommandLine> ParseArguments(std::span<const std::string_view> args,
                                    std::span<const Option> options);

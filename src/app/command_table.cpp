@@ -35,10 +35,20 @@ After Quit(ViewState& view) {
 
 After Exit(Viewer& viewer) { return Quit(viewer.view()); }
 
-After LeaveSelectionOrQuit(ViewState& view) {
-  if (view.InFullView()) return After::Quit;
+// Esc: out of a selection, and back to the area list from the full view
+// or from a selection the area was opened in.
+After LeaveSelectionOrBack(Viewer& viewer) {
+  ViewState& view = viewer.view();
+  if (view.InFullView()) return After::Back;
   view.LeaveSelection();
-  return After::Redraw;
+  return viewer.TakeReturnFromSelection() ? After::Back : After::Redraw;
+}
+
+// Ctrl-PgDn and Ctrl-PgUp: to another area, when there are others.
+After ToArea(Viewer& viewer, After where) {
+  if (!viewer.AmongAreas()) return After::Nothing;
+  if (!viewer.view().InFullView()) viewer.view().LeaveSelection();
+  return where;
 }
 
 After Search(Viewer& viewer) { return RedrawWhen(SearchCommand(viewer.Context())); }
@@ -102,7 +112,7 @@ constexpr Command kCommands[] = {
     {"  <Enter> - leave search mode and view current message", pc::kEnter, false,
      [](Viewer& v) { return RedrawWhen(v.view().LeaveSelectionHere()); }},
     {"  <Esc> - leave search mode (in search mode) or Exit", pc::kEsc, false,
-     [](Viewer& v) { return LeaveSelectionOrQuit(v.view()); }},
+     LeaveSelectionOrBack},
     {"  <Alt-X> - Exit", pc::kAltX, false, Exit},
     {"", pc::kCtrlC, false, Exit},
     {"", Keys::Letter('Q'), false, Exit},
@@ -116,6 +126,9 @@ constexpr Command kCommands[] = {
        body.ShowIndicator();
        return After::Nothing;
      }},
+    {"", pc::kCtrlPgDn, false,
+     [](Viewer& v) { return ToArea(v, After::NextArea); }},
+    {"", pc::kCtrlPgUp, false, [](Viewer& v) { return ToArea(v, After::PreviousArea); }},
     {"", Keys::Letter('R'), true, FollowReply},
     {"", Keys::Letter('G'), false, [](Viewer& v) { return RedrawWhen(GoToCommand(v.Context())); }},
     // The walk draws what it moves itself.

@@ -12,8 +12,11 @@ namespace tamrix {
 
 class Viewer;
 
-// What the browse loop does after a command.
-enum class After { Nothing, Redraw, Quit };
+// What the browse loop does after a command. The last four end it: Quit
+// ends the program, Back returns to the area list (or ends the program
+// when there is none), NextArea and PreviousArea open the area after or
+// before the one shown.
+enum class After { Nothing, Redraw, Quit, Back, NextArea, PreviousArea };
 
 struct Command {
   // Its line in the help window; empty when the line of the command before

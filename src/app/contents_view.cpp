@@ -40,19 +40,6 @@ void ShowBarMessage(const ContentsContext& context) {
   context.command.ShowPosition();
 }
 
-// The bar's keys, each with its move.
-struct BarKey {
-  Keys keys;
-  bool (ContentsView::*move)();
-};
-
-constexpr BarKey kBarKeys[] = {
-    {pc::kUp, &ContentsView::BarUp},           {pc::kDown, &ContentsView::BarDown},
-    {pc::kPgUp, &ContentsView::BarPageUp},     {pc::kPgDn, &ContentsView::BarPageDown},
-    {pc::kHome, &ContentsView::BarHome},       {pc::kEnd, &ContentsView::BarEnd},
-    {pc::kWheelUp, &ContentsView::BarWheelUp}, {pc::kWheelDown, &ContentsView::BarWheelDown},
-};
-
 // The commands of the contents list, each with its operation (none for
 // Enter, which only leaves) and whether it leaves the list.
 struct ListCommand {
@@ -95,9 +82,8 @@ ContentsView::ContentsView(Console& host, const Settings& settings, MessageFile&
 
 ContentsView::ContentsView(Console& host, const ScreenRect& band, const Settings& settings,
                            MessageFile& file, const ViewState& view)
-    : ScrollView(host, band.left, band.top, band.right, band.bottom, settings.contentsColour,
-                 settings.ruleColour, 0),
-      cursorAttr(settings.cursorBarColour),
+    : BarList(host, band.left, band.top, band.right, band.bottom, settings.contentsColour,
+              settings.ruleColour, settings.cursorBarColour),
       file_(file),
       settings_(settings),
       view_(view),
@@ -171,37 +157,6 @@ void ContentsView::Redraw() {
   ShowBar();
 }
 
-void ContentsView::SetPosition(int k) {
-  const int32_t n = Count();
-  const int32_t rows = height;
-  const int32_t line = std::clamp<int32_t>(k, 1, std::max(n, 1));
-  if (rows >= n) {
-    top = 1;
-    bottom = n;
-    barRow = line;
-  } else if (line + rows - 1 > n) {
-    barRow = line + rows - n;
-    top = n - rows + 1;
-    bottom = n;
-  } else {
-    top = line;
-    bottom = line + rows - 1;
-    barRow = 1;
-  }
-}
-
-void ContentsView::RecolourRow(uint8_t row, uint8_t rowAttr) {
-  const ActiveWindow active(*this);
-  screen().SetAttributes(width, row, 1, rowAttr);
-}
-
-void ContentsView::HideBar() { RecolourRow(shownBarRow, attr); }
-
-void ContentsView::ShowBar() {
-  RecolourRow(barRow, cursorAttr);
-  shownBarRow = barRow;
-}
-
 void ContentsView::StoreMarks(uint16_t flags, int index) {
   LineItem* line = lines_.Find(LineOf(index));
   if (line == nullptr) return;
@@ -214,71 +169,6 @@ void ContentsView::ShowMarks(uint16_t flags, int index) {
   const char cells[] = {BookmarkChar(flags), MarkChar(flags)};
   const ActiveWindow active(*this);
   screen().WriteChars(std::string_view(cells, sizeof cells), barRow, 1);
-}
-
-// A click on the bar opens its message; one on another line of the list
-// moves the bar there.
-KeyCode ContentsView::Click(int screenRow, int screenColumn) {
-  const int row = screenRow - rect.top + 1;
-  const bool inside = screenColumn >= rect.left && screenColumn <= rect.right && row >= 1 &&
-                      row <= height && top + row - 1 <= Count();
-  if (!inside) return KeyCode::Of(pc::kClick);
-  if (row == barRow) return KeyCode::Of(pc::kEnter);
-  barRow = row;
-  return KeyCode::Of(pc::kClick);
-}
-
-bool ContentsView::BarUp() {
-  if (barRow <= 1) return LineUp();
-  --barRow;
-  return false;
-}
-
-bool ContentsView::BarDown() {
-  if (barRow >= height || barRow >= Count()) return LineDown();
-  ++barRow;
-  return false;
-}
-
-bool ContentsView::BarPageUp() { return top < height ? BarHome() : PageUp(); }
-
-bool ContentsView::BarPageDown() {
-  return height > Count() - bottom + 1 ? BarEnd() : PageDown();
-}
-
-bool ContentsView::BarHome() {
-  const bool moved = GoHome();
-  barRow = 1;
-  return moved;
-}
-
-bool ContentsView::BarEnd() {
-  const bool moved = GoEnd();
-  barRow = std::max(1, std::min<int32_t>(height, Count()));
-  return moved;
-}
-
-bool ContentsView::BarWheelUp() {
-  return WheelNotch([this] { return BarUp(); });
-}
-
-bool ContentsView::BarWheelDown() {
-  return WheelNotch([this] { return BarDown(); });
-}
-
-KeyCode ContentsView::ReadListKey() {
-  Keyboard& keyboard = console.keyboard;
-  keyboard.SetMouseKeysEnabled(true);
-  // A change of size redraws the list through the layer ShowContents set.
-  KeyCode key = KeyCode::Of(ReadModalKey(console, {}));
-  keyboard.SetMouseKeysEnabled(false);
-  if (key == KeyCode::Of(pc::kClick)) key = Click(keyboard.ClickRow(), keyboard.ClickColumn());
-  HideBar();
-  const BarKey* move = RowFor(kBarKeys, key);
-  const bool scrolled = move != nullptr && (this->*move->move)();
-  ShowBar();
-  if (scrolled) ShowIndicator();
-  return key;
 }
 
 void ContentsList::ToggleMark() {

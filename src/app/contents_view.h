@@ -15,8 +15,8 @@
 #include "msgbase/reply_tree.h"
 #include "msgbase/settings.h"
 #include "ui/key_code.h"
+#include "ui/bar_list.h"
 #include "ui/line_cache.h"
-#include "ui/scroll_view.h"
 #include "ui/title_bar.h"
 
 namespace tamrix {
@@ -29,7 +29,7 @@ struct ContentsContext {
   TitleBar& titleBar;
 };
 
-class ContentsView : public ScrollView {
+class ContentsView : public BarList {
  public:
   // Field widths and separator columns of a contents line.
   static constexpr int kFromWidth = 23;
@@ -74,53 +74,16 @@ class ContentsView : public ScrollView {
   // Moves the list to the band of the screen as it is now and draws it,
   // the bar and the indicator.
   void Redraw();
-  // Puts line k (1-based, clamped to 1..N) under the bar: at the window's
-  // top unless the list would end above its last row, when the last R lines
-  // are shown. Draws nothing.
-  void SetPosition(int k);
-  // Recolours window row shownBarRow in attr / row barRow in cursorAttr;
-  // the characters stay.
-  void HideBar();
-  void ShowBar();
   // Rewrites columns 1 and 2 of the held line of view position index from
   // flags and writes the same two characters on window row barRow.
   void ShowMarks(uint16_t flags, int index);
   // Only the held line: the screen is left alone. A line not held is read
   // with its marks when it is next drawn.
   void StoreMarks(uint16_t flags, int index);
-  // Reads one key; the bar's keys (Up, Down, PgUp, PgDn, Home, End and the
-  // mouse wheel, bound in the bar table) move the bar. A click on a line
-  // moves the bar there; a click on the bar gives Enter. The bar is taken
-  // off before the key and put back after it. Returns the key's KeyCode,
-  // the bar's keys too.
-  KeyCode ReadListKey();
-  // The bar's moves: each moves the bar a line, a window's height or to an
-  // end of the list, and moves the list when the bar is at an edge of the
-  // window; a wheel notch is kWheelLines lines. Each returns whether the
-  // list scrolled. Neither redraws the bar nor the indicator.
-  bool BarUp();
-  bool BarDown();
-  bool BarPageUp();
-  bool BarPageDown();
-  bool BarHome();
-  bool BarEnd();
-  bool BarWheelUp();
-  bool BarWheelDown();
-
-  // The 1-based line number under the bar.
-  int32_t BarLine() const { return top + barRow - 1; }
-
-  uint8_t cursorAttr;
-  int shownBarRow = 1;  // window row the bar was last painted on
-  int barRow = 1;       // window row (1 to R) the bar stands on
 
  private:
   ContentsView(Console& console, const ScreenRect& band, const Settings& settings,
                MessageFile& file, const ViewState& view);
-  // The key a click on a screen cell stands for: Enter on the bar, pc::kClick
-  // elsewhere (the bar put on the clicked line, if it is one).
-  KeyCode Click(int screenRow, int screenColumn);
-  void RecolourRow(uint8_t row, uint8_t rowAttr);
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
   // Reads the next field line and appends at most count of its characters
   // from fieldColumn on to the line being built.

@@ -11,11 +11,12 @@
 namespace tamrix {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PcKey>, 27> kNamedKeys = {{
+constexpr std::array<std::pair<std::string_view, PcKey>, 29> kNamedKeys = {{
     {"Right", pc::kRight},     {"Left", pc::kLeft},         {"Up", pc::kUp},
     {"Down", pc::kDown},       {"PgUp", pc::kPgUp},         {"PgDn", pc::kPgDn},
     {"Home", pc::kHome},       {"End", pc::kEnd},           {"C-Left", pc::kCtrlLeft},
     {"C-Right", pc::kCtrlRight}, {"C-Home", pc::kCtrlHome}, {"C-End", pc::kCtrlEnd},
+    {"C-PgDn", pc::kCtrlPgDn}, {"C-PgUp", pc::kCtrlPgUp},
     {"Tab", pc::kTab},         {"BTab", pc::kShiftTab},     {"Enter", pc::kEnter},
     {"Esc", pc::kEsc},         {"Space", pc::kSpace},       {"BSpace", pc::kBackspace},
     {"Del", pc::kDelete},      {"F1", pc::kF1},             {"F3", pc::kF3},

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/areas/area_browser.h"
+#include "app/areas/area_names.h"
 #include "app/command_line.h"
 #include "app/dump_state.h"
 #include "app/screen_fit.h"
@@ -42,10 +46,11 @@ int Answer(const std::string& text) {
   return kExitFailure;
 }
 
-// Runs the session on the real terminal, its size checked before anything
-// is drawn; false when no terminal could be started. What a pass that
-// found no memory threw is thrown again once the viewer has ended.
-bool RunOnTerminal(Session& session, const Settings& settings) {
+// Runs run on the real terminal, its size checked before anything is
+// drawn; false when no terminal could be started. run ends what it drew
+// before it returns or throws (std::bad_alloc from a pass that found no
+// memory), while the terminal is still there.
+bool RunOnTerminal(const Settings& settings, const std::function<void(Console&)>& run) {
   Screen screen(80, 25);
   const auto terminal = Terminal::Start(screen, [&settings](int columns, int rows) {
     return ScreenTooSmall(columns, rows, settings);
@@ -55,14 +60,32 @@ bool RunOnTerminal(Session& session, const Settings& settings) {
     return false;
   }
   Console console{screen, **terminal, {}, FreeMemoryEverySecond()};
-  try {
-    session.Run(console);
-  } catch (const std::bad_alloc&) {
-    session.End();  // before the console goes
-    throw;
-  }
-  session.End();
+  run(console);
   return true;
+}
+
+// Each line on standard error; the exit status of a run that had them to tell.
+int Tell(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) WriteConsole("tamrix: " + note + "\n");
+  return notes.empty() ? kExitSuccess : kExitFailure;
+}
+
+// Several dumps, or a folder of them: the area list.
+int RunAreas(std::vector<AreaName> areas, const Settings& settings,
+             std::optional<CodePage> charset, StateStore& states) {
+  std::vector<std::string> notes;
+  try {
+    if (!RunOnTerminal(settings, [&](Console& console) {
+          notes = BrowseAreas(console, settings, std::move(areas), charset, &states);
+        })) {
+      return kExitFailure;
+    }
+  } catch (const std::bad_alloc&) {
+    WriteConsole("tamrix: out of memory\n");
+    return kExitFailure;
+  }
+  notes.insert(notes.end(), states.Notes().begin(), states.Notes().end());
+  return Tell(notes);
 }
 
 }  // namespace
@@ -76,7 +99,7 @@ int RunProgram(int argc, char** argv) {
   if (line.request == CommandLine::Request::Version) {
     return Answer("tamrix " + std::string(kVersion) + "\n");
   }
-  if (!line.fileName) return Refuse("no file named", kExitUsage);
+  if (line.fileNames.empty()) return Refuse("no file named", kExitUsage);
   std::optional<CodePage> charset;
   if (line.charset && !(charset = ParseCodePage(*line.charset))) {
     return Refuse("unknown code page '" + *line.charset + "' (known: " +
@@ -92,16 +115,32 @@ int RunProgram(int argc, char** argv) {
     return Refuse("--max-copy: a size is a number of bytes, with K, M, G or T after it (20G)",
                   kExitUsage);
   }
-  const std::string& name = *line.fileName;
-  if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
   StateStore states = StateStore::FromEnvironment(line.noState);
+  if (line.fileNames.size() > 1 || IsFolderOfAreas(line.fileNames.front())) {
+    std::vector<AreaName> areas = ListAreas(line.fileNames);
+    if (areas.empty()) {
+      return Refuse(line.fileNames.front() + ": no dump or message store in it", kExitFailure);
+    }
+    return RunAreas(std::move(areas), settings, charset, states);
+  }
+  const std::string& name = line.fileNames.front();
+  if (IsFileMask(name)) return Refuse(name + ": file masks are not supported", kExitFailure);
   Session session(settings);
   session.KeepStateIn(states);
   if (const Result<void> opened = session.Open(name, charset); !opened) {
     return Refuse(name + ": " + opened.error().Message(), kExitFailure);
   }
   try {
-    if (!RunOnTerminal(session, settings)) return kExitFailure;
+    const bool ran = RunOnTerminal(settings, [&session](Console& console) {
+      try {
+        session.Run(console);
+      } catch (const std::bad_alloc&) {
+        session.End();  // before the console goes
+        throw;
+      }
+      session.End();
+    });
+    if (!ran) return kExitFailure;
   } catch (const std::bad_alloc&) {
     // A pass that found no memory; the screen is back.
     WriteConsole("tamrix: " + name + ": out of memory\n");
@@ -110,8 +149,7 @@ int RunProgram(int argc, char** argv) {
   // Said once the screen is back.
   for (const std::string& note : states.Notes()) WriteConsole("tamrix: " + note + "\n");
   if (session.note().empty()) return kExitSuccess;
-  WriteConsole("tamrix: " + name + ": " + session.note() + "\n");
-  return kExitFailure;
+  return Tell({name + ": " + session.note()});
 }
 
 }  // namespace tamrix

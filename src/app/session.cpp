@@ -78,11 +78,12 @@ void Session::RestoreState() {
   if (kept_ && RestoreView(viewer_->view(), *kept_)) highestKept_ = kept_->highestShown;
 }
 
+int64_t Session::HighestShown() const { return std::max(highestKept_, viewer_->HighestShown()); }
+
 void Session::KeepState() {
   if (!ready_ || store_ == nullptr) return;
   ready_ = false;
-  const int64_t highest = std::max(highestKept_, viewer_->HighestShown());
-  store_->Save(name_, StateOfView(viewer_->view(), highest));
+  store_->Save(name_, StateOfView(viewer_->view(), HighestShown()));
 }
 
 void Session::Run(Console& console) {

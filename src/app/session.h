@@ -74,6 +74,10 @@ class Session {
   void End();
 
   // After Start, until End.
+  bool HasViewer() const { return viewer_ != nullptr; }
+  // The highest message number (1-based) shown in this viewing or the
+  // earlier ones kept; 0 for none.
+  int64_t HighestShown() const;
   Viewer& viewer() { return *viewer_; }
   MessageFile& file() { return file_; }
   // What the user is told once the screen is back: why the dump could not

@@ -26,7 +26,7 @@ std::string OptionNames(const Option& option) {
 std::string OptionsText(std::span<const Option> options) {
   std::string text = "Options:\n";
   for (const Option& option : options) text += OptionLine(OptionNames(option), option.help);
-  text += OptionLine("  --", "end of the options: the next argument is the file name");
+  text += OptionLine("  --", "end of the options: the arguments after it are file names");
   return text;
 }
 
@@ -41,8 +41,9 @@ std::string UsageText(std::span<const Option> options) {
 }
 
 std::string HelpText(std::span<const Option> options) {
-  return "Usage: tamrix [OPTION]... [--] FILE\n"
+  return "Usage: tamrix [OPTION]... [--] FILE...\n"
          "Show the messages of the dump FILE full screen ('-' reads standard input).\n"
+         "Several files, or a folder of dumps, open a list of them, one area each.\n"
          "\n" +
          OptionsText(options) +
          "\n"

@@ -87,12 +87,23 @@ void Viewer::RedrawMessage() {
   bodyView_->MapLines();
 }
 
-void Viewer::BrowseLoop() {
+void Viewer::ShowAgain() {
+  PlaceLayout();
+  console_.relayout = [this] { return Relayout(); };
+}
+
+void Viewer::SetAmongAreas(bool returnFromSelection) {
+  amongAreas_ = true;
+  returnFromSelection_ = returnFromSelection;
+}
+
+After Viewer::BrowseLoop() {
   After after = After::Redraw;
-  while (after != After::Quit) {
+  while (after == After::Nothing || after == After::Redraw) {
     if (after == After::Redraw) RedrawMessage();
     after = Command(NextBrowseKey());
   }
+  return after;
 }
 
 KeyCode Viewer::NextBrowseKey() {

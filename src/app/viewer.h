@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/body_view.h"
 #include "app/command_table.h"
@@ -37,7 +38,19 @@ class Viewer {
 
   // Shows the message at current.
   void RedrawMessage();
-  void BrowseLoop();
+  // Reads and carries out commands until one ends the loop; that one's
+  // After (Quit, Back, NextArea or PreviousArea).
+  After BrowseLoop();
+  // Lays the screen out afresh and takes the changes of its size again,
+  // for a viewer shown again after another window had the whole screen.
+  void ShowAgain();
+  // One area of several: Ctrl-PgDn and Ctrl-PgUp end the browse loop.
+  // With returnFromSelection, the next Esc in a selection leaves it and
+  // goes back to the area list as well.
+  void SetAmongAreas(bool returnFromSelection);
+  bool AmongAreas() const { return amongAreas_; }
+  // Whether Esc in a selection goes back; asked once, by that Esc.
+  bool TakeReturnFromSelection() { return std::exchange(returnFromSelection_, false); }
 
   // The operations the commands are made of, besides those of the view.
   // The mark and bookmark cells of the rule line.
@@ -102,6 +115,8 @@ class Viewer {
   std::unique_ptr<BodyView> bodyView_;
   MatchWalk matchWalk_;
   int64_t highestShown_ = 0;
+  bool amongAreas_ = false;
+  bool returnFromSelection_ = false;
 };
 
 }  // namespace tamrix

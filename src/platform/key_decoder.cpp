@@ -14,11 +14,11 @@ namespace {
 
 constexpr uint8_t kEscByte = 27;
 
-constexpr std::array<PcKey, 23> kExtendedKeys = {
+constexpr std::array<PcKey, 25> kExtendedKeys = {
     pc::kF1,       pc::kF3,       pc::kShiftF3,   pc::kF6,       pc::kF7,       pc::kShiftTab,
     pc::kHome,     pc::kUp,
     pc::kPgUp,     pc::kLeft,     pc::kRight,     pc::kEnd,      pc::kDown,     pc::kPgDn,
-    pc::kDelete,   pc::kCtrlLeft, pc::kCtrlRight, pc::kCtrlEnd,  pc::kCtrlHome, pc::kResize,
+    pc::kDelete,   pc::kCtrlLeft, pc::kCtrlRight, pc::kCtrlEnd,  pc::kCtrlHome, pc::kCtrlPgDn, pc::kCtrlPgUp, pc::kResize,
     pc::kWheelUp, pc::kWheelDown, pc::kClick};
 
 // Bits of a mouse report's button number.

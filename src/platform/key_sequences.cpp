@@ -12,7 +12,7 @@ struct NamedKey {
   PcKey key;
 };
 // clang-format off
-constexpr std::array<NamedKey, 28> kNamedKeys = {{
+constexpr std::array<NamedKey, 30> kNamedKeys = {{
     {"kcuu1", pc::kUp},         {"kcud1", pc::kDown},
     {"kcub1", pc::kLeft},       {"kcuf1", pc::kRight},
     {"khome", pc::kHome},       {"kend", pc::kEnd},
@@ -27,6 +27,7 @@ constexpr std::array<NamedKey, 28> kNamedKeys = {{
     {"kf3", pc::kF3},           {"kf15", pc::kShiftF3},   // Shift-F3 is F15 in terminfo
     {"kLFT5", pc::kCtrlLeft},   {"kRIT5", pc::kCtrlRight},
     {"kHOM5", pc::kCtrlHome},   {"kEND5", pc::kCtrlEnd},
+    {"kNXT5", pc::kCtrlPgDn},   {"kPRV5", pc::kCtrlPgUp},
 }};
 
 // Sequences that terminals send but their entry may lack.
@@ -34,10 +35,11 @@ struct FallbackKey {
   const char* sequence;
   PcKey key;
 };
-constexpr std::array<FallbackKey, 45> kFallbackKeys = {{
+constexpr std::array<FallbackKey, 47> kFallbackKeys = {{
     // xterm family; screen's entry lacks them
     {"\033[1;5D", pc::kCtrlLeft}, {"\033[1;5C", pc::kCtrlRight},
     {"\033[1;5H", pc::kCtrlHome}, {"\033[1;5F", pc::kCtrlEnd},
+    {"\033[6;5~", pc::kCtrlPgDn}, {"\033[5;5~", pc::kCtrlPgUp},
     // older xterm
     {"\033O5D", pc::kCtrlLeft},   {"\033O5C", pc::kCtrlRight},
     // rxvt

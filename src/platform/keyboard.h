@@ -19,6 +19,7 @@ inline constexpr PcKey kHome = 0x4700, kUp = 0x4800, kPgUp = 0x4900, kLeft = 0x4
 inline constexpr PcKey kRight = 0x4D00, kEnd = 0x4F00, kDown = 0x5000, kPgDn = 0x5100;
 inline constexpr PcKey kDelete = 0x5300, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
 inline constexpr PcKey kCtrlEnd = 0x7500, kCtrlHome = 0x7700, kAltX = 0x2D00;
+inline constexpr PcKey kCtrlPgDn = 0x7600, kCtrlPgUp = 0x8400;
 inline constexpr PcKey kAltF = 0x2100, kAltT = 0x1400, kAltJ = 0x2400;
 // Not PC keys: the terminal changed its size (see Keyboard::TakeResize);
 // the mouse wheel turned a notch up or down; the left mouse button was
@@ -39,6 +40,9 @@ class Keyboard {
   bool KeyWaiting();
   // Blocks until a key is pressed and removes it completely.
   void WaitKey();
+  // Shows what was drawn at once, for a frame that cannot wait for the
+  // next key read. Keyboards without a terminal have nothing to show.
+  virtual void Present() {}
 
   // While enabled, a change of the terminal's size is delivered once as the
   // key pc::kResize; while disabled it stays pending and wakes no read.

@@ -78,7 +78,7 @@ class Terminal : public Keyboard {
   // row after a resize) changed to the terminal, clears the screen's dirty
   // flags and places or hides the cursor as the screen says. Cells outside
   // the terminal are not shown; terminal cells outside the screen stay blank.
-  void Present();
+  void Present() override;
 
   void SetResizeKeyEnabled(bool enabled) override { resizeKeyEnabled_ = enabled; }
   bool TakeResize(int& columns, int& rows) override;

@@ -19,32 +19,33 @@ const std::array kOptions = {
     Option{'c', "charset", "NAME", "the code page",
            [](CommandLine&, std::string_view value) { lastValue = value; }}};
 
-TEST(CommandLineTest, ParsesOptionsAndTheFirstFileName) {
+TEST(CommandLineTest, ParsesOptionsAndTheFileNames) {
   struct Case {
     std::vector<std::string_view> args;
     Request request;
-    std::optional<std::string> fileName;
+    std::vector<std::string> fileNames;
     const char* value;     // what the value option received last
   };
   const Case cases[] = {
-      {{}, Request::Run, std::nullopt, ""},
-      {{"a.msg"}, Request::Run, "a.msg", ""},
-      {{"a.msg", "b.msg"}, Request::Run, "a.msg", ""},
-      {{"-h"}, Request::Help, std::nullopt, ""},
-      {{"--help", "a.msg"}, Request::Help, "a.msg", ""},
-      {{"a.msg", "--version"}, Request::Version, "a.msg", ""},
-      {{"--version", "-h"}, Request::Help, std::nullopt, ""},
-      {{"-hh"}, Request::Help, std::nullopt, ""},
-      {{"--", "-x"}, Request::Run, "-x", ""},
-      {{"--", "--help"}, Request::Run, "--help", ""},
-      {{"-"}, Request::Run, "-", ""},
-      {{""}, Request::Run, "", ""},
-      {{"--charset=cp866", "a.msg"}, Request::Run, "a.msg", "cp866"},
-      {{"--charset", "koi8-r", "a.msg"}, Request::Run, "a.msg", "koi8-r"},
-      {{"-ckoi8-r"}, Request::Run, std::nullopt, "koi8-r"},
-      {{"-c", "-h"}, Request::Run, std::nullopt, "-h"},  // a value may begin with '-'
-      {{"-hc", "x"}, Request::Help, std::nullopt, "x"},
-      {{"--charset="}, Request::Run, std::nullopt, ""},
+      {{}, Request::Run, {}, ""},
+      {{"a.msg"}, Request::Run, {"a.msg"}, ""},
+      {{"a.msg", "b.msg"}, Request::Run, {"a.msg", "b.msg"}, ""},
+      {{"a.msg", "-", "--charset=x", "dir"}, Request::Run, {"a.msg", "-", "dir"}, "x"},
+      {{"-h"}, Request::Help, {}, ""},
+      {{"--help", "a.msg"}, Request::Help, {"a.msg"}, ""},
+      {{"a.msg", "--version"}, Request::Version, {"a.msg"}, ""},
+      {{"--version", "-h"}, Request::Help, {}, ""},
+      {{"-hh"}, Request::Help, {}, ""},
+      {{"--", "-x"}, Request::Run, {"-x"}, ""},
+      {{"--", "--help"}, Request::Run, {"--help"}, ""},
+      {{"-"}, Request::Run, {"-"}, ""},
+      {{""}, Request::Run, {""}, ""},
+      {{"--charset=cp866", "a.msg"}, Request::Run, {"a.msg"}, "cp866"},
+      {{"--charset", "koi8-r", "a.msg"}, Request::Run, {"a.msg"}, "koi8-r"},
+      {{"-ckoi8-r"}, Request::Run, {}, "koi8-r"},
+      {{"-c", "-h"}, Request::Run, {}, "-h"},  // a value may begin with '-'
+      {{"-hc", "x"}, Request::Help, {}, "x"},
+      {{"--charset="}, Request::Run, {}, ""},
   };
   for (const Case& c : cases) {
     std::string label;
@@ -53,7 +54,7 @@ TEST(CommandLineTest, ParsesOptionsAndTheFirstFileName) {
     const Result<CommandLine> line = ParseArguments(c.args, kOptions);
     ASSERT_TRUE(line) << label << ": " << line.error().what;
     EXPECT_EQ(line->request, c.request) << label;
-    EXPECT_EQ(line->fileName, c.fileName) << label;
+    EXPECT_EQ(line->fileNames, c.fileNames) << label;
     EXPECT_EQ(lastValue, c.value) << label;
   }
 }
@@ -66,7 +67,7 @@ TEST(CommandLineTest, NoStateIsAnOptionOfTheProgram) {
   ASSERT_TRUE(kept && notKept);
   EXPECT_FALSE(kept->noState);
   EXPECT_TRUE(notKept->noState);
-  EXPECT_EQ(notKept->fileName, "a.msg");
+  EXPECT_EQ(notKept->fileNames, std::vector<std::string>{"a.msg"});
 }
 
 TEST(CommandLineTest, UsageErrorsNameTheOption) {

@@ -18,7 +18,8 @@ chmod 755 "$work"
 cd "$work" || exit 1
 python3 "$here/make_fixture.py" browse dump.msg
 cp dump.msg ./-x
-mkdir folder
+mkdir folder areas
+cp dump.msg areas/a.msg
 cp dump.msg locked.msg
 chmod 000 locked.msg
 mkfifo pipe.msg
@@ -31,11 +32,12 @@ options=$(printf '%s\n' 'Options:' \
   "      --charset=NAME  the dump's code page: CP866, CP1251, KOI8-R or UTF-8" \
   '      --max-copy=SIZE the most a temporary copy of the input may hold (20G)' \
   '      --no-state      neither restore nor keep where each dump was left' \
-  '  --                  end of the options: the next argument is the file name')
+  '  --                  end of the options: the arguments after it are file names')
 usage=$(printf '%s\n' "Tamrix v$version" 'Usage: TAMRIX.EXE <filename>' '       filemask not supported now' '' \
   "$options")
-help=$(printf '%s\n' 'Usage: tamrix [OPTION]... [--] FILE' \
-  "Show the messages of the dump FILE full screen ('-' reads standard input)." '' "$options" '' \
+help=$(printf '%s\n' 'Usage: tamrix [OPTION]... [--] FILE...' \
+  "Show the messages of the dump FILE full screen ('-' reads standard input)." \
+  'Several files, or a folder of dumps, open a list of them, one area each.' '' "$options" '' \
   "Esc or Alt-X quits, F1 lists the keys; 'man tamrix' tells the rest.")
 
 # A user other than root, for whom chmod 000 means no access.
@@ -68,7 +70,9 @@ while IFS='|' read -r label args status out err; do
 done <<'CASES'
 no file|                |2||tamrix: no file named\nUSAGE
 missing file|missing.msg|1||tamrix: missing.msg: No such file or directory\nUSAGE
-directory|folder        |1||tamrix: folder: Is a directory\nUSAGE
+empty folder|folder     |1||tamrix: folder: no dump or message store in it\nUSAGE
+folder of dumps|areas   |1||tamrix: not a terminal
+several files|dump.msg missing.msg|1||tamrix: not a terminal
 unreadable file|locked.msg|1||tamrix: locked.msg: Permission denied\nUSAGE
 FIFO|pipe.msg           |1||tamrix: not a terminal
 unknown code page|--charset=latin1 dump.msg|2||tamrix: unknown code page 'latin1' (known: CP866, CP1251, KOI8-R, UTF-8)\nUSAGE

@@ -110,6 +110,8 @@ C-Left 7300
 C-Right 7400
 C-Home 7700
 C-End 7500
+C-NPage 7600
+C-PPage 8400
 BTab 0F00
 F1 3B00
 F6 4000

@@ -1,0 +1,334 @@
+#include "app/areas/area_browser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "app/areas/area_counter.h"
+#include "app/areas/area_list_view.h"
+#include "app/areas/area_sessions.h"
+#include "app/session.h"
+#include "platform/cp866.h"
+#include "platform/locale_name.h"
+#include "platform/usable_cores.h"
+#include "ui/key_table.h"
+#include "ui/status_bar.h"
+#include "ui/title_bar.h"
+
+namespace tamrix {
+namespace {
+
+// How often the list looks for new figures while it waits for a key.
+constexpr auto kCountPoll = std::chrono::milliseconds(5);
+
+class AreaBrowser {
+ public:
+  AreaBrowser(Console& console, const Settings& settings, std::vector<AreaName> areas,
+              std::optional<CodePage> charset, StateStore* states, ThreadStarter starter)
+      : console_(console),
+        settings_(settings),
+        counter_(areas, settings, charset, states, std::move(starter)),
+        sessions_(settings, charset, states) {
+    entries_.reserve(areas.size());
+    for (AreaName& name : areas) entries_.push_back({std::move(name), {}, false, -1});
+  }
+  ~AreaBrowser() {
+    DestroyLayout();
+    console_.screen.SetWindow(console_.screenRect);
+    console_.screen.ClearArea(0x07);
+    console_.screen.ShowCursor();
+  }
+  AreaBrowser(const AreaBrowser&) = delete;
+  AreaBrowser& operator=(const AreaBrowser&) = delete;
+
+  void Run();
+  std::vector<std::string> TakeNotes() { return std::move(notes_); }
+
+ private:
+  enum class Then { Stay, Quit };
+
+  void BuildLayout();
+  // The same windows moved to the screen's new size and drawn again.
+  void PlaceLayout();
+  void DestroyLayout();
+  // The entries the list shows: all that may hold a dump, or, after a
+  // search across areas, those with hits.
+  std::vector<size_t> ShownRows() const;
+  void TakeCounts();
+  void ShowStatus();
+  // The next key; while areas are still being counted, their figures are
+  // shown as they come meanwhile.
+  KeyCode NextKey();
+  Then Act(KeyCode key);
+  // Opens the area of entry (at its first message not read yet, with
+  // atFirstUnread) and the ones Ctrl-PgDn and Ctrl-PgUp lead to from it,
+  // until the user goes back to the list or quits.
+  Then OpenArea(size_t entry, bool atFirstUnread = false);
+  // U: the next area after the bar's, round to the start, with messages
+  // not read yet, opened at the first of them.
+  Then OpenNextUnread();
+  // The session of entry, started; nullptr when it could not be (its row
+  // then says why).
+  Session* StartedSession(size_t entry);
+  // The entry shown next to entry, step rows away; entry itself at an end.
+  size_t Neighbour(size_t entry, int step) const;
+  bool Narrowed() const { return narrowed_; }
+
+  Console& console_;
+  const Settings settings_;
+  std::vector<AreaEntry> entries_;
+  AreaCounter counter_;
+  AreaSessions sessions_;
+  bool threaded_ = false;
+  bool narrowed_ = false;
+  size_t barEntry_ = 0;  // the entry under the bar, kept over a new layout
+  std::unique_ptr<TitleBar> titleBar_;
+  std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<AreaListView> view_;
+  std::vector<std::string> notes_;
+};
+
+void AreaBrowser::BuildLayout() {
+  DestroyLayout();
+  // A change of size while the list reads a key is the list's own to lay
+  // out (see PlaceLayout), not a viewer's left open behind it.
+  console_.relayout = nullptr;
+  Screen& screen = console_.screen;
+  screen.HideCursor();
+  console_.RecordScreenRect();
+  screen.SetWindow(console_.screenRect);
+  screen.ClearArea(0x07);
+  const int w = console_.screenRect.right;
+  const int h = console_.screenRect.bottom;
+  titleBar_ = std::make_unique<TitleBar>(console_, 1, 1, w, 1, settings_.barColour, "AREAS");
+  statusBar_ = std::make_unique<StatusBar>(console_, 1, h, w, h, settings_.barColour);
+  view_ = std::make_unique<AreaListView>(console_, settings_, entries_);
+  view_->ShowEntries(ShownRows());
+  view_->PutBarOn(barEntry_);
+  view_->DrawAll();
+  titleBar_->ShowFreeMemory();
+}
+
+void AreaBrowser::PlaceLayout() {
+  console_.RecordScreenRect();
+  const int w = console_.screenRect.right;
+  const int h = console_.screenRect.bottom;
+  titleBar_->Place({1, 1, w, 1});
+  statusBar_->Place({1, h, w, h});
+  barEntry_ = view_->BarEntry();
+  view_->Place({1, 3, w, h - 1});
+  view_->PutBarOn(barEntry_);
+  view_->DrawAll();
+  titleBar_->ShowFreeMemory();
+  ShowStatus();
+}
+
+void AreaBrowser::DestroyLayout() {
+  view_.reset();
+  statusBar_.reset();
+  titleBar_.reset();
+}
+
+std::vector<size_t> AreaBrowser::ShownRows() const {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const AreaEntry& entry = entries_[i];
+    const bool noDump = entry.name.inFolder && entry.count.state == AreaCount::State::Counted &&
+                        !entry.count.figures.dump;
+    if (noDump || (narrowed_ && entry.hits <= 0)) continue;
+    rows.push_back(i);
+  }
+  return rows;
+}
+
+void AreaBrowser::TakeCounts() {
+  bool dropped = false;
+  for (auto& [index, count] : counter_.TakeCounted()) {
+    AreaEntry& entry = entries_[index];
+    // An area opened meanwhile has its own count already.
+    if (entry.count.state == AreaCount::State::Waiting) {
+      entry.count = std::move(count);
+      entry.unread = entry.count.unread;
+    }
+    dropped = dropped || (entry.name.inFolder && !entry.count.figures.dump &&
+                          entry.count.state == AreaCount::State::Counted);
+    if (!dropped) view_->DrawEntry(index);
+  }
+  if (!dropped) return;
+  view_->HideBar();
+  view_->ShowEntries(ShownRows());
+  view_->DrawAll();
+}
+
+void AreaBrowser::ShowStatus() {
+  const std::string caption = narrowed_            ? "Areas with hits"
+                              : counter_.Done() ? "Area list"
+                                                : "Area list, counting";
+  statusBar_->ShowPosition(caption, static_cast<uint32_t>(view_->BarLine()),
+                           static_cast<uint32_t>(view_->Count()));
+  titleBar_->ShowFreeMemory();
+}
+
+KeyCode AreaBrowser::NextKey() {
+  Keyboard& keyboard = console_.keyboard;
+  keyboard.SetResizeKeyEnabled(true);
+  keyboard.SetMouseKeysEnabled(true);
+  while (true) {
+    TakeCounts();
+    ShowStatus();
+    if (counter_.Done() || keyboard.KeyWaiting()) break;
+    if (threaded_) {
+      std::this_thread::sleep_for(kCountPoll);
+    } else {
+      counter_.CountHere([&keyboard] { return keyboard.KeyWaiting(); });
+    }
+  }
+  const KeyCode key = view_->ReadListKey([this] { PlaceLayout(); });
+  keyboard.SetResizeKeyEnabled(false);
+  return key;
+}
+
+// The keys of the area list besides the bar's.
+enum class ListKey { Open, NextUnread, Back, Quit };
+struct ListBinding {
+  Keys keys;
+  ListKey key;
+};
+constexpr ListBinding kListKeys[] = {
+    {pc::kEnter, ListKey::Open},    {Keys::Letter('U'), ListKey::NextUnread},
+    {pc::kEsc, ListKey::Back},
+    {pc::kAltX, ListKey::Quit},     {pc::kCtrlC, ListKey::Quit},
+    {Keys::Letter('Q'), ListKey::Quit},
+};
+
+AreaBrowser::Then AreaBrowser::Act(KeyCode key) {
+  barEntry_ = view_->BarEntry();
+  if (console_.quitAsked) return Then::Quit;  // from the notice of a screen too small
+  const ListBinding* binding = RowFor(kListKeys, key);
+  if (binding == nullptr) return Then::Stay;
+  switch (binding->key) {
+    case ListKey::Open:
+      if (barEntry_ == std::string::npos) return Then::Stay;
+      return OpenArea(barEntry_);
+    case ListKey::NextUnread:
+      return OpenNextUnread();
+    case ListKey::Back:
+      if (!narrowed_) return Then::Quit;
+      narrowed_ = false;
+      for (AreaEntry& entry : entries_) entry.hits = -1;
+      BuildLayout();
+      return Then::Stay;
+    case ListKey::Quit:
+      return Then::Quit;
+  }
+  return Then::Stay;
+}
+
+Session* AreaBrowser::StartedSession(size_t entryIndex) {
+  AreaEntry& entry = entries_[entryIndex];
+  if (!entry.name.refusal.empty()) return nullptr;
+  if (Session* kept = sessions_.Find(entryIndex)) {
+    kept->viewer().ShowAgain();
+    return kept;
+  }
+  const Result<Session*> opened = sessions_.Open(entryIndex, entry.name.path);
+  if (!opened) {
+    entry.name.refusal = opened.error().Message();
+    return nullptr;
+  }
+  Session& session = **opened;
+  const Session::Started started = session.Start(console_);
+  if (!session.note().empty()) notes_.push_back(entry.name.shown + ": " + session.note());
+  if (started != Session::Started::Ready) {
+    if (started == Session::Started::Failed) {
+      entry.count.state = AreaCount::State::Failed;
+      entry.count.failure = session.note();
+    }
+    sessions_.Close(entryIndex);
+    return nullptr;
+  }
+  // The figures of the index itself, for an area not counted yet or read
+  // from standard input.
+  entry.count.state = AreaCount::State::Counted;
+  entry.count.figures.messages = session.viewer().view().Messages().Count();
+  return &session;
+}
+
+size_t AreaBrowser::Neighbour(size_t entry, int step) const {
+  const std::vector<size_t> rows = ShownRows();
+  const auto at = std::find(rows.begin(), rows.end(), entry);
+  if (at == rows.end()) return entry;
+  const auto index = at - rows.begin() + step;
+  if (index < 0 || index >= static_cast<std::ptrdiff_t>(rows.size())) return entry;
+  return rows[static_cast<size_t>(index)];
+}
+
+AreaBrowser::Then AreaBrowser::OpenNextUnread() {
+  const std::vector<size_t> rows = ShownRows();
+  const auto bar = std::find(rows.begin(), rows.end(), barEntry_);
+  const size_t from = bar == rows.end() ? 0 : static_cast<size_t>(bar - rows.begin()) + 1;
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const size_t entry = rows[(from + k) % rows.size()];
+    if (entries_[entry].unread && entries_[entry].name.refusal.empty()) return OpenArea(entry, true);
+  }
+  return Then::Stay;
+}
+
+AreaBrowser::Then AreaBrowser::OpenArea(size_t entry, bool atFirstUnread) {
+  for (;; atFirstUnread = false) {
+    Session* session = StartedSession(entry);
+    if (session == nullptr) {
+      barEntry_ = entry;
+      BuildLayout();
+      return Then::Stay;
+    }
+    Viewer& viewer = session->viewer();
+    viewer.SetAmongAreas(false);
+    if (atFirstUnread && viewer.view().InFullView()) {
+      ViewState& view = viewer.view();
+      view.MoveTo(static_cast<int32_t>(std::min<int64_t>(session->HighestShown(), view.Count() - 1)));
+    }
+    const After after = viewer.BrowseLoop();
+    entries_[entry].unread = session->HighestShown() < viewer.view().Messages().Count();
+    sessions_.Left(entry);
+    barEntry_ = entry;
+    switch (after) {
+      case After::NextArea:
+        entry = Neighbour(entry, 1);
+        break;
+      case After::PreviousArea:
+        entry = Neighbour(entry, -1);
+        break;
+      case After::Back:
+        BuildLayout();
+        return Then::Stay;
+      default:
+        return Then::Quit;
+    }
+  }
+}
+
+void AreaBrowser::Run() {
+  BuildLayout();
+  ShowStatus();
+  console_.keyboard.Present();
+  threaded_ = counter_.Start(UsableCores()) > 0;
+  while (Act(NextKey()) == Then::Stay) {
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> BrowseAreas(Console& console, const Settings& settings,
+                                     std::vector<AreaName> areas,
+                                     std::optional<CodePage> charset, StateStore* states,
+                                     ThreadStarter starter) {
+  AreaBrowser browser(console, settings, std::move(areas), charset, states, std::move(starter));
+  browser.Run();
+  return browser.TakeNotes();
+}
+
+}  // namespace tamrix
