@@ -1,0 +1,5 @@
+# The area list in the real program (included from tests/e2e/CMakeLists.txt).
+if(TARGET tamrix)
+  add_test(NAME areas_e2e COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/areas_e2e.sh $<TARGET_FILE:tamrix>)
+  set_tests_properties(areas_e2e PROPERTIES TIMEOUT 120)
+endif()
