@@ -154,6 +154,42 @@ TEST(AreaBrowserTest, MarksAreasWithUnreadMessages) {
   EXPECT_TRUE(states.Notes().empty());
 }
 
+// S searches every area; the list then shows the areas with hits and how
+// many; Enter opens one in its search view, Esc there comes back to the
+// narrowed list, and Esc in that list restores the whole one.
+TEST(AreaBrowserTest, SearchNarrowsTheListToTheAreasWithHits) {
+  testing::TempDir dir;
+  const std::string a = dir.Write("a.msg", Dump(3, "Alpha"));
+  std::string withWord = Dump(2, "Bravo");
+  withWord += "\x0C\xC4 x\r\nFrom:   Z\r\nTo:     B\r\nSubj:   S\r\ndate\r\na modem here\r\n---\r\n\r\n";
+  const std::string b = dir.Write("b.msg", withWord);
+  const std::string c = dir.Write("c.msg", Dump(2, "Charlie") + "\x0C\xC4 y\r\nFrom: Q\r\n\r\n\r\n\r\nMODEM\r\n---\r\n\r\n");
+  ListRig rig;
+  rig.HoldUntilReady();
+  rig.keyboard.Push(PcKey{'s'});
+  rig.keyboard.Type("modem");
+  for (const PcKey key : {pc::kEnter, pc::kDown, pc::kEnter, pc::kEsc, pc::kEsc, PcKey{'q'}}) {
+    rig.keyboard.Push(key);
+  }
+  rig.keyboard.hold = [&rig] {
+    const std::string status = rig.screen.RowText(25);
+    return !status.starts_with("Area list - ") && !status.starts_with("View searched - ") &&
+           !status.starts_with("Areas with hits - ") && !status.starts_with("Search:");
+  };
+  BrowseAreas(rig.console, Settings{}, ListAreas({a, b, c}), std::nullopt, nullptr);
+  ASSERT_EQ(rig.keyboard.screens.size(), 12u);
+  EXPECT_EQ(rig.Row(7, 25).substr(0, 33), "Areas with hits - 1 of 2 (1 left)");
+  EXPECT_TRUE(rig.Row(7, 3).starts_with("► " + b));
+  EXPECT_TRUE(rig.Row(7, 3).ends_with("│ 1 hit        "));
+  EXPECT_TRUE(rig.Row(7, 4).starts_with("► " + c));
+  EXPECT_TRUE(rig.Row(7, 4).ends_with("│ 1 hit        "));
+  EXPECT_EQ(rig.Row(9, 1).substr(0, 7), " C.MSG ");
+  EXPECT_EQ(rig.Row(9, 25).substr(0, 22), "View searched - 1 of 1");
+  EXPECT_EQ(rig.Row(10, 25).substr(0, 24), "Areas with hits - 2 of 2");
+  EXPECT_EQ(rig.Row(11, 25).substr(0, 18), "Area list - 3 of 3");
+  EXPECT_NE(rig.Row(11, 3).find("CP866"), std::string::npos);
+}
+
 // Esc while a large area is still being counted ends the list at once;
 // the row says that it was not counted yet.
 TEST(AreaBrowserTest, EscWhileCountingEndsTheList) {

@@ -9,12 +9,16 @@
 
 #include "app/areas/area_counter.h"
 #include "app/areas/area_list_view.h"
+#include "app/areas/area_search.h"
 #include "app/areas/area_sessions.h"
+#include "app/commands/text_search.h"
+#include "app/help_window.h"
 #include "app/session.h"
 #include "platform/cp866.h"
 #include "platform/locale_name.h"
 #include "platform/usable_cores.h"
 #include "ui/key_table.h"
+#include "ui/pass_runner.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
 
@@ -30,8 +34,10 @@ class AreaBrowser {
               std::optional<CodePage> charset, StateStore* states, ThreadStarter starter)
       : console_(console),
         settings_(settings),
-        counter_(areas, settings, charset, states, std::move(starter)),
-        sessions_(settings, charset, states) {
+        counter_(areas, settings, charset, states, starter),
+        starter_(std::move(starter)),
+        sessions_(settings, charset, states),
+        charset_(charset) {
     entries_.reserve(areas.size());
     for (AreaName& name : areas) entries_.push_back({std::move(name), {}, false, -1});
   }
@@ -63,10 +69,17 @@ class AreaBrowser {
   // shown as they come meanwhile.
   KeyCode NextKey();
   Then Act(KeyCode key);
-  // Opens the area of entry (at its first message not read yet, with
-  // atFirstUnread) and the ones Ctrl-PgDn and Ctrl-PgUp lead to from it,
-  // until the user goes back to the list or quits.
-  Then OpenArea(size_t entry, bool atFirstUnread = false);
+  // How an area is opened: where it was left, at its first message not
+  // read yet, or in the view of the last search across areas.
+  enum class Opening { AsLeft, AtFirstUnread, Searched };
+  // Opens the area of entry and the ones Ctrl-PgDn and Ctrl-PgUp lead to
+  // from it, until the user goes back to the list or quits.
+  Then OpenArea(size_t entry, Opening opening);
+  // Puts the viewer of session where opening says.
+  void Place(Session& session, Opening opening);
+  // S: a pattern, every area searched for it under the "Searching" box,
+  // and the list narrowed to the areas with hits.
+  void SearchAll();
   // U: the next area after the bar's, round to the start, with messages
   // not read yet, opened at the first of them.
   Then OpenNextUnread();
@@ -81,9 +94,12 @@ class AreaBrowser {
   const Settings settings_;
   std::vector<AreaEntry> entries_;
   AreaCounter counter_;
+  ThreadStarter starter_;
   AreaSessions sessions_;
   bool threaded_ = false;
   bool narrowed_ = false;
+  std::optional<CodePage> charset_;
+  std::string pattern_;  // of the last search across areas
   size_t barEntry_ = 0;  // the entry under the bar, kept over a new layout
   std::unique_ptr<TitleBar> titleBar_;
   std::unique_ptr<StatusBar> statusBar_;
@@ -192,14 +208,15 @@ KeyCode AreaBrowser::NextKey() {
 }
 
 // The keys of the area list besides the bar's.
-enum class ListKey { Open, NextUnread, Back, Quit };
+enum class ListKey { Open, NextUnread, Search, Help, Back, Quit };
 struct ListBinding {
   Keys keys;
   ListKey key;
 };
 constexpr ListBinding kListKeys[] = {
     {pc::kEnter, ListKey::Open},    {Keys::Letter('U'), ListKey::NextUnread},
-    {pc::kEsc, ListKey::Back},
+    {Keys::Letter('S', pc::kF6), ListKey::Search}, {PcKey{'/'}, ListKey::Search},
+    {pc::kF1, ListKey::Help},    {pc::kEsc, ListKey::Back},
     {pc::kAltX, ListKey::Quit},     {pc::kCtrlC, ListKey::Quit},
     {Keys::Letter('Q'), ListKey::Quit},
 };
@@ -212,9 +229,15 @@ AreaBrowser::Then AreaBrowser::Act(KeyCode key) {
   switch (binding->key) {
     case ListKey::Open:
       if (barEntry_ == std::string::npos) return Then::Stay;
-      return OpenArea(barEntry_);
+      return OpenArea(barEntry_, narrowed_ ? Opening::Searched : Opening::AsLeft);
     case ListKey::NextUnread:
       return OpenNextUnread();
+    case ListKey::Search:
+      SearchAll();
+      return Then::Stay;
+    case ListKey::Help:
+      ShowHelp(console_, settings_.helpColour);
+      return Then::Stay;
     case ListKey::Back:
       if (!narrowed_) return Then::Quit;
       narrowed_ = false;
@@ -272,25 +295,34 @@ AreaBrowser::Then AreaBrowser::OpenNextUnread() {
   const size_t from = bar == rows.end() ? 0 : static_cast<size_t>(bar - rows.begin()) + 1;
   for (size_t k = 0; k < rows.size(); ++k) {
     const size_t entry = rows[(from + k) % rows.size()];
-    if (entries_[entry].unread && entries_[entry].name.refusal.empty()) return OpenArea(entry, true);
+    if (entries_[entry].unread && entries_[entry].name.refusal.empty()) return OpenArea(entry, Opening::AtFirstUnread);
   }
   return Then::Stay;
 }
 
-AreaBrowser::Then AreaBrowser::OpenArea(size_t entry, bool atFirstUnread) {
-  for (;; atFirstUnread = false) {
+void AreaBrowser::Place(Session& session, Opening opening) {
+  Viewer& viewer = session.viewer();
+  ViewState& view = viewer.view();
+  viewer.SetAmongAreas(false);
+  if (!view.InFullView()) return;
+  if (opening == Opening::AtFirstUnread) {
+    view.MoveTo(static_cast<int32_t>(std::min<int64_t>(session.HighestShown(), view.Count() - 1)));
+  } else if (opening == Opening::Searched) {
+    std::string_view why;
+    viewer.SetAmongAreas(SearchFor(viewer.Context(), pattern_, why));
+  }
+}
+
+AreaBrowser::Then AreaBrowser::OpenArea(size_t entry, Opening opening) {
+  for (;; opening = narrowed_ ? Opening::Searched : Opening::AsLeft) {
     Session* session = StartedSession(entry);
     if (session == nullptr) {
       barEntry_ = entry;
       BuildLayout();
       return Then::Stay;
     }
+    Place(*session, opening);
     Viewer& viewer = session->viewer();
-    viewer.SetAmongAreas(false);
-    if (atFirstUnread && viewer.view().InFullView()) {
-      ViewState& view = viewer.view();
-      view.MoveTo(static_cast<int32_t>(std::min<int64_t>(session->HighestShown(), view.Count() - 1)));
-    }
     const After after = viewer.BrowseLoop();
     entries_[entry].unread = session->HighestShown() < viewer.view().Messages().Count();
     sessions_.Left(entry);
@@ -307,6 +339,40 @@ AreaBrowser::Then AreaBrowser::OpenArea(size_t entry, bool atFirstUnread) {
         return Then::Stay;
       default:
         return Then::Quit;
+    }
+  }
+}
+
+void AreaBrowser::SearchAll() {
+  for (bool reopened = false;; reopened = true) {
+    bool escaped = false;
+    std::string pattern;
+    statusBar_->PromptPattern(pattern, escaped);
+    if (escaped) {
+      if (reopened) ShowStatus();
+      return;
+    }
+    std::vector<AreaName> names;
+    for (const AreaEntry& entry : entries_) names.push_back(entry.name);
+    std::optional<std::vector<int64_t>> hits;
+    RunPass(console_, "Searching", settings_.barColour, [&](const AbortPoll& poll) {
+      hits = SearchAreas(names, settings_, charset_, pattern, UsableCores(), poll, starter_);
+    });
+    const bool found = hits && std::any_of(hits->begin(), hits->end(), [](int64_t h) { return h > 0; });
+    if (found) {
+      for (size_t i = 0; i < entries_.size(); ++i) entries_[i].hits = (*hits)[i];
+      pattern_ = std::move(pattern);
+      narrowed_ = true;
+      barEntry_ = 0;
+      BuildLayout();
+      return;
+    }
+    const std::string question =
+        std::string(hits ? "Not found" : "Search aborted") + " :-( Once again ? (Y/n)";
+    bool again = false;
+    if (!statusBar_->Ask(question, 'Y', 'N', again) || !again) {
+      ShowStatus();
+      return;
     }
   }
 }

@@ -81,8 +81,8 @@ size_t AreaListView::BarEntry() const {
 }
 
 void AreaListView::PutBarOn(size_t entry) {
-  const auto at = std::find(rows_.begin(), rows_.end(), entry);
-  if (at != rows_.end()) SetPosition(static_cast<int>(at - rows_.begin()) + 1);
+  const auto at = std::lower_bound(rows_.begin(), rows_.end(), entry);
+  SetPosition(static_cast<int>(at - rows_.begin()) + 1);
 }
 
 void AreaListView::DrawEntry(size_t entry) {

@@ -49,7 +49,8 @@ class AreaListView : public BarList {
   const std::vector<size_t>& Rows() const { return rows_; }
   // The index of the entry under the bar; npos for an empty list.
   size_t BarEntry() const;
-  // Puts the bar on the line of entry, when it is shown.
+  // Puts the bar on the line of entry, or of the first entry shown after
+  // it, or on the last line.
   void PutBarOn(size_t entry);
   // Draws the line of entry again, when it is in the window.
   void DrawEntry(size_t entry);

@@ -55,6 +55,22 @@ int ScanAll(const CommandContext& context, std::string_view& why) try {
 
 }  // namespace
 
+bool SearchFor(const CommandContext& context, std::string pattern, std::string_view& why) {
+  ViewState& view = context.view;
+  if (!view.InFullView()) return false;
+  view.SetSearchPattern(std::move(pattern));
+  view.HoldSkipTable(view.SearchPattern());
+  why = "Not found";
+  const int hits = ScanAll(context, why);
+  ReportFileChange(context);  // before the outcome, which lacks the messages cut off
+  if (hits > 0) {
+    view.EnterSelection(ViewMode::Searched, 0);
+    return true;
+  }
+  view.ReleaseSkipTable();
+  return false;
+}
+
 bool SearchCommand(const CommandContext& context) {
   ViewState& view = context.view;
   if (!view.InFullView()) return false;
@@ -69,15 +85,8 @@ bool SearchCommand(const CommandContext& context) {
       view.ReleaseSkipTable();
       return false;
     }
-    view.SetSearchPattern(std::move(pattern));
-    view.HoldSkipTable(view.SearchPattern());
-    std::string_view why = "Not found";
-    const int hits = ScanAll(context, why);
-    ReportFileChange(context);  // before the outcome, which lacks the messages cut off
-    if (hits > 0) {
-      view.EnterSelection(ViewMode::Searched, 0);
-      return true;
-    }
+    std::string_view why;
+    if (SearchFor(context, std::move(pattern), why)) return true;
     const std::string question = std::string(why) + " :-( Once again ? (Y/n)";
     bool again = false;
     if (!context.statusBar.Ask(question, kYesKey, kNoKey, again) || !again) {

@@ -3,6 +3,9 @@
 // selection. MessageSearch and BatchSearch do the scanning.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/commands/command_context.h"
 
 namespace tamrix {
@@ -14,5 +17,11 @@ namespace tamrix {
 // first hit and the view keeps the search pattern and its skip table for
 // the highlighting. Otherwise the view is unchanged and the skip table released.
 bool SearchCommand(const CommandContext& context);
+
+// The scan of the S command for pattern (as the prompt gives it), without
+// the prompt and the questions: true when the Searched selection was
+// entered; otherwise why says what happened ("Not found", "Search
+// aborted") and the view is unchanged. Only in the full view.
+bool SearchFor(const CommandContext& context, std::string pattern, std::string_view& why);
 
 }  // namespace tamrix
