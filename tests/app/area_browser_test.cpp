@@ -171,8 +171,12 @@ TEST(AreaBrowserTest, SearchNarrowsTheListToTheAreasWithHits) {
   for (const PcKey key : {pc::kEnter, pc::kDown, pc::kEnter, pc::kEsc, pc::kEsc, PcKey{'q'}}) {
     rig.keyboard.Push(key);
   }
+  // Keys wait while the figures, a load or the search are under way.
   rig.keyboard.hold = [&rig] {
     const std::string status = rig.screen.RowText(25);
+    for (int row = 1; row < 25; ++row) {
+      if (rig.screen.RowText(row).find("Searching...") != std::string::npos) return true;
+    }
     return !status.starts_with("Area list - ") && !status.starts_with("View searched - ") &&
            !status.starts_with("Areas with hits - ") && !status.starts_with("Search:");
   };

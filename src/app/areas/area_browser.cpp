@@ -63,6 +63,7 @@ class AreaBrowser {
   // The entries the list shows: all that may hold a dump, or, after a
   // search across areas, those with hits.
   std::vector<size_t> ShownRows() const;
+  // Takes the figures counted since the last call into the list.
   void TakeCounts();
   void ShowStatus();
   // The next key; while areas are still being counted, their figures are
@@ -97,6 +98,7 @@ class AreaBrowser {
   ThreadStarter starter_;
   AreaSessions sessions_;
   bool threaded_ = false;
+  bool countingDone_ = false;  // every area counted and its figures taken
   bool narrowed_ = false;
   std::optional<CodePage> charset_;
   std::string pattern_;  // of the last search across areas
@@ -161,6 +163,8 @@ std::vector<size_t> AreaBrowser::ShownRows() const {
 }
 
 void AreaBrowser::TakeCounts() {
+  // Asked first: when every area was counted, every count is taken below.
+  countingDone_ = counter_.Done();
   bool dropped = false;
   for (auto& [index, count] : counter_.TakeCounted()) {
     AreaEntry& entry = entries_[index];
@@ -181,7 +185,7 @@ void AreaBrowser::TakeCounts() {
 
 void AreaBrowser::ShowStatus() {
   const std::string caption = narrowed_            ? "Areas with hits"
-                              : counter_.Done() ? "Area list"
+                              : countingDone_ ? "Area list"
                                                 : "Area list, counting";
   statusBar_->ShowPosition(caption, static_cast<uint32_t>(view_->BarLine()),
                            static_cast<uint32_t>(view_->Count()));
@@ -195,7 +199,7 @@ KeyCode AreaBrowser::NextKey() {
   while (true) {
     TakeCounts();
     ShowStatus();
-    if (counter_.Done() || keyboard.KeyWaiting()) break;
+    if (countingDone_ || keyboard.KeyWaiting()) break;
     if (threaded_) {
       std::this_thread::sleep_for(kCountPoll);
     } else {
