@@ -19,6 +19,7 @@
 #include "platform/usable_cores.h"
 #include "ui/key_table.h"
 #include "ui/pass_runner.h"
+#include "ui/relayout.h"
 #include "ui/status_bar.h"
 #include "ui/title_bar.h"
 
@@ -236,12 +237,17 @@ AreaBrowser::Then AreaBrowser::Act(KeyCode key) {
       return OpenArea(barEntry_, narrowed_ ? Opening::Searched : Opening::AsLeft);
     case ListKey::NextUnread:
       return OpenNextUnread();
-    case ListKey::Search:
+    case ListKey::Search: {
+      // The list is laid out again under the prompt, the box and the questions.
+      const RelayoutLayer layer(console_, [this] { PlaceLayout(); });
       SearchAll();
       return Then::Stay;
-    case ListKey::Help:
+    }
+    case ListKey::Help: {
+      const RelayoutLayer layer(console_, [this] { PlaceLayout(); });
       ShowHelp(console_, settings_.helpColour);
       return Then::Stay;
+    }
     case ListKey::Back:
       if (!narrowed_) return Then::Quit;
       narrowed_ = false;
