@@ -19,6 +19,15 @@ namespace tamrix {
 namespace {
 
 constexpr size_t kReadPiece = 1024 * 1024;
+constexpr size_t kDetectionPiece = 64 * 1024;
+
+// The offset of the first CR or LF of text, or its size. A plain loop: the
+// lines passed over are short, and find_first_of asks memchr once a byte.
+size_t LineEnd(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && text[at] != '\r' && text[at] != '\n') ++at;
+  return at;
+}
 
 // Counts the messages of a dump fed piece by piece as the loader finds
 // them: the first begins on the line after the lead lines, whatever that
@@ -61,8 +70,8 @@ class MessageCounter {
       if (piece.front() == '\n') piece.remove_prefix(1);
     }
     while (skipLeft_ > 0 && !piece.empty()) {
-      const size_t end = piece.find_first_of("\r\n");
-      if (end == std::string_view::npos) return;
+      const size_t end = LineEnd(piece);
+      if (end == piece.size()) return;
       --skipLeft_;
       const bool cr = piece[end] == '\r';
       piece.remove_prefix(end + 1);
@@ -94,8 +103,11 @@ class DumpCounter {
 
   void Add(std::string_view bytes) {
     if (chosen_) return Count(bytes);
-    detector_.Add(bytes);
     held_.append(bytes);
+    // In small pieces: the detection of a CP866 dump ends after a few.
+    for (size_t at = 0; at < bytes.size() && !detector_.Decided(); at += kDetectionPiece) {
+      detector_.Add(bytes.substr(at, kDetectionPiece));
+    }
     if (detector_.Decided()) Flush();
   }
   void End() {
