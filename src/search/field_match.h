@@ -1,7 +1,9 @@
 // Whether a message's header field holds a value: the comparison the
-// same-field filters make for every message.
+// same-field filters make for every message, and the read of one value
+// that costs a few bytes instead of a buffer of the file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "msgbase/field_value.h"
@@ -18,5 +20,13 @@ namespace tamrix {
 // HitFlag is set.
 bool FieldMatches(FieldKind kind, std::string_view pattern, MessageEntry& entry, MessageFile& file,
                   const Settings& settings, const SkipTable& skipTable);
+
+// The field value of entry as FieldValue gives it, read from the few
+// bytes at its headerPos that hold the header lines of nearly every
+// message (straight from the file's source, past its buffer); when the
+// field line does not end within them, through the file, which moves its
+// read position.
+void ReadFieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
+                    const Settings& settings, std::string& value);
 
 }  // namespace tamrix

@@ -42,33 +42,13 @@ FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of
   }
 }
 
-bool FieldSelector::ValueFromFewBytes(const MessageEntry& entry, std::string& value) {
-  char bytes[kCheckBytes];
-  const ReadResult read = file_.ReadAt(entry.headerPos, bytes, sizeof bytes);
-  std::string_view rest(bytes, read.bytes);
-  for (int k = FieldLineIndex(kind_, settings_);; --k) {
-    const size_t end = rest.find_first_of(std::string_view("\r\n\x1A", 3));
-    if (end == std::string_view::npos || rest[end] == '\x1A') return false;
-    if (k == 0) {
-      value.assign(rest.substr(0, std::min(end, MessageFile::kMaxLine)));
-      NormaliseField(kind_, settings_.fieldColumn, value);
-      return true;
-    }
-    // A CR last may have its LF after the bytes read.
-    if (rest[end] == '\r' && end + 1 == rest.size()) return false;
-    rest.remove_prefix(end + (rest[end] == '\r' && rest[end + 1] == '\n' ? 2 : 1));
-  }
-}
-
 bool FieldSelector::Matches(int index) {
   switch (basis_) {
     case Basis::Keys: {
       const uint32_t key = messages_.FieldKeyOf(kind_, index);
       if (key == numberKey_) return true;
       if (key != hashKey_) return false;
-      if (!ValueFromFewBytes(messages_.At(index), text_)) {
-        FieldValue(kind_, messages_.At(index), file_, settings_, text_);
-      }
+      ReadFieldValue(kind_, messages_.At(index), file_, settings_, text_);
       return text_ == value_;
     }
     case Basis::Thread:

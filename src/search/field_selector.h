@@ -34,16 +34,6 @@ class FieldSelector {
 
  private:
   enum class Basis { Keys, Thread, Headers };
-  // Bytes read at a header to check a field's text: enough for the
-  // header lines of nearly every message.
-  static constexpr size_t kCheckBytes = 512;
-
-  // The field value of entry from kCheckBytes read at its headerPos, as
-  // FieldValue gives it; false when the field line does not end within
-  // them (or a 0x1A comes first).
-  bool ValueFromFewBytes(const MessageEntry& entry, std::string& value);
-
-
   FieldKind kind_;
   const MessageList& messages_;
   MessageFile& file_;

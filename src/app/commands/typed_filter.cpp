@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "search/field_match.h"
+#include "msgbase/field_value.h"
+#include "search/field_text_selector.h"
+#include "search/parallel_search.h"
 #include "ui/pass_runner.h"
 
 namespace tamrix {
@@ -34,23 +36,29 @@ std::string PatternOf(FieldKind kind, std::string typed) {
   return typed;
 }
 
-// One pass over every message; false after Esc in the box. Counts the hits
-// and the position of the first at or after the message shown.
+// One pass over every message, the values it must read read first on
+// several threads in a large file; false after Esc in the box. Counts the
+// hits and the position of the first at or after the message shown.
 bool MarkHits(FieldKind kind, const CommandContext& context, const std::string& pattern,
               int& hits, int& newCurrent) {
   ViewState& view = context.view;
   MessageList& messages = view.Messages();
-  const SkipTable& skipTable = view.HoldSkipTable(pattern);
+  FieldTextSelector selector(kind, pattern, view.HoldSkipTable(pattern), messages, context.file,
+                             context.settings);
   hits = 0;
   newCurrent = -1;
-  const bool aborted = RunPassOver(
-      context.console, "Searching", context.settings.barColour, messages.Count(), [&](int i) {
-        if (!FieldMatches(kind, pattern, messages.At(i), context.file, context.settings,
-                          skipTable)) {
-          return;
+  const bool aborted = RunPass(
+      context.console, "Searching", context.settings.barColour, [&](const AbortPoll& poll) {
+        const int threads = SearchThreads(messages);
+        if (threads > 1 && !selector.ReadAhead(threads, poll)) return;
+        for (int i = 0; i < messages.Count(); ++i) {
+          MessageEntry& entry = messages.At(i);
+          const bool hit = selector.Matches(i);
+          entry.flags = static_cast<uint16_t>((entry.flags & ~kHitGroup) | (hit ? kHitFlag : 0));
+          if (hit && newCurrent < 0 && i >= view.Current()) newCurrent = hits;
+          if (hit) ++hits;
+          if (poll()) return;
         }
-        if (newCurrent < 0 && i >= view.Current()) newCurrent = hits;
-        ++hits;
       });
   if (newCurrent < 0) newCurrent = hits - 1;
   return !aborted;
