@@ -1,5 +1,7 @@
 #include "search/message_search.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "msgbase/shown_lines.h"
@@ -46,9 +48,10 @@ bool SetHit(MessageEntry& entry) {
 }  // namespace
 
 MessageSearch::MessageSearch(std::string_view pattern, const SkipTable& skipTable,
-                             KludgeLines kludges)
+                             KludgeLines kludges, size_t columns)
     : pattern_(pattern), skipTable_(skipTable), byRuns_(!MayMatchLineEnd(pattern)),
-      skipsKludges_(kludges == KludgeLines::Skipped), filter_(pattern) {}
+      skipsKludges_(kludges == KludgeLines::Skipped),
+      columns_(std::min(columns, MessageFile::kMaxLine)), filter_(pattern) {}
 
 bool MessageSearch::Searched(std::string_view line) const {
   return !(skipsKludges_ && HiddenWithKludges(line));
@@ -70,10 +73,10 @@ size_t MessageSearch::FindFrom(std::string_view run, size_t from) const {
 }
 
 // The offset in a run of whole lines of the first match that lies within
-// the first kMaxLine characters of a line searched, or npos. A match lies
+// the first columns_ characters of a line searched, or npos. A match lies
 // inside one line, for the pattern holds no byte a line end folds to.
 size_t MessageSearch::FirstShownMatch(std::string_view run) const {
-  const size_t latest = MessageFile::kMaxLine - pattern_.size();
+  const size_t latest = columns_ - pattern_.size();
   size_t from = 0;
   for (;;) {
     const size_t at = FindFrom(run, from);
@@ -88,7 +91,7 @@ size_t MessageSearch::FirstShownMatch(std::string_view run) const {
 
 int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
   // No line ReadLine returns holds an empty or a longer pattern.
-  if (pattern_.empty() || pattern_.size() > MessageFile::kMaxLine) return -1;
+  if (pattern_.empty() || pattern_.size() > columns_) return -1;
   std::string line;
   // Past the end of the file every line is empty and holds no pattern.
   for (int32_t passed = 0; passed < lineCount && !file.AtEnd();) {
@@ -101,7 +104,8 @@ int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
     // A line that reaches the buffer's end is read on its own.
     if (lines == 0) {
       file.ReadLine(line);
-      if (Searched(line) && FindFolded(line, skipTable_, pattern_) != -1) return passed;
+      const std::string_view shown = std::string_view(line).substr(0, columns_);
+      if (Searched(line) && FindFolded(shown, skipTable_, pattern_) != -1) return passed;
       lines = 1;
     }
     passed += lines;

@@ -23,8 +23,11 @@ enum class KludgeLines { Searched, Skipped };
 // the skip table (BuildSkipTable of it) must outlive it.
 class MessageSearch {
  public:
+  // A match counts in FindLine when it ends within a line's first columns
+  // characters (at most 255), as the body shows them.
   MessageSearch(std::string_view pattern, const SkipTable& skipTable,
-                KludgeLines kludges = KludgeLines::Searched);
+                KludgeLines kludges = KludgeLines::Searched,
+                size_t columns = MessageFile::kMaxLine);
 
   // Clears the entry's hit group, then sets HitFlag when one of its body
   // lines (each cut to 255 characters) holds the pattern, compared as
@@ -32,7 +35,7 @@ class MessageSearch {
   // HitFlag is set.
   bool Scan(MessageEntry& entry, MessageFile& file) const;
   // Of the next lineCount lines from the file's read position, the number
-  // (0-based) of the first that holds the pattern within its first 255
+  // (0-based) of the first that holds the pattern within its first columns
   // characters, as Scan compares; -1 when none does. Moves the read
   // position.
   int32_t FindLine(MessageFile& file, int32_t lineCount) const;
@@ -47,6 +50,7 @@ class MessageSearch {
   const SkipTable& skipTable_;
   bool byRuns_ = false;  // no match can take in a line-end byte
   bool skipsKludges_;
+  size_t columns_;
   CandidateFilter filter_;
 };
 

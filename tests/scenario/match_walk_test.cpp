@@ -18,14 +18,16 @@ std::vector<std::string> Lines(int count) {
 }
 
 // On 80 x 25, message 1: 60 lines (End shows line 41 at the top), matches
-// on lines 3 and 30, on 50 at column 200 of a long line, and on 55 only
-// beyond the 255th column. Message 2 holds none. Message 3:
-// 10 lines, matches on lines 5 and 8.
+// on lines 3 and 30, on 50 at column 50 of a line longer than the screen,
+// on 52 only beyond the screen's 80th column and on 55 only beyond the
+// 255th. Message 2 holds none. Message 3: 10 lines, matches on lines 5
+// and 8.
 std::string Walked() {
   std::vector<std::string> first = Lines(60);
   first[2] += " needle";
   first[29] += " NEEDLE";
-  first[49] += std::string(190, '.') + "needle" + std::string(100, '.');
+  first[49] += std::string(40, '.') + "needle" + std::string(100, '.');
+  first[51] += std::string(68, '.') + "needle";  // columns 77 to 82
   first[54] += std::string(260, '.') + "needle";
   std::vector<std::string> third = Lines(10);
   third[4] += " Needle";
@@ -46,7 +48,7 @@ TEST(MatchWalkTest, NAndPWalkTheShownMatchesAcrossTheHits) {
       {"N", 0, "line 3 needle"},
       {"n n", 0, "line 30 NEEDLE"},
       {"F3 F3 F3", 0, "line 41"},           // line 50, as near as the end allows
-      {"N*4", 1, "line 1"},                 // line 55 is not counted: message 3, line 5
+      {"N*4", 1, "line 1"},                 // lines 52 and 55 are not counted: message 3, line 5
       {"N*5", 1, "line 1"},                 // its line 8, already shown
       {"N*9", 1, "line 1"},                 // after the last match nothing moves
       {"N*5 P", 1, "line 1"},               // back to line 5

@@ -29,11 +29,13 @@ bool MatchWalk::Step(Viewer& viewer, bool forward) {
   ViewState& view = viewer.view();
   if (view.Mode() != ViewMode::Searched || view.HeldSkipTable() == nullptr) return false;
   // The matches are looked for in the file's lines, those hidden with the
-  // kludges passed over, and shown on the lines the body shows.
-  const MessageSearch search(view.SearchPattern(), *view.HeldSkipTable(),
-                             view.KludgesHidden() ? KludgeLines::Skipped : KludgeLines::Searched);
-  MessageFile& file = viewer.file();
+  // kludges passed over, and shown on the lines the body shows: only those
+  // within the body's width are highlighted.
   BodyView& body = viewer.bodyView();
+  const MessageSearch search(view.SearchPattern(), *view.HeldSkipTable(),
+                             view.KludgesHidden() ? KludgeLines::Skipped : KludgeLines::Searched,
+                             static_cast<size_t>(body.width));
+  MessageFile& file = viewer.file();
   const int32_t from = body.FileLineOf(Line(viewer));
   const int32_t found =
       forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.FileLines())
