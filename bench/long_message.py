@@ -19,6 +19,7 @@ the program on a message of 100 lines for comparison.
 
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -64,6 +65,15 @@ def timed_key(pane, key, shows):
 
 
 def main():
+    work = tempfile.mkdtemp(prefix="tamrix-long-")
+    try:
+        return measure(work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def measure(work):
+    """Runs every measure with its files (the message, the saves) in work."""
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
@@ -72,7 +82,6 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
     program = os.path.abspath(args.program)
-    work = tempfile.mkdtemp(prefix="tamrix-long-")
     dump = args.dump and os.path.abspath(args.dump)
     if not dump:
         dump = os.path.join(work, "long.msg")
