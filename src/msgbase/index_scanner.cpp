@@ -118,42 +118,62 @@ bool IndexScanner::SeparatorHere() {
          std::memcmp(p_, separator.data(), separator.size()) == 0;
 }
 
-int64_t IndexScanner::CountBodyLines(int64_t limit) {
-  if (AtEnd()) return 0;
-  if (settings_.separator.empty()) return 1;  // its first line is the next separator
+int64_t IndexScanner::BodyCount::Lines() const {
+  switch (stop) {
+    case Stop::Separator:
+      return ends + 1;
+    case Stop::DataEnd:
+      return ends + (lastLineEnded ? 0 : 1);
+    case Stop::Limit:
+      break;
+  }
+  return ends;
+}
+
+int32_t IndexScanner::BodyCount::BodyLines() const { return Saturated(Lines() - 2); }
+
+IndexScanner::BodyCount IndexScanner::CountBody(int64_t limit) {
+  BodyCount count;
+  const auto stopped = [&](BodyCount::Stop stop) {
+    count.stop = stop;
+    count.at = Tell();
+    if (stop == BodyCount::Stop::DataEnd) {
+      ended_ = true;
+      count.lastLineEnded = IsLineEnd(p_[-1]);
+    }
+    return count;
+  };
+  if (AtEnd()) return stopped(BodyCount::Stop::DataEnd);
+  // Every line is a separator: the first one is the next.
+  if (settings_.separator.empty()) return stopped(BodyCount::Stop::Separator);
   // A separator that matches no line is looked for as the 0x1A, which the
   // scan stops at anyway.
   const char first = separatorCanMatch_ ? settings_.separator[0] : kEndOfFileMark;
-  int64_t ends = 0;
-  // At the end of the data: its last line counts when no line end closes it.
-  const auto lines = [&] { return ends + (IsLineEnd(p_[-1]) ? 0 : 1); };
   for (;;) {
-    bool stopped = false;
-    ends += CountLineEndsToStop(p_, reader_.End(), first, stopped);
-    if (stopped) {
-      if (*p_ == kEndOfFileMark) {
-        ended_ = true;
-        return lines();
-      }
-      if (SeparatorHere()) return ends + 1;
+    // The count goes no further than limit.
+    const int64_t endOffset = std::max(std::min(limit, reader_.Offset(reader_.End())), Tell());
+    const char* end = reader_.At(endOffset);
+    bool atMark = false;
+    count.ends += CountLineEndsToStop(p_, end, first, atMark);
+    if (atMark) {
+      if (*p_ == kEndOfFileMark) return stopped(BodyCount::Stop::DataEnd);
+      if (SeparatorHere()) return stopped(BodyCount::Stop::Separator);
       ++p_;  // the separator's first byte, but no separator: no line end either
       continue;
     }
     // Less than a step is left: one at a time, reading on at the end.
-    if (p_ == reader_.End()) {
-      if (Tell() >= limit) return ends;
+    if (p_ == end) {
+      if (Tell() >= limit) return stopped(BodyCount::Stop::Limit);
       if (Refill()) continue;
-      ended_ = true;
-      return lines();
+      return stopped(BodyCount::Stop::DataEnd);
     }
     const char c = *p_;
     const char before = p_[-1];
-    if (c == kEndOfFileMark) {
-      ended_ = true;
-      return lines();
+    if (c == kEndOfFileMark) return stopped(BodyCount::Stop::DataEnd);
+    if (IsLineEnd(before) && c == first && SeparatorHere()) {
+      return stopped(BodyCount::Stop::Separator);
     }
-    if (IsLineEnd(before) && c == first && SeparatorHere()) return ends + 1;
-    if (c == '\r' || (c == '\n' && before != '\r')) ++ends;
+    if (c == '\r' || (c == '\n' && before != '\r')) ++count.ends;
     ++p_;
   }
 }
@@ -237,16 +257,21 @@ int64_t IndexScanner::ScanPart(bool atStart, int64_t until, MessageList& message
   }
   p_ = reader_.At(std::min(from_, reader_.Offset(reader_.End())));
   if (!atStart) {
-    // To the first line start, then to the first separator line.
-    const bool lineStart = p_ == reader_.End() || p_[-1] == '\n' || (p_[-1] == '\r' && *p_ != '\n');
-    if (!lineStart && p_[-1] == '\r') {
-      ++p_;  // the LF of a CR LF
-    } else if (!lineStart) {
-      SkipLine(nullptr);
+    if (settings_.separator.empty()) {
+      // Every line is a separator: the first one that starts in the part.
+      const bool lineStart =
+          p_ == reader_.End() || p_[-1] == '\n' || (p_[-1] == '\r' && *p_ != '\n');
+      if (!lineStart && p_[-1] == '\r') {
+        ++p_;  // the LF of a CR LF
+      } else if (!lineStart) {
+        SkipLine(nullptr);
+      }
+    } else {
+      // The line ends up to the first separator line; past until that
+      // starts no message of this part, and the count is the part's share
+      // of the body it began in.
+      lead_ = CountBody(until);
     }
-    // A separator past until starts no message of this part: the part
-    // that holds the message before it counts its lines.
-    CountBodyLines(until);
   }
   return ScanMessages(messages, until, false);
 }
@@ -276,9 +301,14 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     const uint64_t subjectHash = fieldLine_[2] >= 0 ? subject.Hash() : 0;
     subjects_.Prefetch(subjectHash);
     const ReplyKeys replyKeys = LeadingKludgeKeys();
-    const int64_t n = CountBodyLines();
+    // A body that starts before until is counted up to it at most: the
+    // parts after count the rest of it.
+    const BodyCount body =
+        AtEnd() ? BodyCount{}
+                : CountBody(Tell() < until ? until : std::numeric_limits<int64_t>::max());
     if (aborted_) return -1;
-    entry.bodyLines = Saturated(n - 2);
+    entry.bodyLines = body.BodyLines();
+    if (body.stop == BodyCount::Stop::Limit) openEnds_ = body.ends;
     messages.Append(entry);
     if (fieldLine_[2] >= 0) {
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -23,6 +22,24 @@ namespace tamrix {
 
 class IndexScanner {
  public:
+  // The line ends of a stretch of a body, and where the count stopped.
+  struct BodyCount {
+    enum class Stop : uint8_t {
+      Separator,  // at the next separator line
+      DataEnd,    // at the end of the data
+      Limit,      // at the limit the count was given, the body going on
+    };
+    int64_t ends = 0;
+    Stop stop = Stop::DataEnd;
+    int64_t at = 0;             // the offset where it stopped
+    bool lastLineEnded = true;  // at the end of the data: a line end came last
+    // The lines of a body counted whole: with the separator line, or the
+    // last line that no line end closes.
+    int64_t Lines() const;
+    // Lines() as a message entry holds them (the index's count, saturated).
+    int32_t BodyLines() const;
+  };
+
   // A scan from offset from (0: the whole file); file must be open, and
   // both must outlive the scanner. Scans on several threads may read one
   // file at once.
@@ -43,10 +60,19 @@ class IndexScanner {
   // separator line at or after from, while they start before until (from
   // 0: the lead lines first, then at least one message, as Scan does); each
   // entry is the one the whole scan gives if that start is one of its
-  // starts. Polls after each message and chunk. Returns where the next
-  // message starts (at or after until), or -1 when the data ended or a
-  // poll reported an abort.
+  // starts, except that the body of the last one is counted up to until at
+  // most (see OpenEnds). Polls after each message and chunk. Returns where
+  // the next message starts (at or after until), or -1 when the data ended
+  // or a poll reported an abort.
   int64_t ScanPart(bool atStart, int64_t until, MessageList& messages, const AbortPoll& poll);
+  // After ScanPart from the first separator: the line ends from the part's
+  // start to that separator line, or to until, or to the end of the data
+  // (with the separator left empty, only where it stopped).
+  const BodyCount& Lead() const { return lead_; }
+  // After ScanPart: when the count of the last message's body reached
+  // until, the line ends up to it (its entry's count is to be made from
+  // them and the Lead() of the parts after); -1 when it was counted whole.
+  int64_t OpenEnds() const { return openEnds_; }
   bool Aborted() const { return aborted_; }
   // Frees the read buffer once the scan is over (no scan may follow).
   void ReleaseBuffer() { reader_.Release(); }
@@ -87,11 +113,10 @@ class IndexScanner {
   ReplyKeys LeadingKludgeKeys();
   // True at the end of the data: no next byte, or a 0x1A.
   bool AtEnd();
-  // The lines from the read position (a body's first line) up to and
-  // including the next separator line, the position left at its start; or
-  // up to the end of the data; or, when no separator comes first, those
-  // before the end of the first chunk that reaches limit.
-  int64_t CountBodyLines(int64_t limit = std::numeric_limits<int64_t>::max());
+  // The line ends from the read position up to the next separator line
+  // (the position left at its start), or up to the end of the data, or
+  // up to offset limit, whichever comes first.
+  BodyCount CountBody(int64_t limit);
   // True when the line that starts at p_ begins with the separator.
   bool SeparatorHere();
   // Reads the next chunk, keeping the byte before p_; false when no byte
@@ -118,6 +143,8 @@ class IndexScanner {
   std::array<std::string_view, 3> fieldText_;
   std::array<LineCopy, 3> copies_;
   SubjectNumbers subjects_;
+  BodyCount lead_;
+  int64_t openEnds_ = -1;
 };
 
 }  // namespace tamrix

@@ -282,10 +282,25 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
                Numbering& numbering, WorkerGroup& workers, MessageList& messages,
                const AbortPoll& poll) {
   int64_t next = 0;
+  // The last message joined, while its body runs on into the parts after:
+  // its line ends so far.
+  int open = -1;
+  IndexScanner::BodyCount body;
   for (size_t k = 0; k < parts.size() && next >= 0; ++k) {  // next < 0: the data ended
     Part& part = parts[k];
     const auto isScanned = [&part] { return part.scanned.load(std::memory_order_acquire); };
     if (!NumberUntil(numbering, k, workers, isScanned, poll)) return false;
+    if (open >= 0) {
+      const IndexScanner::BodyCount& lead = part.scanner->Lead();
+      body.ends += lead.ends;
+      if (lead.stop == IndexScanner::BodyCount::Stop::Limit) continue;  // it runs over the part
+      body.stop = lead.stop;
+      body.lastLineEnded = lead.lastLineEnded;
+      messages.At(open).bodyLines = body.BodyLines();
+      open = -1;
+      next = lead.stop == IndexScanner::BodyCount::Stop::Separator ? lead.at : -1;
+      if (next < 0) break;
+    }
     if (next >= part.until) continue;  // one message runs over the whole part
     int first = part.from == 0 ? 0 : FindStart(part.messages, next);
     if (first < 0) {
@@ -309,6 +324,10 @@ bool JoinParts(MessageFile& file, const Settings& settings, std::vector<Part>& p
     messages.MoveFrom(part.messages, first);
     part.end = messages.Count();
     next = part.next;
+    if (part.scanner->OpenEnds() >= 0) {
+      open = part.end - 1;
+      body.ends = part.scanner->OpenEnds();
+    }
   }
   return true;
 }

@@ -177,6 +177,7 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
   std::string longBody = Generated(10, 1 << 18) + kSep + " long\r\nFrom:   A\r\nTo:     B\r\n" +
                          "Subj:   Hello\r\ndate\r\n";
   for (int k = 0; k < 60000; ++k) longBody += k % 3 == 0 ? "body line\r" : "body line\r\n";
+  const std::string lastBody = longBody;
   longBody += Generated(11, 1 << 18);
   const struct {
     const char* name;
@@ -198,6 +199,9 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
       {"reply kludges", WithReplyKludges(14, 1 << 20), Settings{}},
       {"a body longer than the parts", longBody, Settings{}},
       {"a body that runs to the end", Generated(12, 1 << 18) + longBody, neverMatches},
+      {"a last body without a line end", lastBody + "last", Settings{}},
+      {"a last body with a line end", lastBody + "last\n", Settings{}},
+      {"a long body cut by an end mark", lastBody + "x\x1A" + Generated(13, 1 << 16), Settings{}},
   };
   for (const auto& c : cases) {
     MessageFile file;
