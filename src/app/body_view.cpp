@@ -35,8 +35,10 @@ void BodyView::Place(const ScreenRect& where) {
   lines_.SetLimit(static_cast<size_t>(kHeldScreens) * height);
 }
 
-void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount) {
+void BodyView::LoadBody(MessageFile& file, int64_t position, int32_t lineCount,
+                        std::optional<CodePage> page) {
   file_ = &file;
+  pageText_ = messageText_.For(file.codePage(), page);
   count_ = std::max(lineCount, 0);
   position_ = position;
   table_ = &tables_.For(file, position, count_);
@@ -135,11 +137,19 @@ std::unique_ptr<LineItem> BodyView::ReadItem(int32_t number) {
     SeekToLine(number);
   }
   if (!shown_) table_->Note(number, file_->Tell());
-  file_->ReadLine(text_);
-  while (next && shown_ && HiddenWithKludges(text_)) file_->ReadLine(text_);
+  ReadLine();
+  while (next && shown_ && HiddenWithKludges(text_)) ReadLine();
   nextLine_ = number + 1;
   nextOffset_ = file_->Tell();
   return std::make_unique<LineItem>(text_, AttributeOf(text_));
+}
+
+void BodyView::ReadLine() {
+  if (pageText_ != nullptr) {
+    pageText_->ReadLine(*file_, text_);
+  } else {
+    file_->ReadLine(text_);
+  }
 }
 
 uint8_t BodyView::AttributeOf(std::string_view line) const {

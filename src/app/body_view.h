@@ -18,6 +18,7 @@
 #include "msgbase/line_kind.h"
 #include "msgbase/line_table.h"
 #include "msgbase/line_tables.h"
+#include "msgbase/message_page.h"
 #include "msgbase/message_file.h"
 #include "msgbase/settings.h"
 #include "msgbase/shown_lines.h"
@@ -56,8 +57,12 @@ class BodyView : public ScrollView {
   // Shows lineCount lines (none below 1) from position (a bodyPos) of
   // file, which must outlive the view: top and bottom reset, the window
   // cleared. Each line is read when it is first drawn and coloured by its
-  // kind.
-  void LoadBody(MessageFile& file, int64_t position, int32_t lineCount);
+  // kind; converted from page when the message is in a page of its own.
+  void LoadBody(MessageFile& file, int64_t position, int32_t lineCount,
+                std::optional<CodePage> page = std::nullopt);
+  // What the lines of the body shown are read through: nullptr when they
+  // are read as the file has them.
+  MessageText* PageText() const { return pageText_; }
   // Shows the body again as the view state has it now (kludges shown or
   // hidden), the line at the window's top kept where it can be: when
   // finding it takes long, under a "Reading" box where Esc goes to the top.
@@ -112,6 +117,8 @@ class BodyView : public ScrollView {
   // The attribute of a line of its kind.
   uint8_t AttributeOf(std::string_view line) const;
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
+  // Reads the line at the file's read position into text_.
+  void ReadLine();
   // Reads body line number (1-based, among those shown) from the file.
   std::unique_ptr<LineItem> ReadItem(int32_t number);
   // Sets the file's read position to the start of line number.
@@ -135,6 +142,8 @@ class BodyView : public ScrollView {
   int64_t nextOffset_ = 0;
   LineCache lines_;
   std::string text_;  // the line being read; its storage is reused
+  MessageText messageText_;
+  MessageText* pageText_ = nullptr;  // &messageText_ for a body in a page of its own
 };
 
 }  // namespace tamrix

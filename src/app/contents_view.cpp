@@ -115,8 +115,12 @@ void ContentsView::SwitchOrder() {
   lines_.Clear();
 }
 
-void ContentsView::AppendField(int count) {
-  file_.ReadLine(fieldLine_);
+void ContentsView::AppendField(int count, MessageText* text) {
+  if (text != nullptr) {
+    text->ReadLine(file_, fieldLine_);
+  } else {
+    file_.ReadLine(fieldLine_);
+  }
   const size_t from = settings_.fieldColumn > 0 ? settings_.fieldColumn - 1u : 0u;
   if (count < 1 || from >= fieldLine_.size()) return;
   lineText_.append(fieldLine_, from, static_cast<size_t>(count));
@@ -124,18 +128,19 @@ void ContentsView::AppendField(int count) {
 
 std::string ContentsView::MessageLine(const MessageEntry& entry, int indent) {
   lineText_.assign({BookmarkChar(entry.flags), MarkChar(entry.flags)});
+  MessageText* text = messageText_.For(view_.Messages().Pages(), entry);
   file_.Seek(entry.headerPos);
   for (int i = 0; i < settings_.fieldOffset; ++i) file_.SkipLine();
-  AppendField(kFromWidth);
+  AppendField(kFromWidth, text);
   lineText_.resize(kFirstBarColumn - 1, ' ');
   lineText_ += kFieldBar;
-  AppendField(kToWidth);
+  AppendField(kToWidth, text);
   lineText_.resize(kSecondBarColumn - 1, ' ');
   lineText_ += kFieldBar;
   const int subjectWidth = width - kSecondBarColumn;
   const int blanks = std::max(0, std::min(indent, subjectWidth));
   lineText_.append(static_cast<size_t>(blanks), ' ');
-  AppendField(subjectWidth - blanks);
+  AppendField(subjectWidth - blanks, text);
   return lineText_;
 }
 

@@ -12,6 +12,7 @@
 #include "app/header_view.h"
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
+#include "msgbase/message_page.h"
 #include "msgbase/reply_tree.h"
 #include "msgbase/settings.h"
 #include "ui/key_code.h"
@@ -85,9 +86,10 @@ class ContentsView : public BarList {
   ContentsView(Console& console, const ScreenRect& band, const Settings& settings,
                MessageFile& file, const ViewState& view);
   LineItem& Item(int32_t number) override { return lines_.Get(number); }
-  // Reads the next field line and appends at most count of its characters
-  // from fieldColumn on to the line being built.
-  void AppendField(int count);
+  // Reads the next field line (through text when it is given) and appends
+  // at most count of its characters from fieldColumn on to the line being
+  // built.
+  void AppendField(int count, MessageText* text);
 
   MessageFile& file_;
   const Settings& settings_;
@@ -100,6 +102,7 @@ class ContentsView : public BarList {
   // storage is reused from line to line.
   std::string fieldLine_;
   std::string lineText_;
+  MessageText messageText_;  // for a message in a page of its own
 };
 
 // An open contents list: the operations its commands are made of.

@@ -77,8 +77,9 @@ void Viewer::RedrawMessage() {
   titleBar_->ShowFreeMemory();
   Context().ShowPosition();
   headerView_->Empty();
-  headerView_->LoadHeader(file_, entry.headerPos);
-  bodyView_->LoadBody(file_, entry.bodyPos, entry.bodyLines);
+  const std::optional<CodePage> page = messages_.Pages().Of(entry);
+  headerView_->LoadHeader(file_, entry.headerPos, page);
+  bodyView_->LoadBody(file_, entry.bodyPos, entry.bodyLines, page);
   headerView_->Draw(1);
   bodyView_->ShowIndicator();
   bodyView_->ShowMarkIndicators(entry.flags);

@@ -102,18 +102,22 @@ uint64_t FieldText::Hash() const { return HashValueOfWords(value.data(), size); 
 int FieldWidth(FieldKind kind) { return kind == FieldKind::Subj ? 50 : 25; }
 
 std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
-                       const Settings& settings) {
+                       const Settings& settings, MessageText* text) {
   std::string value;
-  FieldValue(kind, entry, file, settings, value);
+  FieldValue(kind, entry, file, settings, value, text);
   return value;
 }
 
 void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
-                const Settings& settings, std::string& value) {
+                const Settings& settings, std::string& value, MessageText* text) {
   file.Seek(entry.headerPos);
   for (int k = 0; k < FieldLineIndex(kind, settings); ++k) file.SkipLine();
   // The value is made in place from the field line.
-  file.ReadLine(value);
+  if (text != nullptr) {
+    text->ReadLine(file, value);
+  } else {
+    file.ReadLine(value);
+  }
   NormaliseField(kind, settings.fieldColumn, value);
 }
 

@@ -9,6 +9,7 @@
 
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
+#include "msgbase/message_page.h"
 #include "msgbase/settings.h"
 
 namespace tamrix {
@@ -21,11 +22,13 @@ int FieldWidth(FieldKind kind);
 // The field line's text from fieldColumn, at most the field's width,
 // upper-cased, "RE:" prefixes removed (Subj only), leading characters up
 // to 0x20 removed, blanks filled in to the width. Moves the read position.
+// The line is read through text when it is given (MessageText::For the
+// entry: a message in a page of its own).
 std::string FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
-                       const Settings& settings);
+                       const Settings& settings, MessageText* text = nullptr);
 // The same into a caller's string (its capacity is reused).
 void FieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
-                const Settings& settings, std::string& value);
+                const Settings& settings, std::string& value, MessageText* text = nullptr);
 
 // How many lines after headerPos the field line of kind lies.
 int FieldLineIndex(FieldKind kind, const Settings& settings);

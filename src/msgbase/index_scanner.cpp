@@ -48,7 +48,8 @@ IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, in
       separatorCanMatch_(CanMatchALine(settings.separator)),
       fieldLine_{HeaderBlockLine(FieldKind::From, settings),
                  HeaderBlockLine(FieldKind::To, settings),
-                 HeaderBlockLine(FieldKind::Subj, settings)} {
+                 HeaderBlockLine(FieldKind::Subj, settings)},
+      dumpPage_(file.codePage()) {
   fieldOfLine_.fill(-1);
   for (size_t field = 0; field < fieldLine_.size(); ++field) {
     if (fieldLine_[field] >= 0)
@@ -231,6 +232,43 @@ void IndexScanner::ReadHeader(MessageEntry& entry) {
   }
 }
 
+void IndexScanner::KeepFieldTexts() {
+  for (size_t field = 0; field < fieldText_.size(); ++field) {
+    LineCopy& copy = copies_[field];
+    const std::string_view text = fieldText_[field];
+    if (fieldLine_[field] < 0 || text.data() == copy.bytes.data()) continue;
+    std::copy(text.begin(), text.end(), copy.bytes.begin());
+    copy.size = text.size();
+    fieldText_[field] = std::string_view(copy.bytes.data(), copy.size);
+  }
+}
+
+void IndexScanner::ConvertFieldTexts(CodePage page) {
+  MessageText* text = text_.For(dumpPage_, page);
+  for (size_t field = 0; field < fieldText_.size(); ++field) {
+    if (fieldLine_[field] < 0) continue;
+    converted_.assign(fieldText_[field]);
+    text->Convert(converted_);
+    LineCopy& copy = copies_[field];
+    copy.size = std::min(converted_.size(), MessageFile::kMaxLine);
+    std::copy_n(converted_.begin(), copy.size, copy.bytes.begin());
+    fieldText_[field] = std::string_view(copy.bytes.data(), copy.size);
+  }
+}
+
+std::optional<CodePage> IndexScanner::LeadingPage() {
+  // Most bodies open with neither a kludge nor an AREA line: no read.
+  if (p_ < reader_.End() && *p_ != '\x01' && *p_ != 'A') return std::nullopt;
+  if (static_cast<size_t>(reader_.End() - p_) < kPageKludgeWindow) {
+    KeepFieldTexts();
+    Ensure(kPageKludgeWindow);
+  }
+  if (AtEnd()) return std::nullopt;
+  const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kPageKludgeWindow);
+  const std::optional<CodePage> page = LeadingKludgePage(p_, end, settings_.separator);
+  return page == dumpPage_ ? std::nullopt : page;
+}
+
 ReplyKeys IndexScanner::LeadingKludgeKeys() {
   if (AtEnd() || *p_ != '\x01') return {};
   Ensure(kReplyKludgeWindow);
@@ -246,6 +284,7 @@ bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
 int64_t IndexScanner::ScanPart(bool atStart, int64_t until, MessageList& messages,
                                const AbortPoll& poll) {
   poll_ = &poll;
+  messages.Pages().SetDumpPage(dumpPage_);
   if (from_ == 0) {  // the whole file's first part
     for (int k = 0; k < settings_.leadLines; ++k) SkipLine(nullptr);
     return ScanMessages(messages, until, true);
@@ -287,6 +326,8 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     entry.startPos = Tell();
     ReadHeader(entry);
     entry.bodyPos = Tell();
+    const std::optional<CodePage> page = LeadingPage();
+    if (page) ConvertFieldTexts(*page);
     // The values are made while their lines are in the chunk, which the
     // count may read past.
     std::array<FieldBuffer, 3> values;
@@ -310,6 +351,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     entry.bodyLines = body.BodyLines();
     if (body.stop == BodyCount::Stop::Limit) openEnds_ = body.ends;
     messages.Append(entry);
+    if (page) messages.Pages().Append(entry.startPos, *page);
     if (fieldLine_[2] >= 0) {
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }

@@ -13,6 +13,7 @@
 #include "msgbase/field_value.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
+#include "msgbase/message_page.h"
 #include "msgbase/reply_keys.h"
 #include "msgbase/settings.h"
 #include "msgbase/subject_numbers.h"
@@ -111,6 +112,13 @@ class IndexScanner {
   // The keys of the kludge lines that open the body at the read position,
   // read from the chunk (the position stays).
   ReplyKeys LeadingKludgeKeys();
+  // The page the kludge lines that open the body name, when it is not the
+  // dump's (the position stays, the field lines stay readable).
+  std::optional<CodePage> LeadingPage();
+  // Copies the field lines that lie in the chunk, before a read moves it.
+  void KeepFieldTexts();
+  // Turns the field lines into CP866 from the message's own page.
+  void ConvertFieldTexts(CodePage page);
   // True at the end of the data: no next byte, or a 0x1A.
   bool AtEnd();
   // The line ends from the read position up to the next separator line
@@ -145,6 +153,9 @@ class IndexScanner {
   SubjectNumbers subjects_;
   BodyCount lead_;
   int64_t openEnds_ = -1;
+  CodePage dumpPage_;
+  MessageText text_;
+  std::string converted_;
 };
 
 }  // namespace tamrix

@@ -23,9 +23,12 @@ bool CollectSubjects(MessageList& messages, bool taken, MessageFile& file,
                      const Settings& settings, const AbortPoll& poll) {
   SubjectNumbers subjects;
   std::string subject;
+  MessageText text;
   for (int i = 0; i < messages.Count(); ++i) {
     if (!taken) {
-      FieldValue(FieldKind::Subj, messages.At(i), file, settings, subject);
+      const MessageEntry& entry = messages.At(i);
+      FieldValue(FieldKind::Subj, entry, file, settings, subject,
+                 text.For(messages.Pages(), entry));
       messages.SetSubjectNumber(i, subjects.NumberOf(subject));
     }
     if (poll && poll()) return false;

@@ -8,6 +8,7 @@
 #include "msgbase/field_keys.h"
 #include "msgbase/field_value.h"
 #include "msgbase/message_entry.h"
+#include "msgbase/message_page.h"
 #include "msgbase/reply_keys.h"
 
 namespace tamrix {
@@ -65,11 +66,16 @@ class MessageList {
   // index must lie in 0 to Count() - 1 and the keys be held.
   const ReplyKeys& ReplyKeysOf(int index) const { return replyKeys_[static_cast<size_t>(index)]; }
 
+  // The messages read in a page of their own (see MessagePages).
+  MessagePages& Pages() { return pages_; }
+  const MessagePages& Pages() const { return pages_; }
+
   // Appends other's messages from first on with their keys (made this
-  // list's, in message order), reply keys and subject numbers, and empties other (its
-  // memory is reused as it is copied).
+  // list's, in message order), reply keys, pages and subject numbers, and
+  // empties other (its memory is reused as it is copied).
   void MoveFrom(MessageList& other, int first) {
     const auto from = static_cast<size_t>(first);
+    if (first < other.Count()) pages_.MoveFrom(other.pages_, other.At(first).startPos);
     FieldKeys::Rekeying rekey(other.fieldKeys_, fieldKeys_);
     for (size_t i = from; i < other.fromKeys_.size(); ++i) {
       other.fromKeys_[i] = rekey(other.fromKeys_[i]);
@@ -96,6 +102,7 @@ class MessageList {
   BlockVector<uint32_t> toKeys_;
   FieldKeys fieldKeys_;
   BlockVector<ReplyKeys> replyKeys_;
+  MessagePages pages_;
   bool linksMade_ = false;
   bool threadsLinked_ = false;
 };

@@ -42,6 +42,12 @@ std::string_view CodePageName(CodePage page) {
       return "KOI8-R";
     case CodePage::Utf8:
       return "UTF-8";
+    case CodePage::Cp437:
+      return "CP437";
+    case CodePage::Cp850:
+      return "CP850";
+    case CodePage::Latin1:
+      return "ISO-8859-1";
     case CodePage::Cp866:
       break;
   }

@@ -40,7 +40,8 @@ uint32_t DecodeUtf8(std::string_view bytes) {
 
 // The sets whose every character is one byte, among those the tables serve.
 bool IsSingleByteSet(const std::string& name) {
-  return name == "CP866" || name == "CP1251" || name == "KOI8-R";
+  return name == "CP866" || name == "CP1251" || name == "KOI8-R" || name == "CP437" ||
+         name == "CP850" || name == "ISO-8859-1";
 }
 
 }  // namespace

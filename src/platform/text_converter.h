@@ -3,9 +3,10 @@
 // A character that the target set lacks, and a byte that is no character of
 // the source set, each become one replacement character.
 //
-// Into CP866, CP1251 or KOI8-R, from one of them or UTF-8, iconv is asked
-// once, at Open, for the form of every character, and the text is then
-// converted by table: the same result at many times iconv's speed.
+// Into a single-byte set (CP866, CP1251, KOI8-R, CP437, CP850, ISO-8859-1),
+// from one of them or UTF-8, iconv is asked once, at Open, for the form of
+// every character, and the text is then converted by table: the same
+// result at many times iconv's speed.
 #pragma once
 
 #include <cstdint>

@@ -273,10 +273,13 @@ int BatchSearch::Scan(MessageList& messages, int first, int last, MessageFile& f
   Candidates candidates(filter_, pattern_.size(), reader);
   const bool searchable = !pattern_.empty() && pattern_.size() <= MessageFile::kMaxLine;
   int hits = 0;
+  MessageText messageText;
   for (int m = first; m < last; ++m) {
     MessageEntry& entry = messages.At(m);
     bool hit = false;
-    if (entry.bodyLines == std::numeric_limits<int32_t>::max()) {
+    if (MessageText* text = messageText.For(messages.Pages(), entry)) {
+      hit = messageSearch_.Scan(entry, file, text);  // its lines converted one by one
+    } else if (entry.bodyLines == std::numeric_limits<int32_t>::max()) {
       hit = messageSearch_.Scan(entry, file);  // its shown lines end by count alone
     } else if (searchable && entry.bodyLines >= 1) {
       reader.StartMessage(entry.bodyPos);

@@ -33,16 +33,21 @@ bool ValueFromFewBytes(FieldKind kind, const MessageEntry& entry, const MessageF
 }  // namespace
 
 bool FieldMatches(FieldKind kind, std::string_view pattern, MessageEntry& entry, MessageFile& file,
-                  const Settings& settings, const SkipTable& skipTable) {
+                  const Settings& settings, const SkipTable& skipTable, MessageText* text) {
   entry.flags &= static_cast<uint16_t>(~kHitGroup);
-  if (FindFolded(FieldValue(kind, entry, file, settings), skipTable, pattern) != -1) {
+  if (FindFolded(FieldValue(kind, entry, file, settings, text), skipTable, pattern) != -1) {
     entry.flags |= kHitFlag;
   }
   return entry.IsHit();
 }
 
 void ReadFieldValue(FieldKind kind, const MessageEntry& entry, MessageFile& file,
-                    const Settings& settings, std::string& value) {
+                    const Settings& settings, std::string& value, const MessagePages* pages) {
+  if (pages != nullptr && pages->Of(entry)) {
+    thread_local MessageText text;
+    FieldValue(kind, entry, file, settings, value, text.For(*pages, entry));
+    return;
+  }
   if (!ValueFromFewBytes(kind, entry, file, settings, value)) {
     FieldValue(kind, entry, file, settings, value);
   }

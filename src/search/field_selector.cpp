@@ -25,7 +25,8 @@ FieldSelector::FieldSelector(FieldKind kind, const MessageList& messages, int of
       messages_(messages),
       file_(file),
       settings_(settings),
-      value_(FieldValue(kind, messages.At(of), file, settings)),
+      value_(FieldValue(kind, messages.At(of), file, settings,
+                        messageText_.For(messages.Pages(), messages.At(of)))),
       basis_(kind == FieldKind::Subj ? (messages.ThreadsLinked() ? Basis::Thread : Basis::Headers)
                                      : (messages.HasFieldKeys() ? Basis::Keys : Basis::Headers)) {
   if (basis_ == Basis::Keys) {
@@ -48,7 +49,7 @@ bool FieldSelector::Matches(int index) {
       const uint32_t key = messages_.FieldKeyOf(kind_, index);
       if (key == numberKey_) return true;
       if (key != hashKey_) return false;
-      ReadFieldValue(kind_, messages_.At(index), file_, settings_, text_);
+      ReadFieldValue(kind_, messages_.At(index), file_, settings_, text_, &messages_.Pages());
       return text_ == value_;
     }
     case Basis::Thread:
@@ -57,7 +58,8 @@ bool FieldSelector::Matches(int index) {
     case Basis::Headers:
     default: {
       MessageEntry entry = messages_.At(index);
-      return FieldMatches(kind_, value_, entry, file_, settings_, skipTable_);
+      return FieldMatches(kind_, value_, entry, file_, settings_, skipTable_,
+                          messageText_.For(messages_.Pages(), entry));
     }
   }
 }

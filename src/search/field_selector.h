@@ -38,6 +38,7 @@ class FieldSelector {
   const MessageList& messages_;
   MessageFile& file_;
   const Settings& settings_;
+  MessageText messageText_;  // declared before value_, which it makes
   std::string value_;
   Basis basis_;
   // The keys a message with the value may have: its number (kNoKey when

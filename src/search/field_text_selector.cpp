@@ -49,7 +49,7 @@ bool FieldTextSelector::ReadOnItsOwn(int index) const {
 
 FieldTextSelector::Known FieldTextSelector::Read(int index, MessageFile& file,
                                                  std::string& value) const {
-  ReadFieldValue(kind_, messages_.At(index), file, settings_, value);
+  ReadFieldValue(kind_, messages_.At(index), file, settings_, value, &messages_.Pages());
   return FindFolded(value, skipTable_, pattern_) != -1 ? Known::Holds : Known::Lacks;
 }
 

@@ -25,9 +25,9 @@ void LowerTo(std::atomic<int32_t>& value, int32_t lower) {
 
 // The first line from `from` to `last` holding a match, read by file.
 int32_t ScanLines(MessageFile& file, LineTable& table, const MessageSearch& search,
-                  int32_t from, int32_t last) {
+                  int32_t from, int32_t last, MessageText* text = nullptr) {
   table.SeekTo(file, from);
-  const int32_t found = search.FindLine(file, last - from + 1);
+  const int32_t found = search.FindLine(file, last - from + 1, text);
   return found < 0 ? 0 : from + found;
 }
 
@@ -62,26 +62,26 @@ int32_t ScanLinesInParts(MessageFile& file, LineTable& table, const MessageSearc
 }  // namespace
 
 int32_t NextMatchLine(MessageFile& file, LineTable& table, const MessageSearch& search,
-                      int32_t from, int32_t last) {
+                      int32_t from, int32_t last, MessageText* text) {
   from = std::max(from, 1);
   last = std::min(last, table.Count());
   if (from > last) return 0;
   const int32_t partLines = kPartMarks * table.Spacing();
   const int threads = LineTable::DefaultFill().threads;
-  if (threads <= 1 || last - from + 1 < kParallelParts * partLines) {
-    return ScanLines(file, table, search, from, last);
+  if (text != nullptr || threads <= 1 || last - from + 1 < kParallelParts * partLines) {
+    return ScanLines(file, table, search, from, last, text);
   }
   return ScanLinesInParts(file, table, search, from, last, partLines, threads);
 }
 
 int32_t PreviousMatchLine(MessageFile& file, LineTable& table, const MessageSearch& search,
-                          int32_t before) {
+                          int32_t before, MessageText* text) {
   const int32_t spacing = table.Spacing();
   for (int32_t last = std::min(before - 1, table.Count()); last >= 1;) {
     const int32_t first = (last - 1) / spacing * spacing + 1;  // a marked line: no lines to skip
     int32_t latest = 0;
-    for (int32_t line = NextMatchLine(file, table, search, first, last); line != 0;
-         line = NextMatchLine(file, table, search, line + 1, last)) {
+    for (int32_t line = NextMatchLine(file, table, search, first, last, text); line != 0;
+         line = NextMatchLine(file, table, search, line + 1, last, text)) {
       latest = line;
     }
     if (latest != 0) return latest;

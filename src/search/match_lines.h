@@ -13,13 +13,14 @@
 namespace tamrix {
 
 // The first line from `from` to `last` (1-based lines of the body table
-// covers) that holds a match, or 0.
+// covers) that holds a match, or 0. The lines are read through text when
+// it is given (a message in a page of its own), on the calling thread.
 int32_t NextMatchLine(MessageFile& file, LineTable& table, const MessageSearch& search,
-                      int32_t from, int32_t last);
+                      int32_t from, int32_t last, MessageText* text = nullptr);
 
 // The last line before `before` that holds a match, or 0. Scans back a
 // stretch of the table's spacing at a time.
 int32_t PreviousMatchLine(MessageFile& file, LineTable& table, const MessageSearch& search,
-                          int32_t before);
+                          int32_t before, MessageText* text = nullptr);
 
 }  // namespace tamrix

@@ -89,21 +89,25 @@ size_t MessageSearch::FirstShownMatch(std::string_view run) const {
   }
 }
 
-int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
+int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount, MessageText* text) const {
   // No line ReadLine returns holds an empty or a longer pattern.
   if (pattern_.empty() || pattern_.size() > columns_) return -1;
   std::string line;
   // Past the end of the file every line is empty and holds no pattern.
   for (int32_t passed = 0; passed < lineCount && !file.AtEnd();) {
     int32_t lines = 0;
-    if (byRuns_) {
+    if (byRuns_ && text == nullptr) {
       const std::string_view run = file.ReadBufferedLines(lineCount - passed, lines);
       const size_t at = FirstShownMatch(run);
       if (at != std::string_view::npos) return passed + LinesBefore(run.substr(0, at));
     }
     // A line that reaches the buffer's end is read on its own.
     if (lines == 0) {
-      file.ReadLine(line);
+      if (text != nullptr) {
+        text->ReadLine(file, line);
+      } else {
+        file.ReadLine(line);
+      }
       const std::string_view shown = std::string_view(line).substr(0, columns_);
       if (Searched(line) && FindFolded(shown, skipTable_, pattern_) != -1) return passed;
       lines = 1;
@@ -113,11 +117,11 @@ int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount) const {
   return -1;
 }
 
-bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file) const {
+bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file, MessageText* text) const {
   entry.flags &= static_cast<uint16_t>(~kHitGroup);
   if (entry.bodyLines < 1) return false;
   file.Seek(entry.bodyPos);
-  return FindLine(file, entry.bodyLines) >= 0 && SetHit(entry);
+  return FindLine(file, entry.bodyLines, text) >= 0 && SetHit(entry);
 }
 
 bool ScanMessage(MessageEntry& entry, MessageFile& file, std::string_view pattern,

@@ -11,6 +11,7 @@
 
 #include "msgbase/message_entry.h"
 #include "msgbase/message_file.h"
+#include "msgbase/message_page.h"
 #include "search/candidate_filter.h"
 #include "search/find_folded.h"
 
@@ -32,13 +33,14 @@ class MessageSearch {
   // Clears the entry's hit group, then sets HitFlag when one of its body
   // lines (each cut to 255 characters) holds the pattern, compared as
   // FindFolded compares. Moves the file's read position. Returns whether
-  // HitFlag is set.
-  bool Scan(MessageEntry& entry, MessageFile& file) const;
+  // HitFlag is set. The lines are read through text when it is given
+  // (MessageText::For the entry: a message in a page of its own).
+  bool Scan(MessageEntry& entry, MessageFile& file, MessageText* text = nullptr) const;
   // Of the next lineCount lines from the file's read position, the number
   // (0-based) of the first that holds the pattern within its first columns
   // characters, as Scan compares; -1 when none does. Moves the read
   // position.
-  int32_t FindLine(MessageFile& file, int32_t lineCount) const;
+  int32_t FindLine(MessageFile& file, int32_t lineCount, MessageText* text = nullptr) const;
 
  private:
   size_t FirstShownMatch(std::string_view run) const;

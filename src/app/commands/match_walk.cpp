@@ -38,8 +38,9 @@ bool MatchWalk::Step(Viewer& viewer, bool forward) {
   MessageFile& file = viewer.file();
   const int32_t from = body.FileLineOf(Line(viewer));
   const int32_t found =
-      forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.FileLines())
-              : PreviousMatchLine(file, *body.Table(), search, from);
+      forward ? NextMatchLine(file, *body.Table(), search, from + 1, body.FileLines(),
+                              body.PageText())
+              : PreviousMatchLine(file, *body.Table(), search, from, body.PageText());
   if (found != 0) {
     GoTo(viewer, body.ShownLineAt(found));
     return true;
@@ -47,8 +48,9 @@ bool MatchWalk::Step(Viewer& viewer, bool forward) {
   if (!view.MoveTo(view.Current() + (forward ? 1 : -1))) return false;
   viewer.RedrawMessage();
   const int32_t count = body.FileLines();
-  const int32_t match = forward ? NextMatchLine(file, *body.Table(), search, 1, count)
-                                : PreviousMatchLine(file, *body.Table(), search, count + 1);
+  const int32_t match =
+      forward ? NextMatchLine(file, *body.Table(), search, 1, count, body.PageText())
+              : PreviousMatchLine(file, *body.Table(), search, count + 1, body.PageText());
   GoTo(viewer, match != 0 ? body.ShownLineAt(match) : 1);
   return true;
 }

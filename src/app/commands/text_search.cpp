@@ -41,9 +41,14 @@ int ScanAll(const CommandContext& context, std::string_view& why) try {
                              });
   } else {
     const MessageSearch search(pattern, skipTable, kludges);
+    MessageText text;
     aborted = RunPassOver(context.console, "Searching", context.settings.barColour,
                           messages.Count(), [&](int m) {
-                            if (search.Scan(messages.At(m), context.file)) ++hits;
+                            MessageEntry& entry = messages.At(m);
+                            if (search.Scan(entry, context.file,
+                                            text.For(messages.Pages(), entry))) {
+                              ++hits;
+                            }
                           });
   }
   if (aborted) why = "Search aborted";

@@ -69,7 +69,9 @@ bool MarkHits(FieldKind kind, const CommandContext& context, const std::string& 
 bool TypedFilterCommand(FieldKind kind, const CommandContext& context) {
   ViewState& view = context.view;
   if (!view.InFullView() || view.Messages().Count() == 0) return false;
-  std::string typed = FieldValue(kind, view.CurrentEntry(), context.file, context.settings);
+  MessageText text;
+  std::string typed = FieldValue(kind, view.CurrentEntry(), context.file, context.settings,
+                                 text.For(view.Messages().Pages(), view.CurrentEntry()));
   TrimRight(typed);
   for (;;) {
     if (context.statusBar.PromptText(PromptOf(kind), FieldWidth(kind), typed)) return false;
