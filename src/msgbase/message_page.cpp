@@ -1,7 +1,6 @@
 #include "msgbase/message_page.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "msgbase/line_ends.h"
 
@@ -44,11 +43,12 @@ std::string_view FirstWord(std::string_view text) {
   return text.substr(0, text.find_first_of(" \t"));
 }
 
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
   return text.size() == upper.size() &&
-         std::equal(text.begin(), text.end(), upper.begin(), [](char a, char b) {
-           return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
-         });
+         std::equal(text.begin(), text.end(), upper.begin(),
+                    [](char a, char b) { return AsciiUpper(a) == b; });
 }
 
 template <size_t N>
@@ -85,9 +85,12 @@ std::optional<CodePage> LeadingKludgePage(const char* begin, const char* end,
     const std::string_view line(p, static_cast<size_t>(stop - p));
     if (!separator.empty() && line.starts_with(separator)) break;
     if (!line.starts_with('\x01') && !(p == begin && line.starts_with("AREA:"))) break;
-    if (!chrs) chrs = ValueAfter(line, "\x01""CHRS:");
-    if (!chrs) chrs = ValueAfter(line, "\x01""CHARSET:");
-    if (codepage.empty()) codepage = ValueAfter(line, "\x01""CODEPAGE:").value_or("");
+    // The three kludges asked for begin with C; most others do not.
+    if (line.size() > 1 && AsciiUpper(line[1]) == 'C') {
+      if (!chrs) chrs = ValueAfter(line, "\x01""CHRS:");
+      if (!chrs) chrs = ValueAfter(line, "\x01""CHARSET:");
+      if (codepage.empty()) codepage = ValueAfter(line, "\x01""CODEPAGE:").value_or("");
+    }
     // Only IBMPC needs more than its own line.
     if (chrs && !EqualsIgnoringCase(FirstWord(*chrs), "IBMPC")) break;
     p = stop + 1;
