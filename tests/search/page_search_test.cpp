@@ -10,6 +10,7 @@
 #include "msgbase/link_threads.h"
 #include "platform/cp866.h"
 #include "search/field_selector.h"
+#include "search/match_lines.h"
 #include "search/message_search.h"
 #include "search/message_writer.h"
 #include "search/output_file.h"
@@ -73,6 +74,25 @@ TEST(PageSearchTest, AWordIsFoundInTheTextConvertedFromTheMessagesPage) {
   const std::string raw = FoldString(kWordUtf8);
   EXPECT_EQ(SearchMessages(f.messages, f.file, raw, BuildSkipTable(raw), {}, {}, 1), 1);
   EXPECT_EQ(Hits(f.messages), (std::vector<int>{2}));
+}
+
+TEST(PageSearchTest, TheMatchLinesOfABodyInItsOwnPageAreThoseOfItsConvertedText) {
+  // A long body, so that its lines would be scanned in parts on threads.
+  std::vector<std::string> body = {kChrsUtf8};
+  for (int i = 2; i <= 3000; ++i) body.push_back(i % 1000 == 0 ? kWordUtf8 : "line");
+  SelectFixture f(Dump({Message(kNameUtf8, "All", "Long", body)}));
+  const MessageEntry& entry = f.messages.At(0);
+  const std::string pattern = FoldString(kWord866);
+  const SkipTable skipTable = BuildSkipTable(pattern);
+  const MessageSearch search(pattern, skipTable);
+  LineTable table(entry.bodyPos, entry.bodyLines, 4);
+  MessageText text;
+  MessageText* read = text.For(f.messages.Pages(), entry);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(NextMatchLine(f.file, table, search, 1, entry.bodyLines, read), 1000);
+  EXPECT_EQ(NextMatchLine(f.file, table, search, 1001, entry.bodyLines, read), 2000);
+  EXPECT_EQ(PreviousMatchLine(f.file, table, search, 2000, read), 1000);
+  EXPECT_EQ(NextMatchLine(f.file, table, search, 1, entry.bodyLines), 0);  // the bytes as they stand
 }
 
 TEST(PageSearchTest, TheFiltersCompareTheConvertedFields) {
