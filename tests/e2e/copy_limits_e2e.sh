@@ -19,11 +19,13 @@ python3 "$here/make_fixture.py" browse "$work/browse.msg"
 run="env -u TAMRIX_CTL TERM=tmux-256color $tamrix"
 
 # Runs ARGS (a shell command line) in DIR until the program ends; echoes
-# its exit status.
+# its exit status. Called in $(...), whose subshell runs no exit trap, so it
+# ends its own tmux server.
 status_of() {  # DIR ARGS
   tmx_start "cd $1 && $2 2>err.txt; echo EXIT=\$?; sleep 60"
   tmx_wait "EXIT=" 20 || fail "$2: the program did not end"
   tmx_text | grep -o 'EXIT=[0-9]*'
+  tmx_stop
 }
 
 # A 20 MB dump gzipped to a few hundred KB: its copy passes a limit of
