@@ -256,24 +256,18 @@ void IndexScanner::ConvertFieldTexts(CodePage page) {
   }
 }
 
-std::optional<CodePage> IndexScanner::LeadingPage() {
+OpeningKludges IndexScanner::OpeningKludgesHere() {
   // Most bodies open with neither a kludge nor an AREA line: no read.
-  if (p_ < reader_.End() && *p_ != '\x01' && *p_ != 'A') return std::nullopt;
-  if (static_cast<size_t>(reader_.End() - p_) < kPageKludgeWindow) {
+  if (p_ < reader_.End() && *p_ != '\x01' && *p_ != 'A') return {};
+  if (static_cast<size_t>(reader_.End() - p_) < kOpeningKludgeWindow) {
     KeepFieldTexts();
-    Ensure(kPageKludgeWindow);
+    Ensure(kOpeningKludgeWindow);
   }
-  if (AtEnd()) return std::nullopt;
-  const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kPageKludgeWindow);
-  const std::optional<CodePage> page = LeadingKludgePage(p_, end, settings_.separator);
-  return page == dumpPage_ ? std::nullopt : page;
-}
-
-ReplyKeys IndexScanner::LeadingKludgeKeys() {
-  if (AtEnd() || *p_ != '\x01') return {};
-  Ensure(kReplyKludgeWindow);
-  const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kReplyKludgeWindow);
-  return LeadingReplyKeys(p_, end, settings_.separator);
+  if (AtEnd()) return {};
+  const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kOpeningKludgeWindow);
+  OpeningKludges kludges = ReadOpeningKludges(p_, end, settings_.separator);
+  if (kludges.page == dumpPage_) kludges.page.reset();
+  return kludges;
 }
 
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
@@ -326,7 +320,8 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     entry.startPos = Tell();
     ReadHeader(entry);
     entry.bodyPos = Tell();
-    const std::optional<CodePage> page = LeadingPage();
+    const OpeningKludges kludges = OpeningKludgesHere();
+    const std::optional<CodePage>& page = kludges.page;
     if (page) ConvertFieldTexts(*page);
     // The values are made while their lines are in the chunk, which the
     // count may read past.
@@ -341,7 +336,6 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     const auto& [from, to, subject] = fields;
     const uint64_t subjectHash = fieldLine_[2] >= 0 ? subject.Hash() : 0;
     subjects_.Prefetch(subjectHash);
-    const ReplyKeys replyKeys = LeadingKludgeKeys();
     // A body that starts before until is counted up to it at most: the
     // parts after count the rest of it.
     const BodyCount body =
@@ -355,7 +349,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     if (fieldLine_[2] >= 0) {
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }
-    messages.AppendReplyKeys(replyKeys);
+    messages.AppendReplyKeys(kludges.keys);
     if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
       FieldKeys& keys = messages.FieldKeyTable();
       const uint32_t fromKey = keys.KeyOf(from.value);

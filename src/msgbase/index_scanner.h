@@ -14,7 +14,7 @@
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
 #include "msgbase/message_page.h"
-#include "msgbase/reply_keys.h"
+#include "msgbase/opening_kludges.h"
 #include "msgbase/settings.h"
 #include "msgbase/subject_numbers.h"
 #include "platform/abort_poll.h"
@@ -109,12 +109,10 @@ class IndexScanner {
   // Header line k's field (0 for the line after the separator), or -1 for a
   // line no later pass needs.
   int FieldOfLine(int k) const { return fieldOfLine_[static_cast<size_t>(k)]; }
-  // The keys of the kludge lines that open the body at the read position,
-  // read from the chunk (the position stays).
-  ReplyKeys LeadingKludgeKeys();
-  // The page the kludge lines that open the body name, when it is not the
-  // dump's (the position stays, the field lines stay readable).
-  std::optional<CodePage> LeadingPage();
+  // The keys and the page (none when it is the dump's) of the kludge lines
+  // that open the body at the read position (the position stays, the
+  // field lines stay readable).
+  OpeningKludges OpeningKludgesHere();
   // Copies the field lines that lie in the chunk, before a read moves it.
   void KeepFieldTexts();
   // Turns the field lines into CP866 from the message's own page.

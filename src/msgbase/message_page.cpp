@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "msgbase/line_ends.h"
 
 namespace tamrix {
 namespace {
@@ -75,28 +74,19 @@ std::optional<CodePage> PageOfCharset(std::string_view chrs, std::string_view co
   return Lookup(kPageNames, name);
 }
 
-std::optional<CodePage> LeadingKludgePage(const char* begin, const char* end,
-                                          std::string_view separator) {
-  std::optional<std::string_view> chrs;
-  std::string_view codepage;
-  for (const char* p = begin; p < end;) {
-    const char* stop = FindLineEnd(p, end);
-    if (stop == end || *stop == kEndOfFileMark) break;
-    const std::string_view line(p, static_cast<size_t>(stop - p));
-    if (!separator.empty() && line.starts_with(separator)) break;
-    if (!line.starts_with('\x01') && !(p == begin && line.starts_with("AREA:"))) break;
-    // The three kludges asked for begin with C; most others do not.
-    if (line.size() > 1 && AsciiUpper(line[1]) == 'C') {
-      if (!chrs) chrs = ValueAfter(line, "\x01""CHRS:");
-      if (!chrs) chrs = ValueAfter(line, "\x01""CHARSET:");
-      if (codepage.empty()) codepage = ValueAfter(line, "\x01""CODEPAGE:").value_or("");
-    }
-    // Only IBMPC needs more than its own line.
-    if (chrs && !EqualsIgnoringCase(FirstWord(*chrs), "IBMPC")) break;
-    p = stop + 1;
-    if (*stop == '\r' && p < end && *p == '\n') ++p;
+void CharsetKludges::Take(std::string_view line) {
+  // The three kludges begin with C; most others do not.
+  if (line.size() < 2 || AsciiUpper(line[1]) != 'C') return;
+  if (!chrs_) {
+    chrs_ = ValueAfter(line, "\x01""CHRS:");
+    if (!chrs_) chrs_ = ValueAfter(line, "\x01""CHARSET:");
+    decided_ = chrs_ && !EqualsIgnoringCase(FirstWord(*chrs_), "IBMPC");
   }
-  return chrs ? PageOfCharset(*chrs, codepage) : std::nullopt;
+  if (codepage_.empty()) codepage_ = ValueAfter(line, "\x01""CODEPAGE:").value_or("");
+}
+
+std::optional<CodePage> CharsetKludges::Page() const {
+  return chrs_ ? PageOfCharset(*chrs_, codepage_) : std::nullopt;
 }
 
 std::optional<CodePage> MessagePages::Of(const MessageEntry& entry) const {

@@ -29,15 +29,24 @@ namespace tamrix {
 // CODEPAGE.
 std::optional<CodePage> PageOfCharset(std::string_view chrs, std::string_view codepage);
 
-// How many bytes of a body's start LeadingKludgePage looks at, at most.
-inline constexpr size_t kPageKludgeWindow = 4096;
+// The CHRS, CHARSET and CODEPAGE kludges among the lines that open a
+// body, taken a line at a time (the first CHRS or CHARSET counts).
+class CharsetKludges {
+ public:
+  // Takes line when it is one of the three kludge lines; the view must
+  // stay valid while this is used.
+  void Take(std::string_view line);
+  // True once no line taken after could change Page(): a CHRS or CHARSET
+  // came that does not name IBMPC (which needs the CODEPAGE line).
+  bool Decided() const { return decided_; }
+  // The page the lines taken name (see PageOfCharset).
+  std::optional<CodePage> Page() const;
 
-// The page the lines that open a body name: the lines from begin on while
-// each begins with 0x01 (after a first "AREA:" line, as echomail opens),
-// ends before end and is not a separator line; the first CHRS or CHARSET
-// among them counts. None when they name none (see PageOfCharset).
-std::optional<CodePage> LeadingKludgePage(const char* begin, const char* end,
-                                          std::string_view separator);
+ private:
+  std::optional<std::string_view> chrs_;
+  std::string_view codepage_;
+  bool decided_ = false;
+};
 
 // The messages whose page is not the dump's, by ascending startPos.
 class MessagePages {

@@ -26,12 +26,9 @@ std::optional<std::string_view> KludgeValue(std::string_view line, ReplyKludge k
 // The key of a value; never kNoReplyKey.
 uint64_t ReplyKeyOf(std::string_view value);
 
-// How many bytes of a body's start LeadingReplyKeys looks at, at most.
-inline constexpr size_t kReplyKludgeWindow = 4096;
-
-// The keys of the kludge lines that open a body: the lines from begin on
-// while each begins with 0x01, ends before end and is not a separator line
-// (the first MSGID and the first REPLY among them count).
-ReplyKeys LeadingReplyKeys(const char* begin, const char* end, std::string_view separator);
+// Takes the key of line into keys when line is the first MSGID or the
+// first REPLY kludge line met (end: where the readable bytes after line
+// end); returns whether both keys are taken.
+bool TakeReplyKey(std::string_view line, const char* end, ReplyKeys& keys);
 
 }  // namespace tamrix
