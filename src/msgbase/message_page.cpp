@@ -74,19 +74,13 @@ std::optional<CodePage> PageOfCharset(std::string_view chrs, std::string_view co
   return Lookup(kPageNames, name);
 }
 
-void CharsetKludges::Take(std::string_view line) {
-  // The three kludges begin with C; most others do not.
-  if (line.size() < 2 || AsciiUpper(line[1]) != 'C') return;
+void CharsetKludges::TakeC(std::string_view line) {
   if (!chrs_) {
     chrs_ = ValueAfter(line, "\x01""CHRS:");
     if (!chrs_) chrs_ = ValueAfter(line, "\x01""CHARSET:");
     decided_ = chrs_ && !EqualsIgnoringCase(FirstWord(*chrs_), "IBMPC");
   }
   if (codepage_.empty()) codepage_ = ValueAfter(line, "\x01""CODEPAGE:").value_or("");
-}
-
-std::optional<CodePage> CharsetKludges::Page() const {
-  return chrs_ ? PageOfCharset(*chrs_, codepage_) : std::nullopt;
 }
 
 std::optional<CodePage> MessagePages::Of(const MessageEntry& entry) const {

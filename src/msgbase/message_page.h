@@ -35,14 +35,21 @@ class CharsetKludges {
  public:
   // Takes line when it is one of the three kludge lines; the view must
   // stay valid while this is used.
-  void Take(std::string_view line);
+  void Take(std::string_view line) {
+    // The three kludges begin with C; most others do not.
+    if (line.size() >= 2 && (line[1] | 0x20) == 'c') TakeC(line);
+  }
   // True once no line taken after could change Page(): a CHRS or CHARSET
   // came that does not name IBMPC (which needs the CODEPAGE line).
   bool Decided() const { return decided_; }
   // The page the lines taken name (see PageOfCharset).
-  std::optional<CodePage> Page() const;
+  std::optional<CodePage> Page() const {
+    return chrs_ ? PageOfCharset(*chrs_, codepage_) : std::nullopt;
+  }
 
  private:
+  void TakeC(std::string_view line);
+
   std::optional<std::string_view> chrs_;
   std::string_view codepage_;
   bool decided_ = false;

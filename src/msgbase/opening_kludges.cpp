@@ -13,31 +13,44 @@ namespace {
 constexpr char kKludgeStart = '\x01';
 constexpr std::string_view kAreaLine = "AREA:";
 
-// The bytes of word equal to b, each marked by its high bit; exact up to
-// the first such byte, which is all that is asked of it.
-uint64_t BytesEqual(uint64_t word, char b) {
-  constexpr uint64_t kLow = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  const uint64_t x = word ^ (kLow * static_cast<uint8_t>(b));
-  return (x - kLow) & ~x & kHigh;
-}
-
-// The end of a kludge line: its first CR, LF or 0x1A, or end. The lines
-// are short, too short for a vector scan to pay for its start: they are
-// read a word at a time.
-const char* KludgeLineEnd(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      uint64_t word = 0;
-      std::memcpy(&word, p, 8);
-      const uint64_t ends =
-          BytesEqual(word, '\r') | BytesEqual(word, '\n') | BytesEqual(word, kEndOfFileMark);
-      if (ends != 0) return p + std::countr_zero(ends) / 8;
+// The line ends (CR, LF, 0x1A) of the bytes before end, found a step of
+// kLineStep bytes at a time as the walk comes to them: a few kludge lines
+// fit in one step.
+class LineEndSteps {
+ public:
+  LineEndSteps(const char* begin, const char* end) : step_(begin), end_(end) { Load(); }
+  // The first line end at or after p, or end; p must not lie before a
+  // place asked for earlier.
+  const char* From(const char* p) {
+    while (p - step_ >= kLineStep) Advance();
+    for (uint64_t ahead = bits_ & (~uint64_t{0} << (p - step_));; ahead = bits_) {
+      if (ahead != 0) return step_ + std::countr_zero(ahead);
+      if (end_ - step_ <= kLineStep) return end_;
+      Advance();
     }
   }
-  while (p < end && *p != '\r' && *p != '\n' && *p != kEndOfFileMark) ++p;
-  return p;
-}
+
+ private:
+  void Advance() {
+    step_ += kLineStep;
+    Load();
+  }
+  // The bits of the step; a step cut by end is read a byte at a time.
+  void Load() {
+    if (end_ - step_ >= kLineStep) {
+      bits_ = LineEndBits(step_);
+      return;
+    }
+    bits_ = 0;
+    for (const char* p = step_; p < end_; ++p) {
+      if (*p == '\r' || *p == '\n' || *p == kEndOfFileMark) bits_ |= uint64_t{1} << (p - step_);
+    }
+  }
+
+  const char* step_;
+  const char* end_;
+  uint64_t bits_ = 0;
+};
 
 // Whether the line at p opens with "AREA:" (told before its end is found).
 bool OpensWithArea(const char* p, const char* end) {
@@ -51,12 +64,13 @@ OpeningKludges ReadOpeningKludges(const char* begin, const char* end, std::strin
   OpeningKludges found;
   CharsetKludges charset;
   bool keysDone = begin == end || *begin != kKludgeStart;
+  LineEndSteps lineEnds(begin, end);
   for (const char* p = begin; p < end;) {
     if (*p != kKludgeStart && !(p == begin && OpensWithArea(p, end))) break;
-    const char* stop = KludgeLineEnd(p, end);
+    const char* stop = lineEnds.From(p);
     if (stop == end || *stop == kEndOfFileMark) break;
     const std::string_view line(p, static_cast<size_t>(stop - p));
-    if (!separator.empty() && line.starts_with(separator)) break;
+    if (!separator.empty() && separator.front() == *p && line.starts_with(separator)) break;
     if (!keysDone) keysDone = TakeReplyKey(line, end, found.keys);
     charset.Take(line);
     if (keysDone && charset.Decided()) break;

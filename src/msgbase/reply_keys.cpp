@@ -7,13 +7,13 @@
 namespace tamrix {
 namespace {
 
-std::string_view KludgeName(ReplyKludge kind) {
+constexpr std::string_view KludgeName(ReplyKludge kind) {
   return kind == ReplyKludge::MsgId ? std::string_view("\x01MSGID:") : "\x01REPLY:";
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trimmed(std::string_view text) {
+inline std::string_view Trimmed(std::string_view text) {
   size_t first = 0;
   while (first < text.size() && IsBlank(text[first])) ++first;
   size_t last = text.size();
@@ -42,19 +42,14 @@ std::optional<std::string_view> KludgeValue(std::string_view line, ReplyKludge k
 uint64_t ReplyKeyOf(std::string_view value) { return KeyOfHash(HashValue(value)); }
 
 bool TakeReplyKey(std::string_view line, const char* end, ReplyKeys& keys) {
-  // Both names are seven bytes long.
+  // Both names are seven bytes long and differ in their second byte.
   constexpr size_t kNameSize = 7;
+  uint64_t* key = nullptr;
   if (line.size() >= kNameSize) {
-    uint64_t* key = nullptr;
-    if (std::memcmp(line.data(), KludgeName(ReplyKludge::MsgId).data(), kNameSize) == 0) {
-      key = &keys.msgId;
-    } else if (std::memcmp(line.data(), KludgeName(ReplyKludge::Reply).data(), kNameSize) == 0) {
-      key = &keys.reply;
-    }
-    if (key != nullptr && *key == kNoReplyKey) {
-      *key = KeyOfValue(Trimmed(line.substr(kNameSize)), end);
-    }
+    if (line[1] == 'M' && line.starts_with(KludgeName(ReplyKludge::MsgId))) key = &keys.msgId;
+    if (line[1] == 'R' && line.starts_with(KludgeName(ReplyKludge::Reply))) key = &keys.reply;
   }
+  if (key != nullptr && *key == kNoReplyKey) *key = KeyOfValue(Trimmed(line.substr(kNameSize)), end);
   return keys.msgId != kNoReplyKey && keys.reply != kNoReplyKey;
 }
 

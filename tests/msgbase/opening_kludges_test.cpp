@@ -18,6 +18,13 @@ struct OpeningCase {
   std::string separator = "\x0C\xC4";
 };
 
+// n kludge lines of no interest, 13 bytes each.
+std::string Filler(int n) {
+  std::string lines;
+  for (int k = 0; k < n; ++k) lines += "\x01TZUTC: 0300\r";
+  return lines;
+}
+
 uint64_t KeyOf(const std::optional<std::string>& value) {
   return value ? ReplyKeyOf(*value) : kNoReplyKey;
 }
@@ -47,6 +54,13 @@ TEST(OpeningKludgesTest, TheKeysAndThePageOfTheLinesThatOpenABody) {
       {"a 0x1A ends the data", "\x01MSGID: m\x1A\r\x01REPLY: r\r", std::nullopt, std::nullopt, std::nullopt},
       {"a separator made of a kludge ends the walk", "\x01MSGID: m\r\x01SEP x\r\x01REPLY: r\r", "m", std::nullopt,
        std::nullopt, "\x01SEP"},
+      {"lines across the steps the line ends are found in",
+       "\x01PID: " + std::string(100, 'x') + "\r\x01MSGID: m\r" + Filler(9) + "\x01REPLY: r\rtext\r" +
+           std::string(200, 'y'),
+       "m", "r", std::nullopt},
+      {"far into the window, the line it cuts not read",
+       "\x01" "CHRS: CP866 2\r" + Filler(300) + "\x01REPLY: r\r\x01MSGID: m", std::nullopt, "r",
+       CodePage::Cp866},
       {"an empty body", "", std::nullopt, std::nullopt, std::nullopt},
   };
   for (const OpeningCase& c : cases) {
