@@ -256,18 +256,19 @@ void IndexScanner::ConvertFieldTexts(CodePage page) {
   }
 }
 
-OpeningKludges IndexScanner::OpeningKludgesHere() {
+void IndexScanner::ReadOpeningKludges() {
+  opening_.keys = ReplyKeys{};
+  opening_.page.reset();
   // Most bodies open with neither a kludge nor an AREA line: no read.
-  if (p_ < reader_.End() && *p_ != '\x01' && *p_ != 'A') return {};
+  if (p_ < reader_.End() && *p_ != '\x01' && *p_ != 'A') return;
   if (static_cast<size_t>(reader_.End() - p_) < kOpeningKludgeWindow) {
     KeepFieldTexts();
     Ensure(kOpeningKludgeWindow);
   }
-  if (AtEnd()) return {};
+  if (AtEnd()) return;
   const char* end = p_ + std::min<ptrdiff_t>(reader_.End() - p_, kOpeningKludgeWindow);
-  OpeningKludges kludges = ReadOpeningKludges(p_, end, settings_.separator);
-  if (kludges.page == dumpPage_) kludges.page.reset();
-  return kludges;
+  tamrix::ReadOpeningKludges(p_, end, settings_.separator, opening_);
+  if (opening_.page == dumpPage_) opening_.page.reset();
 }
 
 bool IndexScanner::Scan(MessageList& messages, const AbortPoll& poll) {
@@ -320,8 +321,8 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     entry.startPos = Tell();
     ReadHeader(entry);
     entry.bodyPos = Tell();
-    const OpeningKludges kludges = OpeningKludgesHere();
-    const std::optional<CodePage>& page = kludges.page;
+    ReadOpeningKludges();
+    const std::optional<CodePage>& page = opening_.page;
     if (page) ConvertFieldTexts(*page);
     // The values are made while their lines are in the chunk, which the
     // count may read past.
@@ -349,7 +350,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     if (fieldLine_[2] >= 0) {
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }
-    messages.AppendReplyKeys(kludges.keys);
+    messages.AppendReplyKeys(opening_.keys);
     if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
       FieldKeys& keys = messages.FieldKeyTable();
       const uint32_t fromKey = keys.KeyOf(from.value);

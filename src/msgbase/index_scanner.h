@@ -109,10 +109,10 @@ class IndexScanner {
   // Header line k's field (0 for the line after the separator), or -1 for a
   // line no later pass needs.
   int FieldOfLine(int k) const { return fieldOfLine_[static_cast<size_t>(k)]; }
-  // The keys and the page (none when it is the dump's) of the kludge lines
-  // that open the body at the read position (the position stays, the
-  // field lines stay readable).
-  OpeningKludges OpeningKludgesHere();
+  // Reads into opening_ the keys and the page (none when it is the dump's)
+  // of the kludge lines that open the body at the read position (the
+  // position stays, the field lines stay readable).
+  void ReadOpeningKludges();
   // Copies the field lines that lie in the chunk, before a read moves it.
   void KeepFieldTexts();
   // Turns the field lines into CP866 from the message's own page.
@@ -154,6 +154,7 @@ class IndexScanner {
   CodePage dumpPage_;
   MessageText text_;
   std::string converted_;
+  OpeningKludges opening_;  // of the message being read
 };
 
 }  // namespace tamrix

@@ -60,8 +60,9 @@ bool OpensWithArea(const char* p, const char* end) {
 
 }  // namespace
 
-OpeningKludges ReadOpeningKludges(const char* begin, const char* end, std::string_view separator) {
-  OpeningKludges found;
+void ReadOpeningKludges(const char* begin, const char* end, std::string_view separator,
+                        OpeningKludges& found) {
+  found.keys = ReplyKeys{};
   CharsetKludges charset;
   bool keysDone = begin == end || *begin != kKludgeStart;
   LineEndSteps lineEnds(begin, end);
@@ -78,7 +79,6 @@ OpeningKludges ReadOpeningKludges(const char* begin, const char* end, std::strin
     if (*stop == '\r' && p < end && *p == '\n') ++p;
   }
   found.page = charset.Page();
-  return found;
 }
 
 }  // namespace tamrix

@@ -27,7 +27,10 @@ struct OpeningKludges {
 // travels) is passed over for the page only, as a reply is followed only
 // from a body that opens with kludges. The first MSGID, the first REPLY
 // and the first CHRS or CHARSET among them count. The walk ends as soon
-// as the lines after could change nothing.
-OpeningKludges ReadOpeningKludges(const char* begin, const char* end, std::string_view separator);
+// as the lines after could change nothing. found is filled in field by
+// field (the loader keeps one for every message: a copy of a returned
+// whole, just written in parts, would stall the processor's stores).
+void ReadOpeningKludges(const char* begin, const char* end, std::string_view separator,
+                        OpeningKludges& found);
 
 }  // namespace tamrix

@@ -65,8 +65,9 @@ TEST(OpeningKludgesTest, TheKeysAndThePageOfTheLinesThatOpenABody) {
   };
   for (const OpeningCase& c : cases) {
     SCOPED_TRACE(c.label);
-    const OpeningKludges found =
-        ReadOpeningKludges(c.body.data(), c.body.data() + c.body.size(), c.separator);
+    // Filled over what an earlier message left.
+    OpeningKludges found{{1, 2}, CodePage::Koi8r};
+    ReadOpeningKludges(c.body.data(), c.body.data() + c.body.size(), c.separator, found);
     EXPECT_EQ(found.keys.msgId, KeyOf(c.msgId));
     EXPECT_EQ(found.keys.reply, KeyOf(c.reply));
     EXPECT_EQ(found.page, c.page);
