@@ -117,6 +117,11 @@ int32_t MessageSearch::FindLine(MessageFile& file, int32_t lineCount, MessageTex
   return -1;
 }
 
+bool MessageSearch::HoldsInLines(std::string_view run) const {
+  if (pattern_.empty() || pattern_.size() > columns_) return false;
+  return FirstShownMatch(run) != std::string_view::npos;
+}
+
 bool MessageSearch::Scan(MessageEntry& entry, MessageFile& file, MessageText* text) const {
   entry.flags &= static_cast<uint16_t>(~kHitGroup);
   if (entry.bodyLines < 1) return false;

@@ -41,6 +41,10 @@ class MessageSearch {
   // characters, as Scan compares; -1 when none does. Moves the read
   // position.
   int32_t FindLine(MessageFile& file, int32_t lineCount, MessageText* text = nullptr) const;
+  // Whether a run of whole lines (each with its line end, as the image
+  // holds them) holds a match as Scan counts one, for a pattern that suits
+  // BatchSearch (no byte of it folds as a line end does).
+  bool HoldsInLines(std::string_view run) const;
 
  private:
   size_t FirstShownMatch(std::string_view run) const;

@@ -1,14 +1,18 @@
 #include "app/areas/area_search.h"
 
+#include <algorithm>
 #include <atomic>
 #include <new>
+#include <numeric>
 
 #include "input/dump_input.h"
 #include "msgbase/loader.h"
 #include "msgbase/message_file.h"
+#include "msgbase/message_page.h"
 #include "search/batch_search.h"
 #include "search/find_folded.h"
 #include "search/message_search.h"
+#include "search/one_pass_hits.h"
 #include "search/parallel_search.h"
 
 namespace tamrix {
@@ -26,18 +30,28 @@ Result<std::optional<int64_t>> CountAreaHits(const std::string& path, const Sett
   if (*prepared == DumpInput::Outcome::Aborted) return std::optional<int64_t>();
   MessageFile file;
   if (Result<void> opened = file.Open(input.TakePrepared()); !opened) return opened.error();
+  const KludgeLines kludges = layout.kludgesHidden ? KludgeLines::Skipped : KludgeLines::Searched;
+  // One read finds the messages and their hits together; a pattern that
+  // may take in a line end, or a message too long to hold, is searched in
+  // the index.
+  if (BatchSearch::Suits(pattern)) {
+    const OnePassHits counted = CountHitsInOnePass(file, layout, pattern, kludges, stopped);
+    if (counted.outcome == OnePassHits::Outcome::Aborted) return std::optional<int64_t>();
+    if (counted.outcome == OnePassHits::Outcome::Counted) return std::optional<int64_t>(counted.hits);
+  }
   MessageList messages;
   if (LoadMessages(file, layout, messages, stopped)) return std::optional<int64_t>();
   const SkipTable skipTable = BuildSkipTable(pattern);
-  const KludgeLines kludges = layout.kludgesHidden ? KludgeLines::Skipped : KludgeLines::Searched;
   int64_t hits = 0;
   if (BatchSearch::Suits(pattern)) {
     hits = SearchMessages(messages, file, pattern, skipTable, stopped, stopped, 1, StartThread,
                           kludges);
   } else {
     const MessageSearch search(pattern, skipTable, kludges);
+    MessageText text;
     for (int m = 0; m < messages.Count() && !stopped(); ++m) {
-      if (search.Scan(messages.At(m), file)) ++hits;
+      MessageEntry& entry = messages.At(m);
+      if (search.Scan(entry, file, text.For(messages.Pages(), entry))) ++hits;
     }
   }
   if (stopped()) return std::optional<int64_t>();
@@ -51,11 +65,17 @@ std::optional<std::vector<int64_t>> SearchAreas(const std::vector<AreaName>& are
                                                 const AbortPoll& poll,
                                                 const ThreadStarter& starter) {
   std::vector<int64_t> hits(areas.size(), -1);
+  // The largest areas first, so that no large one is left to end alone.
+  std::vector<size_t> order(areas.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return areas[a].bytes > areas[b].bytes; });
   std::atomic<size_t> next{0};
   WorkerGroup group(starter);
   // Each worker takes the next area; each area's hits are its own slot.
   const WorkerGroup::Work work = [&](const AbortPoll& stopped) {
-    for (size_t i = next++; i < areas.size() && !stopped(); i = next++) {
+    for (size_t k = next++; k < order.size() && !stopped(); k = next++) {
+      const size_t i = order[k];
       const AreaName& area = areas[i];
       if (!area.refusal.empty() || area.path == "-") continue;
       try {

@@ -1,6 +1,6 @@
 // The search across areas: every area's messages searched for one pattern
-// as the S command searches them, several areas at once, each indexed for
-// the search and let go after it.
+// as the S command searches them, several areas at once, each in one read
+// that finds its messages and their hits together (see one_pass_hits.h).
 #pragma once
 
 #include <cstdint>
