@@ -1,10 +1,13 @@
 #include "search/one_pass_hits.h"
 
+#include <string.h>  // memrchr
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "msgbase/line_ends.h"
 #include "msgbase/message_page.h"
@@ -15,12 +18,24 @@
 namespace tamrix {
 namespace {
 
+// The pieces the buffer holds at first: a message longer than that
+// makes it grow.
+constexpr size_t kFirstPieces = 4;
+
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // As the loader has it: a separator with a line-end byte or a 0x1A in it
 // matches no line.
 bool CanMatchALine(const std::string& separator) {
   return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
+}
+
+// The last CR or LF in [from, to), or nullptr.
+const char* LastLineEndByte(const char* from, const char* to) {
+  const auto* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<size_t>(to - from)));
+  const char* after = lf != nullptr ? lf + 1 : from;
+  const auto* cr = static_cast<const char*>(memrchr(after, '\r', static_cast<size_t>(to - after)));
+  return cr != nullptr ? cr : lf;
 }
 
 class OnePass {
@@ -33,7 +48,7 @@ class OnePass {
         search_(pattern, skipTable_, kludges),
         poll_(poll),
         piece_(std::max<size_t>(pieceBytes, 1)),
-        buffer_(kOnePassPieces * piece_ + kPageBytes),
+        buffer_(kFirstPieces * piece_ + kPageBytes),
         separatorCanMatch_(CanMatchALine(settings.separator)) {}
 
   OnePassHits Run() {
@@ -116,8 +131,8 @@ class OnePass {
       --at;
       if (*At(at) == '\n' && at > from && *At(at - 1) == '\r') --at;
     }
-    while (at > from && !IsLineEnd(*At(at - 1))) --at;
-    return at;
+    const char* end = LastLineEndByte(At(from), At(at));
+    return end != nullptr ? IndexOf(end) + 1 : from;
   }
 
   // The lines of [from, to), whole lines from a line's start.
@@ -192,11 +207,22 @@ class OnePass {
     next_ = to;
   }
 
+  // Doubles the buffer, up to kOnePassPieces pieces; false when it holds
+  // that many already.
+  bool Grow() {
+    const size_t most = kOnePassPieces * piece_ + kPageBytes;
+    if (buffer_.size() >= most) return false;
+    PageBuffer larger(std::min(2 * buffer_.size(), most));
+    std::memcpy(larger.data(), buffer_.data(), length_);
+    buffer_ = std::move(larger);
+    return true;
+  }
+
   // Appends the next piece of the file; a 0x1A in it, or a read that
   // finds nothing (the end of the file or a failure), ends the data.
   Read ReadPiece() {
+    if (length_ == buffer_.size() && !Grow()) return Read::Full;
     const size_t room = std::min(piece_, buffer_.size() - length_);
-    if (room == 0) return Read::Full;
     const ReadResult got =
         file_.ReadAt(bufferOffset_ + static_cast<int64_t>(length_), buffer_.data() + length_, room);
     const void* mark = std::memchr(At(length_), kEndOfFileMark, got.bytes);

@@ -29,10 +29,11 @@ struct OnePassHits {
   int64_t hits = 0;  // once Counted
 };
 
-// The bytes read at a time; the buffer holds kOnePassPieces of them at
-// least.
-inline constexpr size_t kOnePassPiece = 1024 * 1024;
-inline constexpr size_t kOnePassPieces = 8;
+// The bytes read at a time, few enough to stay in the cache while they
+// are searched; the buffer grows to hold as many as the longest message
+// needs, up to kOnePassPieces of them (8 MB).
+inline constexpr size_t kOnePassPiece = 256 * 1024;
+inline constexpr size_t kOnePassPieces = 32;
 
 // Counts the hits of pattern (folded, suiting BatchSearch) in file read
 // from its start in pieces of pieceBytes, with the settings' layout;

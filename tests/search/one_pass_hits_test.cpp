@@ -155,22 +155,24 @@ TEST(OnePassHitsTest, CountsManyMessages) {
   }
 }
 
-// A message longer than the buffer is left to the indexed search, and a
-// poll that reports an abort stops the pass.
-TEST(OnePassHitsTest, TellsATooLongMessageAndAnAbort) {
-  const std::string dump =
-      Dump({Message("A", "B", "S", {"modem"}), Message("A", "B", "S", {std::string(20000, 'x')})});
+// The buffer grows for a long message up to its bound: a message longer
+// than that is left to the indexed search. A poll that reports an abort
+// stops the pass.
+TEST(OnePassHitsTest, GrowsForALongMessageUpToABound) {
+  const std::string dump = Dump({Message("A", "B", "S", {"modem"}),
+                                 Message("A", "B", "S", {std::string(20000, 'x'), "modem"})});
   const std::string pattern = FoldString("modem");
   MessageFile file;
   OpenOn(file, dump);
-  EXPECT_EQ(CountHitsInOnePass(file, Settings{}, pattern, KludgeLines::Searched,
-                               [] { return false; }, 64)
-                .outcome,
-            OnePassHits::Outcome::MessageTooLong);
-  EXPECT_EQ(CountHitsInOnePass(file, Settings{}, pattern, KludgeLines::Searched,
-                               [] { return true; })
-                .outcome,
-            OnePassHits::Outcome::Aborted);
+  const auto count = [&](size_t piece, const AbortPoll& poll) {
+    return CountHitsInOnePass(file, Settings{}, pattern, KludgeLines::Searched, poll, piece);
+  };
+  const auto never = [] { return false; };
+  EXPECT_EQ(count(64, never).outcome, OnePassHits::Outcome::MessageTooLong);
+  const OnePassHits grown = count(1024, never);
+  EXPECT_EQ(grown.outcome, OnePassHits::Outcome::Counted);
+  EXPECT_EQ(grown.hits, 2);
+  EXPECT_EQ(count(kOnePassPiece, [] { return true; }).outcome, OnePassHits::Outcome::Aborted);
 }
 
 }  // namespace
