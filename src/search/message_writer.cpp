@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/mapped_piece.h"
 #include "search/image_to_dump.h"
 #include "search/plain_lines.h"
 
@@ -10,30 +11,35 @@ namespace tamrix {
 
 namespace {
 
-// A message of this many lines or more is copied by the kernel as far as
-// its lines need no change; a shorter one costs little either way.
-constexpr int32_t kKernelCopyLines = 1024;
-// The pieces that are checked and then copied: small at first, so that a
-// message of a few kilobytes reads no more, larger up to the most.
+// A message of this many lines or more is copied from a mapping of the
+// file as far as its lines need no change; a shorter one costs little
+// either way.
+constexpr int32_t kMappedCopyLines = 1024;
+// The pieces that are mapped, checked and written: small at first, so that
+// a message of a few kilobytes maps no more, larger up to the most (which
+// the process holds mapped at a time).
 constexpr size_t kFirstCopyPiece = 64 * 1024;
 constexpr size_t kMostCopyPiece = 1024 * 1024;
 
 // Copies lines from offset on, of the lines left, for as long as they are
-// written out as they stand (see plain_lines.h), a checked piece at a time;
-// moves offset and lines on past them. Stops at the first line that needs
-// more (or whose bytes cannot be read now) and leaves it to CopyLine, and
-// at a failed write.
+// written out as they stand (see plain_lines.h), a piece at a time: each
+// mapped, checked where it is mapped and written from there, so that its
+// bytes are copied once, from the file's pages into the output's. Moves
+// offset and lines on past them. Stops at the first line that needs more
+// (or whose bytes cannot be read now: the file is shorter, or was cut
+// short while mapped) and leaves it to CopyLine, and at a failed write.
 void CopyPlainLines(const MessageFile& file, int64_t& offset, int32_t& lines,
                     OutputFile& output) {
-  std::string piece;
   size_t size = kFirstCopyPiece;
   while (lines > 0) {
-    piece.resize(size);
-    const ReadResult read = file.ReadAt(offset, piece.data(), piece.size());
+    const int64_t left = file.Size() - offset;
+    if (left <= 0) return;
+    const MappedPiece piece(file.Descriptor(), offset,
+                            static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(size))));
     int64_t taken = 0;
-    const size_t bytes = PlainLines(std::string_view(piece.data(), read.bytes), lines, taken);
-    if (bytes == 0) return;
-    if (!output.WriteCopyOf(std::string_view(piece.data(), bytes), file.Descriptor(), offset)) {
+    size_t bytes = 0;
+    if (!ReadMapped(piece.Bytes(), [&] { bytes = PlainLines(piece.Bytes(), lines, taken); }) ||
+        bytes == 0 || !output.Write(piece.Bytes().substr(0, bytes))) {
       return;
     }
     offset += static_cast<int64_t>(bytes);
@@ -78,7 +84,7 @@ bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& f
   const bool mustEnd = entry.bodyLines >= -1;
   int64_t offset = entry.startPos;
   int32_t lines = entry.TotalLines(headerLines);
-  if (!convert && file.Descriptor() >= 0 && lines >= kKernelCopyLines) {
+  if (!convert && file.Descriptor() >= 0 && lines >= kMappedCopyLines) {
     CopyPlainLines(file, offset, lines, output);
     if (output.Failed()) return false;
   }

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/kernel_copy.h"
 #include "platform/system_services.h"
 
 namespace tamrix {
@@ -48,7 +47,7 @@ bool CutAtEndMark(int fd, off_t size) {
 }
 
 // Empties a regular file, or trims it and writes on from its end, for the
-// way it is opened. (Not O_APPEND: the kernel copies into no such file.)
+// way it is opened. (Not O_APPEND: the end is found once, at the opening.)
 // A file just created is left alone: emptying it would also make some file
 // systems (ext4) write it out when it is closed, as a file replaced.
 bool Prepare(int fd, const struct stat& st, OpenMode mode, bool created) {
@@ -128,17 +127,11 @@ bool OutputFile::Write(std::string_view bytes) {
     failed_ = true;
     return false;
   }
-  pending_.append(bytes);
-  return pending_.size() < kFlushSize || Flush();
-}
-
-bool OutputFile::WriteCopyOf(std::string_view bytes, int from, int64_t offset) {
-  if (fd_ < 0 || failed_ || (!pending_.empty() && !Flush())) {
-    failed_ = true;
-    return false;
+  if (bytes.size() < kFlushSize) {
+    pending_.append(bytes);
+    return pending_.size() < kFlushSize || Flush();
   }
-  const KernelCopy copied = CopyInKernel(from, offset, fd_, bytes.size());
-  if (copied.error != 0 || !WriteAll(fd_, bytes.substr(copied.bytes))) failed_ = true;
+  if (!Flush() || !WriteAll(fd_, bytes)) failed_ = true;
   return !failed_;
 }
 

@@ -38,13 +38,10 @@ class OutputFile {
   // before it failed stays).
   bool Open(const std::string& name, OpenMode mode, std::span<const FileIdentity> protectedFiles);
 
-  // Queues bytes for writing; false once any write has failed.
+  // Queues bytes for writing (bytes of a queue's size or more are written
+  // at once, after what is queued, without a copy); false once any write
+  // has failed.
   bool Write(std::string_view bytes);
-  // Writes bytes, which are what the file open as from holds at offset,
-  // after what is queued: the kernel copies them from there where it can,
-  // the rest (all, for files it cannot copy between) is written from
-  // bytes. False once any write has failed.
-  bool WriteCopyOf(std::string_view bytes, int from, int64_t offset);
 
   // Writes what is queued and closes the file. Returns whether the opening
   // and every write since, the last one and the close included, succeeded.

@@ -54,26 +54,32 @@ Saved SaveFirst(MessageFile& file, const std::string& out) {
   return saved;
 }
 
-// The kernel's copy of a file's lines and the buffered path (the same
-// bytes from memory, with no descriptor to copy from) write the same file.
-TEST(MessageWriterTest, TheKernelCopyWritesWhatTheBufferedPathWrites) {
+// The copy of a file's lines from a mapping of it and the buffered path
+// (the same bytes from memory, with no descriptor to map) write the same
+// file.
+TEST(MessageWriterTest, TheMappedCopyWritesWhatTheBufferedPathWrites) {
   const std::string longLine(3 << 20, 'L');  // past the largest piece checked
   struct Case {
     const char* name;
+    int count;         // body lines
     int at;            // the body line changed
     std::string line;  // and what it is, with its line end
     std::string saved;
-    bool wholeByKernel;
+    bool wholeMapped;
   };
   const Case cases[] = {
-      {"CR LF throughout", 0, "line 0\r\n", "line 0\r\n", true},
-      {"a line longer than a piece", 1500, longLine + "\r\n", longLine + "\r\n", false},
-      {"LF ends from the middle on", 1200, "lf\nlf\nlf\n", "lf\r\nlf\r\nlf\r\n", false},
-      {"a lone CR", 1100, "cr\rcr\r\n", "cr\r\ncr\r\n", false},
+      {"CR LF throughout", 3000, 0, "line 0\r\n", "line 0\r\n", true},
+      {"a line longer than a piece", 3000, 1500, longLine + "\r\n", longLine + "\r\n", false},
+      {"LF ends from the middle on", 3000, 1200, "lf\nlf\nlf\n", "lf\r\nlf\r\nlf\r\n", false},
+      {"a lone CR", 3000, 1100, "cr\rcr\r\n", "cr\r\ncr\r\n", false},
+      // Megabytes of lines, mapped a piece at a time, and one that needs a
+      // change far into them.
+      {"CR LF throughout, megabytes", 400000, 0, "line 0\r\n", "line 0\r\n", true},
+      {"a lone CR megabytes in", 400000, 390000, "cr\rcr\r\n", "cr\r\ncr\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> body = Lines(3000);
+    std::vector<std::string> body = Lines(c.count);
     const std::string mark = "\x01MARK\x01";
     body[c.at] = mark;
     std::string message = Message("Sysop", "All", "Long", body);
@@ -96,7 +102,7 @@ TEST(MessageWriterTest, TheKernelCopyWritesWhatTheBufferedPathWrites) {
     EXPECT_TRUE(buffered.written);
     EXPECT_TRUE(copied.bytes == saved) << copied.bytes.size() << " bytes, not " << saved.size();
     EXPECT_TRUE(buffered.bytes == copied.bytes);
-    EXPECT_EQ(copied.bufferedReads == 0, c.wholeByKernel);
+    EXPECT_EQ(copied.bufferedReads == 0, c.wholeMapped);
   }
 }
 
@@ -124,9 +130,9 @@ TEST(MessageWriterTest, LinesOfADumpInAnotherPageAreConvertedBack) {
 }
 
 // A full device, and in a child the file-size limit (which a SIGXFSZ that
-// is not ignored would end the child for), fail a kernel copy as they fail
+// is not ignored would end the child for), fail a mapped copy as they fail
 // a write: what fitted is written, and the save is a failure.
-TEST(MessageWriterTest, TheKernelCopyFailsAsAWriteDoes) {
+TEST(MessageWriterTest, TheMappedCopyFailsAsAWriteDoes) {
   const std::string message = Message("Sysop", "All", "Long", Lines(5000));
   const std::string dump = Dump({message, Message("a", "b", "c", {})});
   TempDir dir;
