@@ -3,7 +3,7 @@
 real program in a tmux pane (see outside.py), wall time from the start or
 the key to the screen that shows the result, the CPU of the whole process
 (every thread, ended ones included; see process_cpu.py), and the peak memory (VmHWM) of the process, against `wc -l` on the same file in the
-same run.
+same run, and the first screen against `less` on the same file.
 
     bench/long_message.py --program build/tamrix [--dump FILE] [--lines N]
                           [--runs N]
@@ -55,6 +55,18 @@ def new_pane(command, cwd):
         except subprocess.CalledProcessError:
             time.sleep(0.1)
     return Pane(command, cwd)
+
+
+def first_screen_of_less(dump, work):
+    """Wall seconds from the start of `less` on dump in a new pane to its
+    first screen (the body's first line shown)."""
+    started = time.perf_counter()
+    pane = new_pane(["less", dump], work)
+    try:
+        pane.wait_until(lambda s: "1: the quick" in s, timeout=600)
+        return time.perf_counter() - started
+    finally:
+        pane.close()
 
 
 def timed_key(pane, key, shows):
@@ -130,6 +142,7 @@ def measure(work):
         finally:
             pane.close()
         results.setdefault("wc -l", []).append(run_peer(["wc", "-l", dump]))
+        results.setdefault("less", []).append((None, first_screen_of_less(dump, work)))
         # The save's peer: the message's file copied by cat into a new file.
         copy = os.path.join(work, "cat.out")
         if os.path.exists(copy):
@@ -163,6 +176,9 @@ def measure(work):
     save_wall = median([w for _, w in results["save"]])
     cat_wall = median([w for _, w in results["cat > file"]])
     print("save wall %.2fx cat > file" % (save_wall / cat_wall))
+    first_wall = median([w for _, w in results["first screen"]])
+    less_wall = median([w for _, w in results["less"]])
+    print("first screen wall %.2fx less" % (first_wall / less_wall))
     print("peak memory (VmHWM) %.1f MB" % (median(peaks) / 1024))
     # The same program on a message of 100 lines: what it takes without any.
     small = os.path.join(work, "small.msg")

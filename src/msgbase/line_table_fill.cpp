@@ -50,25 +50,29 @@ TAMRIX_KERNEL int64_t CountStartsIn(const char* from, const char* to) {
   return count;
 }
 
-struct CountStartsKernel {
+// The positions a count of line starts covers at a time: a part keeps the
+// count of each stretch, so that its marks are then looked for in their
+// stretches only.
+constexpr ptrdiff_t kStretch = 1024;
+
+struct CountStretchesKernel {
+  // counts gets the line starts of each stretch of [from, to) in turn.
   template <typename V>
-  TAMRIX_KERNEL static int64_t Run(const char* from, const char* to) {
-    return CountStartsIn<V>(from, to);
+  TAMRIX_KERNEL static int64_t Run(const char* from, const char* to, int32_t* counts) {
+    int64_t total = 0;
+    for (const char* p = from; p < to; p += std::min(kStretch, to - p)) {
+      const auto count = static_cast<int32_t>(CountStartsIn<V>(p, p + std::min(kStretch, to - p)));
+      *counts++ = count;
+      total += count;
+    }
+    return total;
   }
 };
 
 struct FindStartKernel {
-  // Stretches that hold fewer than rank are passed over counted whole,
-  // then registers.
   template <typename V>
   TAMRIX_KERNEL static const char* Run(const char* from, const char* to, int64_t rank) {
-    constexpr ptrdiff_t kStretch = 1024;
     const char* p = from;
-    for (; to - p >= kStretch; p += kStretch) {
-      const int64_t count = CountStartsIn<V>(p, p + kStretch);
-      if (count >= rank) break;
-      rank -= count;
-    }
     for (; to - p >= V::kLanes; p += V::kLanes) {
       const V lanes = StartsAt<V>(p);
       const int64_t count = (lanes & V::Splat(1)).Sum();
@@ -88,13 +92,13 @@ struct FindStartKernel {
 };
 
 // The line starts among the positions [from, to) (the byte before from is
-// read).
-int64_t CountStarts(const char* from, const char* to) {
-  return simd::Run<CountStartsKernel>(from, to);
+// read), each stretch's into counts; their sum.
+int64_t CountStretches(const char* from, const char* to, int32_t* counts) {
+  return simd::Run<CountStretchesKernel>(from, to, counts);
 }
 
 // The rank-th (from 1) line start among the positions [from, to); there
-// must be that many.
+// must be that many (a stretch's, say).
 const char* FindStart(const char* from, const char* to, int64_t rank) {
   return simd::Run<FindStartKernel>(from, to, rank);
 }
@@ -125,7 +129,9 @@ struct PartScan {
 // byte after its last (which tells a CR LF from a lone CR there).
 class Part {
  public:
-  explicit Part(size_t partBytes) : buffer_(partBytes + 2 * static_cast<size_t>(kPage)) {}
+  explicit Part(size_t partBytes)
+      : buffer_(partBytes + 2 * static_cast<size_t>(kPage)),
+        stretchStarts_(partBytes / kStretch + 1) {}
 
   PartScan Scan(const MessageFile& file, int64_t low, int64_t high) {
     PartScan scan;
@@ -148,7 +154,8 @@ class Part {
     if (scan.high > low) {
       // Where the data ends, the line before counts even without a line end.
       scan.highStarts = scan.ended || StartsLine(*At(scan.high - 1), *At(scan.high));
-      scan.count = CountStarts(At(low + 1), At(scan.high)) + (scan.highStarts ? 1 : 0);
+      scan.count = CountStretches(At(low + 1), At(scan.high), stretchStarts_.data()) +
+                   (scan.highStarts ? 1 : 0);
     }
     return scan;
   }
@@ -158,17 +165,16 @@ class Part {
   // into marks from *into on.
   void Place(const PartScan& scan, int64_t first, int64_t step, int64_t last, int64_t* into) const {
     const int64_t inside = scan.count - (scan.highStarts ? 1 : 0);
-    const char* p = At(scan.low + 1);
-    int64_t passed = 0;
+    size_t stretch = 0;
+    int64_t passed = 0;  // the line starts of the stretches before it
     for (int64_t rank = first; rank <= last; rank += step) {
       if (rank > inside) {
         *into++ = scan.high;
         continue;
       }
-      p = FindStart(p, At(scan.high), rank - passed);
-      passed = rank;
-      *into++ = Offset(p);
-      ++p;
+      for (; passed + stretchStarts_[stretch] < rank; ++stretch) passed += stretchStarts_[stretch];
+      const char* from = At(scan.low + 1) + static_cast<ptrdiff_t>(stretch) * kStretch;
+      *into++ = Offset(FindStart(from, At(scan.high), rank - passed));
     }
   }
 
@@ -178,6 +184,7 @@ class Part {
 
   PageBuffer buffer_;
   int64_t start_ = 0;
+  std::vector<int32_t> stretchStarts_;  // of the part last scanned, from its low + 1
 };
 
 // One round: the parts of [low, high) scanned on threads, the marks of
