@@ -1,6 +1,7 @@
 #include "msgbase/field_keys.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -17,6 +18,38 @@ uint32_t FieldKeys::KeyOf(std::string_view value) {
   if (recent.key == kNoKey || std::memcmp(recent.value.data(), value.data(), kWidth) != 0) {
     recent.key = KeyFromTable(value);
     std::memcpy(recent.value.data(), value.data(), kWidth);
+  }
+  return recent.key;
+}
+
+FieldKeys::Window FieldKeys::WindowOf(std::string_view window) {
+  static_assert(kWidth < sizeof(Window), "the size goes in the last byte");
+  Window words;
+  std::memcpy(words.data(), window.data(), sizeof(words));
+  const size_t size = window.size();
+  for (size_t k = 0; k < words.size(); ++k) {
+    const size_t kept = size - std::min(size, 8 * k);
+    if (kept < 8) words[k] &= (uint64_t{1} << (8 * kept)) - 1;
+  }
+  words.back() |= uint64_t{size} << 56;
+  return words;
+}
+
+size_t FieldKeys::RecentWindowSlot(const Window& window) {
+  const uint64_t folded = window[0] ^ std::rotl(window[1], 7) ^ std::rotl(window[2], 14) ^ window[3];
+  return (folded * 0x9E3779B97F4A7C15ull) >> 56;  // one of 256
+}
+
+uint32_t FieldKeys::KeyOfLine(uint8_t fieldColumn, std::string_view line) {
+  // The line's slack is readable past the window.
+  const Window window = WindowOf(ValueWindow(FieldKind::From, fieldColumn, line));
+  RecentWindow& recent = recentWindows_[RecentWindowSlot(window)];
+  uint64_t differ = recent.key == kNoKey ? 1 : 0;
+  for (size_t k = 0; k < window.size(); ++k) differ |= recent.window[k] ^ window[k];
+  if (differ != 0) {
+    FieldBuffer value;
+    recent.key = KeyOf(MadeField(FieldKind::From, fieldColumn, line, value).value);
+    recent.window = window;
   }
   return recent.key;
 }

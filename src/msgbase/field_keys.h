@@ -21,7 +21,7 @@ class FieldKeys {
  public:
   // The values numbered at most. Each costs at most about 70 bytes (up to
   // 25 characters with room to grow, its hash, offset and slots), so a
-  // full table takes about 280 KiB, and 10 KiB more of recent keys and
+  // full table takes about 280 KiB, and 20 KiB more of recent keys and
   // the bits below.
   static constexpr uint32_t kMaxNumbers = 4096;
   // Set in every hash key, in no number.
@@ -37,6 +37,11 @@ class FieldKeys {
   // its number when it has one or there is room for one, else its hash
   // key. Equal values seen by one table get equal keys.
   uint32_t KeyOf(std::string_view value);
+  // KeyOf the value of a From or To field line (followed by
+  // kFieldLineSlack readable bytes, as MadeField asks), the value made only
+  // when the line's window (the bytes it is made from) did not come lately:
+  // equal windows make equal values.
+  uint32_t KeyOfLine(uint8_t fieldColumn, std::string_view line);
   // The number of value when the table holds it, else kNoKey; nothing is
   // added.
   uint32_t NumberOf(std::string_view value) const;
@@ -86,6 +91,17 @@ class FieldKeys {
   uint32_t maxNumbers_;
   SubjectNumbers numbers_;
   std::array<Recent, 64> recent_;
+  // A window's key as KeyOfLine gave it, kept for the next time the same
+  // window comes: its bytes (those past its size zero) and its size in the
+  // last byte.
+  using Window = std::array<uint64_t, 4>;
+  struct RecentWindow {
+    Window window{};
+    uint32_t key = kNoKey;
+  };
+  static Window WindowOf(std::string_view window);
+  static size_t RecentWindowSlot(const Window& window);
+  std::array<RecentWindow, 256> recentWindows_;
   // Once the table is full, the bits of the hash keys its values would
   // have, so that most values it lacks are told from one bit, without a
   // probe of the table.

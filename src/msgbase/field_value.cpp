@@ -83,14 +83,12 @@ uint64_t FoldedValue(FieldKind kind, std::string_view window, FieldBuffer& value
   return simd::Run<FoldValueKernel>(ValueText(kind, window), FieldWidth(kind), value.data());
 }
 
-// The part of a field line that its value is made from (empty at the
-// line's end when the line ends before fieldColumn).
-std::string_view Window(FieldKind kind, uint8_t fieldColumn, std::string_view line) {
+}  // namespace
+
+std::string_view ValueWindow(FieldKind kind, uint8_t fieldColumn, std::string_view line) {
   const size_t start = fieldColumn == 0 ? 0 : fieldColumn - 1u;
   return line.substr(std::min(start, line.size()), static_cast<size_t>(FieldWidth(kind)));
 }
-
-}  // namespace
 
 uint32_t FieldKey(std::string_view value) {
   const uint64_t hash = HashValue(value);
@@ -133,7 +131,7 @@ void NormaliseField(FieldKind kind, uint8_t fieldColumn, std::string& value) {
 std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
                                  FieldBuffer& value) {
   // The window is copied first, so that the bytes read after it are there.
-  const std::string_view window = Window(kind, fieldColumn, line);
+  const std::string_view window = ValueWindow(kind, fieldColumn, line);
   std::array<char, sizeof(FieldBuffer) + kFieldLineSlack> copy{};
   std::copy(window.begin(), window.end(), copy.begin());
   FoldedValue(kind, std::string_view(copy.data(), window.size()), value);
@@ -142,7 +140,7 @@ std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::strin
 
 FieldText MadeField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
                     FieldBuffer& value) {
-  const uint64_t nonBlank = FoldedValue(kind, Window(kind, fieldColumn, line), value);
+  const uint64_t nonBlank = FoldedValue(kind, ValueWindow(kind, fieldColumn, line), value);
   return {std::string_view(value.data(), static_cast<size_t>(FieldWidth(kind))),
           static_cast<size_t>(64 - std::countl_zero(nonBlank))};
 }

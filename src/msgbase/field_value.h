@@ -49,6 +49,11 @@ using FieldBuffer = std::array<char, 64>;
 std::string_view NormalisedField(FieldKind kind, uint8_t fieldColumn, std::string_view line,
                                  FieldBuffer& value);
 
+// The part of a field line that its value is made from: at most the
+// field's width from fieldColumn (empty at the line's end when the line
+// ends before fieldColumn). Equal windows make equal values.
+std::string_view ValueWindow(FieldKind kind, uint8_t fieldColumn, std::string_view line);
+
 // How many readable bytes must follow a line given to MadeField (their
 // values do not matter).
 inline constexpr size_t kFieldLineSlack = 64;

@@ -326,17 +326,20 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
     if (page) ConvertFieldTexts(*page);
     // The values are made while their lines are in the chunk, which the
     // count may read past.
-    std::array<FieldBuffer, 3> values;
-    std::array<FieldText, 3> fields;
-    for (size_t field = 0; field < fields.size(); ++field) {
-      if (fieldLine_[field] >= 0) {
-        fields[field] = MadeField(static_cast<FieldKind>(field + 1), settings_.fieldColumn,
-                                  fieldText_[field], values[field]);
-      }
+    FieldBuffer subjectValue;
+    FieldText subject;
+    if (fieldLine_[2] >= 0) {
+      subject = MadeField(FieldKind::Subj, settings_.fieldColumn, fieldText_[2], subjectValue);
     }
-    const auto& [from, to, subject] = fields;
     const uint64_t subjectHash = fieldLine_[2] >= 0 ? subject.Hash() : 0;
     subjects_.Prefetch(subjectHash);
+    const bool fieldKeys = fieldLine_[0] >= 0 && fieldLine_[1] >= 0;
+    std::array<uint32_t, 2> keys{};
+    if (fieldKeys) {
+      FieldKeys& table = messages.FieldKeyTable();
+      keys = {table.KeyOfLine(settings_.fieldColumn, fieldText_[0]),
+              table.KeyOfLine(settings_.fieldColumn, fieldText_[1])};
+    }
     // A body that starts before until is counted up to it at most: the
     // parts after count the rest of it.
     const BodyCount body =
@@ -351,11 +354,7 @@ int64_t IndexScanner::ScanMessages(MessageList& messages, int64_t until, bool at
       messages.AppendSubjectNumber(subjects_.NumberOfHashed(subject.Text(), subjectHash));
     }
     messages.AppendReplyKeys(opening_.keys);
-    if (fieldLine_[0] >= 0 && fieldLine_[1] >= 0) {
-      FieldKeys& keys = messages.FieldKeyTable();
-      const uint32_t fromKey = keys.KeyOf(from.value);
-      messages.AppendFieldKeys(fromKey, keys.KeyOf(to.value));
-    }
+    if (fieldKeys) messages.AppendFieldKeys(keys[0], keys[1]);
     if (*poll_ && (*poll_)()) {
       aborted_ = true;
       return -1;

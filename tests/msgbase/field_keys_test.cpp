@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/field_value.h"
+
 namespace tamrix {
 namespace {
 
@@ -96,6 +98,37 @@ TEST(FieldKeysTest, RekeyingPartsInOrderGivesKeysOneTableCanTrust) {
       }
     }
     EXPECT_EQ(numbers.empty(), room == 0);
+  }
+}
+
+// A line's key, taken from its window without making its value when the
+// window came lately, is the key of its value, on a table with room and on
+// a full one; the bytes after a window never count.
+TEST(FieldKeysTest, TheKeyOfALineIsTheKeyOfItsValue) {
+  const std::vector<std::string> lines = {
+      "From:   Ivan Petrov",      "From:   IVAN PETROV",     "From:     ivan petrov",
+      "From:   Ivan Petrov",      "From:",                  "From:  ",
+      "From:   Ivan Petrov, Moscow and all of the Moscow region",
+      "From:   Ivan Petrov, Moscow and all of Russia",       "From:   Sysop",
+      "From:   Ivan Petrov",      "From:   Ivan Petro",      "From:   \x8D\xA8\xAD\xA0",
+      "From:   Sysop",            "From:   Ivan Petrov",     "From:   \x8D\x88\x8D\x80",
+      std::string("From:   Sysop\0", 14),  // a window of a NUL more than the one before
+      "From:   Sysop"};
+  for (const uint32_t maxNumbers : {FieldKeys::kMaxNumbers, 2u}) {
+    SCOPED_TRACE(maxNumbers);
+    FieldKeys byLine(maxNumbers);
+    FieldKeys byValue(maxNumbers);
+    for (uint8_t column : {uint8_t{9}, uint8_t{0}}) {
+      for (size_t k = 0; k < lines.size(); ++k) {
+        // Bytes after the line that differ from one time to the next.
+        const std::string padded = lines[k] + std::string(kFieldLineSlack, static_cast<char>('a' + k));
+        const std::string_view line(padded.data(), lines[k].size());
+        FieldBuffer value;
+        const uint32_t expected =
+            byValue.KeyOf(NormalisedField(FieldKind::From, column, line, value));
+        EXPECT_EQ(byLine.KeyOfLine(column, line), expected) << lines[k] << " from " << int{column};
+      }
+    }
   }
 }
 
