@@ -31,6 +31,33 @@ int HeaderBlockLine(FieldKind kind, const Settings& settings) {
   return line <= settings.headerLines ? line : -1;
 }
 
+// The line-end bits of the steps of a chunk, found a few steps at a time:
+// one call for the steps a header block takes.
+class StepBits {
+ public:
+  // Each step that starts before end must be readable whole.
+  explicit StepBits(const char* end) : end_(end) {}
+  // The bits of the step at step, which starts before end, at or after the
+  // one asked for before (a whole number of steps from it).
+  uint64_t At(const char* step) {
+    ptrdiff_t index = (step - first_) / kLineStep;
+    if (first_ == nullptr || index >= count_) {
+      first_ = step;
+      index = 0;
+      count_ = std::min<ptrdiff_t>(kSteps, (end_ - step + kLineStep - 1) / kLineStep);
+      LineEndBitsOfSteps(step, static_cast<int>(count_), bits_.data());
+    }
+    return bits_[static_cast<size_t>(index)];
+  }
+
+ private:
+  static constexpr ptrdiff_t kSteps = 4;
+  const char* end_;
+  const char* first_ = nullptr;
+  ptrdiff_t count_ = 0;
+  std::array<uint64_t, kSteps> bits_;
+};
+
 }  // namespace
 
 IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, int64_t from)
@@ -185,7 +212,8 @@ bool IndexScanner::HeaderInChunk(MessageEntry& entry) {
   // The line ends are taken from the bits of a step at a time: those of
   // the step at step, from p on.
   const char* step = p_;
-  uint64_t ends = LineEndBits(step);
+  StepBits bits(end);
+  uint64_t ends = bits.At(step);
   const char* p = p_;
   const char* headerStart = nullptr;
   std::array<std::string_view, 3> texts;
@@ -193,7 +221,7 @@ bool IndexScanner::HeaderInChunk(MessageEntry& entry) {
     while (ends == 0) {
       step += kLineStep;
       if (step >= end) return false;
-      ends = LineEndBits(step);
+      ends = bits.At(step);
     }
     const char* stop = step + std::countr_zero(ends);
     if (stop >= end || *stop == kEndOfFileMark) return false;
@@ -209,7 +237,7 @@ bool IndexScanner::HeaderInChunk(MessageEntry& entry) {
     if (passed >= kLineStep) {
       step += kLineStep;
       passed -= kLineStep;
-      ends = step < end ? LineEndBits(step) : 0;
+      ends = step < end ? bits.At(step) : 0;
     }
     ends &= ~uint64_t{0} << passed;
   }

@@ -129,6 +129,13 @@ struct LineEndBitsKernel {
   }
 };
 
+struct LineEndBitsOfStepsKernel {
+  template <typename V>
+  TAMRIX_KERNEL static void Run(const char* p, int count, uint64_t* bits) {
+    for (int step = 0; step < count; ++step) bits[step] = LineEndBitsKernel::Run<V>(p + kLineStep * step);
+  }
+};
+
 struct CountLineEndsKernel {
   // Both marks are rare, so a step is first only tested for them; only a
   // step that holds one is looked at lane by lane.
@@ -167,6 +174,10 @@ const char* FindLineEnd(const char* begin, const char* end) {
 }
 
 uint64_t LineEndBits(const char* p) { return simd::Run<LineEndBitsKernel>(p); }
+
+void LineEndBitsOfSteps(const char* p, int count, uint64_t* bits) {
+  simd::Run<LineEndBitsOfStepsKernel>(p, count, bits);
+}
 
 int64_t CountLineEndsToStop(const char*& p, const char* end, char mark, bool& stopped) {
   return simd::Run<CountLineEndsKernel>(p, end, mark, stopped);

@@ -17,6 +17,10 @@ inline constexpr int kLineStep = 64;
 // Bit k set where byte p[k] is a CR, an LF or a 0x1A (kLineStep bytes
 // from p must be readable).
 uint64_t LineEndBits(const char* p);
+// LineEndBits of count steps one after the other from p, into bits (count
+// steps from p must be readable): one call for the few steps a header
+// block takes.
+void LineEndBitsOfSteps(const char* p, int count, uint64_t* bits);
 
 // Counts the line ends (a CR, or an LF that does not follow a CR) from p
 // in whole steps of kLineStep bytes before end, up to the first stop: a

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tamrix {
 namespace {
@@ -94,6 +95,27 @@ TEST(LineEndsTest, RandomMixesCountAsTheModel) {
     }
     SCOPED_TRACE(round);
     ExpectAsModel(text, round % 3 == 0 ? '\x1A' : '\x0C');
+  }
+}
+
+// The bits of a few steps at once, against the bytes one at a time, from
+// starts that are not aligned (ctest runs it on each vector implementation).
+TEST(LineEndsTest, TheBitsOfStepsMarkTheLineEnds) {
+  std::mt19937 random(11);
+  const char bytes[] = {'\r', '\n', '\x1A', '\x1D', '\x0B', 'a', '\xC4', '\0'};
+  std::string text(5 * kLineStep, 'a');
+  for (char& c : text) c = bytes[random() % sizeof(bytes)];
+  for (size_t from = 0; from < kLineStep; from += 7) {
+    for (int count = 1; count <= 4; ++count) {
+      std::vector<uint64_t> bits(static_cast<size_t>(count));
+      LineEndBitsOfSteps(text.data() + from, count, bits.data());
+      for (size_t i = 0; i < static_cast<size_t>(count) * kLineStep; ++i) {
+        const char c = text[from + i];
+        const bool lineEnd = c == '\r' || c == '\n' || c == kEndOfFileMark;
+        ASSERT_EQ((bits[i / kLineStep] >> (i % kLineStep) & 1) != 0, lineEnd)
+            << "from " << from << ", byte " << i << " of " << count << " steps";
+      }
+    }
   }
 }
 
