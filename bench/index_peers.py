@@ -13,6 +13,11 @@ see the same machine and the same page cache):
 
     bench/index_peers.py --program build/tamrix --replay build/tamrix-replay
                          --dump FILE [--runs N] [--no-screen]
+    bench/index_peers.py --program build/tamrix --dump FILE --piped-only
+                         [--other-program OTHER/tamrix]
+
+--piped-only runs the piped measure alone; --other-program adds another
+build's piped run to the same loop, alternated with this one's.
 
 Under `taskset -c N` everything runs on one processor, and the index is
 built by a single thread (it uses as many as the process may use).
@@ -69,17 +74,44 @@ def replay(replay_program, dump, extra):
     return usage.ru_utime + usage.ru_stime, time.perf_counter() - start, kb
 
 
+def piped_only(args):
+    """The piped measure alone, each run of every program alternated."""
+    dump = os.path.abspath(args.dump)
+    programs = {"piped": os.path.abspath(args.program)}
+    if args.other_program:
+        programs["other piped"] = os.path.abspath(args.other_program)
+    results = {name: [] for name in [*programs, "cat | wc -l"]}
+    for _ in range(args.runs):
+        for name, program in programs.items():
+            results[name].append(first_screen(program, dump, piped=True)[0])
+        results["cat | wc -l"].append(piped_peer(dump)[0])
+    print("%s: %.1f MB, %d runs; %s; load average %.2f" %
+          (os.path.basename(dump), os.path.getsize(dump) / 1e6, args.runs, HOW,
+           os.getloadavg()[0]))
+    peer = median(results["cat | wc -l"])
+    for name, cpus in results.items():
+        print("%-12s CPU median %9.2f ms, least %9.2f ms (%.2f x cat | wc -l)" %
+              (name, median(cpus) * 1e3, min(cpus) * 1e3, median(cpus) / peer))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
-    parser.add_argument("--replay", required=True)
+    parser.add_argument("--replay")
     parser.add_argument("--dump", required=True)
     parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--no-screen", action="store_true", help="skip the tmux measure")
     parser.add_argument("--replay-option", action="append", default=[],
                         help="an option for tamrix-replay (repeatable)")
+    parser.add_argument("--piped-only", action="store_true",
+                        help="only the dump piped in, against cat | wc -l")
+    parser.add_argument("--other-program", help="another build, piped in the same loop")
     args = parser.parse_args()
+    if args.piped_only:
+        return piped_only(args)
+    if not args.replay:
+        parser.error("--replay is needed unless --piped-only")
     dump = os.path.abspath(args.dump)
     program = os.path.abspath(args.program)
     replay_program = os.path.abspath(args.replay)

@@ -1,5 +1,6 @@
 #include "input/dump_input.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 #include "input/decompressor.h"
 #include "input/image_conversion.h"
 #include "input/stores/store_input.h"
-#include "platform/scratch_file.h"
+#include "platform/system_services.h"
 
 namespace tamrix {
 namespace {
@@ -33,7 +34,7 @@ Result<void> DumpInput::Open(const std::string& name, std::optional<CodePage> ch
   separator_ = separator.empty() ? kDefaultSeparator : separator;
   if ((store_ = FindStore(name))) return {};
   if (Result<void> opened = stream_.Open(name); !opened) return opened;
-  if (stream_.kind() == InputStream::Kind::Regular) current_ = stream_.TakeDescriptor();
+  if (stream_.kind() == InputStream::Kind::Regular) current_.descriptor = stream_.TakeDescriptor();
   return {};
 }
 
@@ -58,16 +59,24 @@ Result<DumpInput::Outcome> DumpInput::WriteImage(const ImageWriter& write) {
   if (Stops(written)) return written;
   current_ = scratch.Release();
   copied_ = true;
-  lseek(current_.get(), 0, SEEK_SET);
+  if (current_.descriptor) lseek(current_.descriptor.get(), 0, SEEK_SET);
   return Outcome::Ready;
 }
 
 Result<void> DumpInput::ReadPieces(const std::function<bool(std::string_view)>& piece,
                                    size_t size) {
+  if (current_.memory) {
+    const std::string_view bytes = current_.memory->Bytes();
+    for (size_t at = 0; at < bytes.size(); at += size) {
+      if (!piece(bytes.substr(at, size))) break;
+    }
+    return {};
+  }
   std::vector<char> buffer(size);
-  if (lseek(current_.get(), 0, SEEK_SET) < 0) return Error{"", errno};
+  const int fd = current_.descriptor.get();
+  if (lseek(fd, 0, SEEK_SET) < 0) return Error{"", errno};
   for (;;) {
-    const ssize_t n = read(current_.get(), buffer.data(), buffer.size());
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Error{"", errno};
     if (n == 0 || !piece(std::string_view(buffer.data(), static_cast<size_t>(n)))) return {};
@@ -112,11 +121,25 @@ Result<DumpInput::Outcome> DumpInput::Spool(const AbortPoll& poll) {
   });
 }
 
+Result<int> DumpInput::CurrentDescriptor() {
+  if (current_.memory) {
+    UniqueFd file(memfd_create("tamrix-compressed", MFD_CLOEXEC));
+    if (!file) return Error{"cannot make a temporary file", errno};
+    if (!WriteAll(file.get(), current_.memory->Bytes())) {
+      return Error{"cannot write the temporary file", errno};
+    }
+    current_ = {std::move(file), std::nullopt};
+  }
+  if (lseek(current_.descriptor.get(), 0, SEEK_SET) < 0) return Error{"", errno};
+  return current_.descriptor.get();
+}
+
 Result<DumpInput::Outcome> DumpInput::Decompress(const AbortPoll& poll) {
-  if (lseek(current_.get(), 0, SEEK_SET) < 0) return Error{"", errno};
+  const Result<int> compressed = CurrentDescriptor();
+  if (!compressed) return compressed.error();
   return WriteImage([&](const ImageSink& sink) -> Result<Outcome> {
     const Result<Decompression> result =
-        tamrix::Decompress(current_.get(), compression_, sink.bytes, poll);
+        tamrix::Decompress(*compressed, compression_, sink.bytes, poll);
     if (!result) return result.error();
     const std::string format(CompressionName(compression_));
     switch (result->end) {
@@ -191,14 +214,19 @@ Result<DumpInput::Outcome> DumpInput::RenderStore(const AbortPoll& poll) {
   });
 }
 
+std::string DumpInput::Head() const {
+  if (current_.memory) return std::string(current_.memory->Bytes().substr(0, kMagicBytes));
+  char head[kMagicBytes] = {};
+  const ssize_t n = pread(current_.descriptor.get(), head, sizeof head, 0);
+  return std::string(head, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
 Result<DumpInput::Outcome> DumpInput::Prepare(const AbortPoll& poll) {
   if (store_) return RenderStore(poll);
   if (stream_.kind() == InputStream::Kind::Stream) {
     if (Result<Outcome> spooled = Spool(poll); Stops(spooled)) return spooled;
   }
-  char head[kMagicBytes] = {};
-  const ssize_t n = pread(current_.get(), head, sizeof head, 0);
-  compression_ = DetectCompression(std::string_view(head, n > 0 ? static_cast<size_t>(n) : 0));
+  compression_ = DetectCompression(Head());
   if (compression_ != Compression::None) {
     if (Result<Outcome> decompressed = Decompress(poll); Stops(decompressed)) return decompressed;
   }
@@ -213,7 +241,9 @@ Result<DumpInput::Outcome> DumpInput::Prepare(const AbortPoll& poll) {
 
 PreparedDump DumpInput::TakePrepared() {
   PreparedDump dump;
-  dump.descriptor = std::move(current_);
+  dump.descriptor = std::move(current_.descriptor);
+  dump.memory = std::move(current_.memory);
+  current_.memory.reset();
   dump.origin = origin();
   dump.codePage = codePage_;
   dump.keptSeparators = std::move(kept_);

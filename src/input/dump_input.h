@@ -38,7 +38,7 @@
 #include "platform/kept_separators.h"
 #include "platform/prepared_dump.h"
 #include "platform/result.h"
-#include "platform/unique_fd.h"
+#include "platform/scratch_file.h"
 
 namespace tamrix {
 
@@ -65,7 +65,7 @@ class DumpInput {
   Result<Outcome> Prepare(const AbortPoll& poll);
 
   // After Ready: the CP866 dump to view (the named file's own descriptor,
-  // or the temporary file's), for the caller to own, with what it is.
+  // or the temporary copy), for the caller to own, with what it is.
   PreparedDump TakePrepared();
 
   // The named file, or a store's main file (a dump written over must never
@@ -109,6 +109,11 @@ class DumpInput {
   // piece returns false.
   Result<void> ReadPieces(const std::function<bool(std::string_view)>& piece,
                           size_t size = 256 * 1024);
+  // The current dump's descriptor, read from its start: a copy in memory is
+  // first put in a memory file (the decoders read descriptors).
+  Result<int> CurrentDescriptor();
+  // The current dump's first bytes, as many as tell a compression.
+  std::string Head() const;
 
   CopyLimit limit_;
   std::optional<FoundStore> store_;  // the store the name stands for; then no stream
@@ -116,7 +121,7 @@ class DumpInput {
   std::optional<CodePage> charset_;
   std::string separator_;
   KeptSeparators kept_;
-  UniqueFd current_;  // the dump as far as it is prepared
+  ScratchFile::Contents current_;  // the dump as far as it is prepared
   CodePage codePage_ = CodePage::Cp866;
   Compression compression_ = Compression::None;
   bool copied_ = false;

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace tamrix {
@@ -37,6 +39,14 @@ ReadResult FileSource::ReadAt(int64_t offset, char* buffer, size_t size) {
   } while (n < 0 && errno == EINTR);
   if (n < 0) return {0, errno};
   return {static_cast<size_t>(n), 0};
+}
+
+ReadResult MemoryCopySource::ReadAt(int64_t offset, char* buffer, size_t size) {
+  const std::string_view bytes = copy_.Bytes();
+  if (offset < 0 || static_cast<uint64_t>(offset) >= bytes.size()) return {};
+  const size_t n = std::min(size, bytes.size() - static_cast<size_t>(offset));
+  std::memcpy(buffer, bytes.data() + offset, n);
+  return {n, 0};
 }
 
 }  // namespace tamrix

@@ -1,4 +1,5 @@
-// Where the message file's bytes come from: a file on disk, read by offset.
+// Where the message file's bytes come from: a file on disk, read by offset,
+// or a copy held in memory.
 // MessageFile reads through this, so that a test can give it bytes whose
 // reads fail.
 #pragma once
@@ -7,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/file_identity.h"
+#include "platform/memory_copy.h"
 #include "platform/result.h"
 #include "platform/unique_fd.h"
 
@@ -33,6 +36,9 @@ class ByteSource {
   // The open file the bytes are read from, for a copy the kernel makes;
   // -1 when they come from no such file.
   virtual int Descriptor() const { return -1; }
+  // All the bytes, when the source holds them in memory and they never
+  // change, to be read in place; empty otherwise.
+  virtual std::string_view Held() const { return {}; }
 };
 
 // A regular file, open read-only.
@@ -55,6 +61,19 @@ class FileSource : public ByteSource {
 
   UniqueFd fd_;
   FileIdentity identity_;
+};
+
+// A copy of the dump in the program's memory, read by offset.
+class MemoryCopySource : public ByteSource {
+ public:
+  explicit MemoryCopySource(MemoryCopy copy) : copy_(std::move(copy)) {}
+
+  ReadResult ReadAt(int64_t offset, char* buffer, size_t size) override;
+  int64_t Size() const override { return static_cast<int64_t>(copy_.size()); }
+  std::string_view Held() const override { return copy_.Bytes(); }
+
+ private:
+  MemoryCopy copy_;
 };
 
 }  // namespace tamrix

@@ -2,10 +2,12 @@
 // filled from page-aligned file offsets (the kernel copies such reads
 // fastest), with room before each chunk for the unfinished tail of the
 // previous one, so that a scan can stop anywhere and go on after a refill.
+// Bytes the file holds in memory are read in place, a chunk at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "msgbase/message_file.h"
 #include "platform/page_buffer.h"
@@ -25,9 +27,9 @@ class ChunkReader {
   // The buffered bytes: [Begin(), End()), Begin() at file offset Offset(Begin()).
   const char* Begin() const { return begin_; }
   const char* End() const { return end_; }
-  int64_t Offset(const char* p) const { return chunkOffset_ + (p - chunk()); }
+  int64_t Offset(const char* p) const { return chunkOffset_ + (p - chunkStart_); }
   // The byte at a file offset of [Offset(Begin()), Offset(End())].
-  const char* At(int64_t offset) const { return chunk() + (offset - chunkOffset_); }
+  const char* At(int64_t offset) const { return chunkStart_ + (offset - chunkOffset_); }
   // True when no more bytes follow End() in the range.
   bool Exhausted() const { return nextOffset_ >= to_; }
   // Reads the next chunk, keeping the bytes from keep (which must lie in
@@ -46,9 +48,13 @@ class ChunkReader {
 
  private:
   char* chunk() const { return buffer_.data() + kKeep; }
+  // Refill for bytes held in memory: the next chunk follows keep there.
+  bool Advance(const char* keep);
 
   const MessageFile& file_;
-  PageBuffer buffer_;  // kKeep bytes, then the chunk
+  std::string_view held_;  // the file's bytes in memory, or empty
+  PageBuffer buffer_;      // kKeep bytes, then the chunk (unused for held bytes)
+  const char* chunkStart_; // where the byte at chunkOffset_ is
   int64_t to_;
   int64_t nextOffset_;   // file offset of the next chunk
   int64_t chunkOffset_;  // file offset of chunk()

@@ -78,8 +78,12 @@ MessageFile::~MessageFile() { Close(); }
 Result<void> MessageFile::Open(const std::string& path) { return OpenFile(FileSource::Open(path)); }
 
 Result<void> MessageFile::Open(PreparedDump dump) {
-  Result<void> opened = OpenFile(FileSource::Adopt(std::move(dump.descriptor)));
-  if (!opened) return opened;
+  if (dump.memory) {
+    Open(std::make_unique<MemoryCopySource>(std::move(*dump.memory)));
+  } else if (Result<void> opened = OpenFile(FileSource::Adopt(std::move(dump.descriptor)));
+             !opened) {
+    return opened;
+  }
   origin_ = dump.origin;
   codePage_ = dump.codePage;
   keptSeparators_ = std::move(dump.keptSeparators);

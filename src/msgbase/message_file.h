@@ -108,6 +108,9 @@ class MessageFile {
   // The descriptor ReadAt reads from, for a copy the kernel makes; -1 when
   // the bytes come from no open file.
   int Descriptor() const { return source_ ? source_->Descriptor() : -1; }
+  // All the bytes, when the source holds them in memory, for a scan to read
+  // in place instead of through ReadAt; empty otherwise.
+  std::string_view Held() const { return source_ ? source_->Held() : std::string_view(); }
 
   // The file's identity, to recognise it under another name.
   FileIdentity Identity() const { return identity_; }

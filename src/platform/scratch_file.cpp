@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,9 +64,15 @@ Result<void> ScratchFile::Create(uint64_t memoryLimit) {
   size_ = 0;
   failure_.reset();
   memoryLimit_ = memoryLimit;
-  fd_.Reset(memfd_create("tamrix-image", MFD_CLOEXEC));
-  onDisk_ = !fd_;
-  if (!fd_) fd_ = OpenDiskFile();
+  fd_.Reset();
+  Result<MemoryCopy> memory = MemoryCopy::Reserve(memoryLimit);
+  onDisk_ = !memory;
+  if (memory) {
+    memory_ = std::move(*memory);
+    return {};
+  }
+  memory_.reset();
+  fd_ = OpenDiskFile();
   if (!fd_) return Fail({kCannotMake, errno});
   return {};
 }
@@ -76,14 +80,8 @@ Result<void> ScratchFile::Create(uint64_t memoryLimit) {
 Result<void> ScratchFile::MoveToDisk() {
   UniqueFd disk = OpenDiskFile();
   if (!disk) return Fail({kCannotMake, errno});
-  off_t offset = 0;
-  while (static_cast<uint64_t>(offset) < size_) {
-    const ssize_t n =
-        sendfile(disk.get(), fd_.get(), &offset, size_ - static_cast<uint64_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) return Fail({kCannotWrite, ENOSPC});
-    if (n < 0) return Fail({kCannotWrite, errno});
-  }
+  if (!WriteAll(disk.get(), memory_->Bytes())) return Fail({kCannotWrite, errno});
+  memory_.reset();
   fd_ = std::move(disk);
   onDisk_ = true;
   return {};
@@ -91,7 +89,7 @@ Result<void> ScratchFile::MoveToDisk() {
 
 Result<void> ScratchFile::MakeRoomFor(uint64_t bytes) {
   if (failure_) return *failure_;
-  if (!fd_) return Fail({kCannotWrite, EBADF});
+  if (!memory_ && !fd_) return Fail({kCannotWrite, EBADF});
   if (!onDisk_ && size_ + bytes > memoryLimit_) return MoveToDisk();
   return {};
 }
@@ -99,8 +97,42 @@ Result<void> ScratchFile::MakeRoomFor(uint64_t bytes) {
 Result<void> ScratchFile::Append(std::string_view bytes) {
   const FileSizeSignalIgnored writing;
   if (Result<void> room = MakeRoomFor(bytes.size()); !room) return room;
+  if (memory_) return AppendToMemory(bytes);
   if (!WriteAll(fd_.get(), bytes)) return Fail({kCannotWrite, errno});
   size_ += bytes.size();
+  return {};
+}
+
+// When the system has no more memory for the copy, it goes on on disk.
+Result<void> ScratchFile::AppendToMemory(std::string_view bytes) {
+  const Result<void> appended = memory_->Append(bytes);
+  if (appended) {
+    size_ += bytes.size();
+    return {};
+  }
+  if (appended.error().code != ENOMEM) return Fail({kCannotWrite, appended.error().code});
+  if (Result<void> moved = MoveToDisk(); !moved) return moved;
+  return Append(bytes);
+}
+
+// Reads until bytes is 0 (each read counted off it) or the pipe has no
+// more; with no memory left the rest is for the disk.
+Result<void> ScratchFile::ReadIntoMemory(int pipe, size_t& bytes) {
+  while (bytes > 0) {
+    const Result<size_t> read = memory_->AppendRead(pipe, bytes);
+    if (read && *read == 0) {
+      bytes = 0;  // the pipe has no more after all
+    } else if (read) {
+      bytes -= *read;
+      size_ += *read;
+    } else if (read.error().code == ENOMEM) {
+      return MoveToDisk();
+    } else if (read.error().code == EFBIG) {
+      return Fail({kCannotWrite, EFBIG});
+    } else {
+      return read.error();
+    }
+  }
   return {};
 }
 
@@ -123,6 +155,9 @@ Result<void> ScratchFile::AppendFromPipe(int pipe, size_t bytes) {
   {
     const FileSizeSignalIgnored writing;
     if (Result<void> room = MakeRoomFor(bytes); !room) return room;
+    if (memory_) {
+      if (Result<void> read = ReadIntoMemory(pipe, bytes); !read || bytes == 0) return read;
+    }
     const Result<bool> spliced = Splice(pipe, bytes);
     if (!spliced) return spliced.error();
     if (*spliced) return {};
@@ -140,9 +175,11 @@ Result<void> ScratchFile::AppendFromPipe(int pipe, size_t bytes) {
   return Append(piece);
 }
 
-UniqueFd ScratchFile::Release() {
+ScratchFile::Contents ScratchFile::Release() {
   size_ = 0;
-  return std::move(fd_);
+  Contents contents{std::move(fd_), std::move(memory_)};
+  memory_.reset();
+  return contents;
 }
 
 }  // namespace tamrix

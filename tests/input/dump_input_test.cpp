@@ -15,6 +15,7 @@
 #include "input/store_fixtures.h"
 #include "platform/text_converter.h"
 #include "support/file_size_limit.h"
+#include "support/prepared_image.h"
 #include "support/temp_dir.h"
 
 namespace tamrix {
@@ -63,7 +64,7 @@ Prepared Prepare(const std::string& name, std::optional<CodePage> charset = std:
   if (p.outcome == DumpInput::Outcome::Ready) {
     PreparedDump prepared = input.TakePrepared();
     p.damage = prepared.damage;
-    p.bytes = testing::ReadDescriptor(prepared.descriptor.get());
+    p.bytes = testing::ReadPreparedImage(prepared);
   }
   return p;
 }
@@ -332,7 +333,7 @@ TEST(DumpInputTest, StoreIsRenderedInItsOwnBytes) {
     EXPECT_EQ(prepared.codePage, CodePage::Cp866);
     EXPECT_EQ(prepared.origin, (FileIdentity{named.st_dev, named.st_ino}));
     EXPECT_EQ(prepared.damage, "");
-    const std::string image = testing::ReadDescriptor(prepared.descriptor.get());
+    const std::string image = testing::ReadPreparedImage(prepared);
     EXPECT_EQ(image.substr(0, image.find('\r')), "Squish base AREA.SQD");
     EXPECT_NE(image.find("\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\r\n"), std::string::npos);
   }

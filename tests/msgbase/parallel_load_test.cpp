@@ -12,6 +12,7 @@
 
 #include "msgbase/index_scanner.h"
 #include "msgbase/link_threads.h"
+#include "support/held_copy.h"
 #include "support/memory_source.h"
 #include "support/scarce_threads.h"
 #include "support/temp_dir.h"
@@ -220,6 +221,13 @@ TEST(ParallelLoadTest, TheSameIndexAsOneScan) {
         EXPECT_EQ(split.replyKeys, whole.replyKeys);
       }
     }
+    SCOPED_TRACE(::testing::Message() << c.name << ", held in memory");
+    MessageFile held;
+    held.Open(testing::HeldCopy(c.bytes));
+    const Indexed split = InParts(held, c.settings, 7, 4096);
+    EXPECT_EQ(split.entries, whole.entries);
+    EXPECT_EQ(split.fieldKeys, whole.fieldKeys);
+    EXPECT_EQ(split.replyKeys, whole.replyKeys);
   }
 }
 

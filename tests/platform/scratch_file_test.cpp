@@ -64,6 +64,28 @@ TEST(ScratchFileTest, MovesToDiskPastTheLimitAndKeepsEveryByte) {
   }
 }
 
+// What is handed over holds every byte: in memory below the limit, in the
+// file on disk past it.
+TEST(ScratchFileTest, ReleasesTheBytesInMemoryOrOnDisk) {
+  testing::TempDir dir;
+  const testing::ScopedEnv setting("TMPDIR", dir.Path().c_str());
+  for (const uint64_t memoryLimit : {uint64_t{1} << 20, uint64_t{5}}) {
+    SCOPED_TRACE(memoryLimit);
+    Adding add(true);
+    ScratchFile file;
+    ASSERT_TRUE(file.Create(memoryLimit));
+    ASSERT_TRUE(file.Append("0123"));
+    ASSERT_TRUE(add(file, "456"));
+    const ScratchFile::Contents contents = file.Release();
+    EXPECT_EQ(contents.memory.has_value(), memoryLimit > 7);
+    EXPECT_EQ(contents.descriptor.get() >= 0, memoryLimit < 7);
+    EXPECT_EQ(contents.memory ? std::string(contents.memory->Bytes())
+                              : testing::ReadDescriptor(contents.descriptor.get()),
+              "0123456");
+    EXPECT_EQ(file.Size(), 0u);
+  }
+}
+
 TEST(ScratchFileTest, AMoveThatCannotBeMadeFailsAndStaysFailed) {
   const testing::ScopedEnv setting("TMPDIR", "/nonexistent-tamrix-dir");
   ScratchFile file;

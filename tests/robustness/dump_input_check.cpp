@@ -1,7 +1,5 @@
 #include "robustness/dump_input_check.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <optional>
 
@@ -9,6 +7,7 @@
 #include "input/dump_input.h"
 #include "msgbase/settings.h"
 #include "platform/text_converter.h"
+#include "support/prepared_image.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -41,9 +40,7 @@ std::string CheckPieces(std::string_view dump, size_t cut) {
 }
 
 std::string CheckPrepared(DumpInput& input, std::string_view dump, std::optional<CodePage> named) {
-  const int fd = input.TakePrepared().descriptor.Release();
-  const std::string viewed = testing::ReadDescriptor(fd);
-  close(fd);
+  const std::string viewed = testing::ReadPreparedImage(input.TakePrepared());
   if (input.RendersStore()) {
     if (!input.Copied() || input.codePage() != CodePage::Cp866)
       return "a store not rendered as it is";

@@ -10,6 +10,7 @@
 #include "msgbase/loader.h"
 #include "msgbase/message_file.h"
 #include "msgbase/message_list.h"
+#include "support/held_copy.h"
 
 namespace tamrix::robustness {
 namespace {
@@ -208,13 +209,7 @@ std::string FieldKeyFailure(const MessageList& messages, MessageFile& file,
   return {};
 }
 
-}  // namespace
-
-std::string CheckLoader(const Settings& settings, std::string_view dump,
-                        const testing::TempDir& scratch) {
-  const Model model = Split(dump);
-  MessageFile file;
-  if (!file.Open(scratch.Write("loader.msg", dump))) return "cannot open the dump";
+std::string CheckLoaderOn(MessageFile& file, const Settings& settings, const Model& model) {
   if (std::string failure = ReaderFailure(file, model); !failure.empty())
     return "reader: " + failure;
   file.Seek(0);
@@ -231,6 +226,25 @@ std::string CheckLoader(const Settings& settings, std::string_view dump,
     return failure;
   }
   return LinkFailure(messages, file, settings);
+}
+
+}  // namespace
+
+std::string CheckLoader(const Settings& settings, std::string_view dump,
+                        const testing::TempDir& scratch) {
+  const Model model = Split(dump);
+  for (const bool held : {false, true}) {
+    MessageFile file;
+    if (held) {
+      file.Open(testing::HeldCopy(dump));
+    } else if (!file.Open(scratch.Write("loader.msg", dump))) {
+      return "cannot open the dump";
+    }
+    if (std::string failure = CheckLoaderOn(file, settings, model); !failure.empty()) {
+      return (held ? "held in memory: " : "") + failure;
+    }
+  }
+  return {};
 }
 
 std::string CheckLoaderInput(std::string_view input, const testing::TempDir& scratch) {

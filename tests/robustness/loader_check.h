@@ -10,7 +10,8 @@
 
 namespace tamrix::robustness {
 
-// The dump is written to the scratch folder and read back: every line the
+// The dump is written to the scratch folder and read back, and read again
+// from a copy held in memory: every line the
 // reader returns, and its offset, agrees with a plain split of the bytes
 // (CR, CR LF or LF ends a line, 0x1A ends the file, lines cut to 255), also
 // after seeking back; the loader's entries are in file order with offsets
