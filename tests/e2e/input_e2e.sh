@@ -111,15 +111,16 @@ for packed in "packed.gz gzip $zlib_library" "packed.lz4 lz4 $archive_library"; 
 done
 
 # Neither the compressed file named nor the decompressed copy that is
-# shown can be written to (the copy's one name is under /proc/PID/fd).
+# shown can be written to: the copy is held in the viewer's own memory, so
+# that no name leads to it (none under /proc/PID/fd either).
 cp "$work/packed.msg" "$work/packed.before"
 start "$work" packed.msg
 viewer_pid=$(pgrep -P "$(tmx_info '#{pane_pid}')" -x tamrix)
-image=$(for fd in /proc/"$viewer_pid"/fd/*; do
-  case "$(readlink "$fd")" in /memfd:tamrix-image*) echo "$fd" ;; esac
+copies=$(for fd in /proc/"$viewer_pid"/fd/*; do
+  case "$(readlink "$fd")" in /memfd:* | *"(deleted)") echo "$fd" ;; esac
 done)
-[ -n "$image" ] || fail "no memory file among the viewer's descriptors"
-for target in packed.msg "$image"; do
+[ -z "$copies" ] || fail "a copy of the dump among the viewer's descriptors: $copies"
+for target in packed.msg; do
   tmx_keys W
   tmx_wait "Write to file:" || fail "no save prompt for $target"
   tmx_keys -l "$target"
