@@ -66,7 +66,8 @@ def peak_memory_kb(pid):
 def counted_and_searched(program, folder, word):
     """Seconds until every row is counted, the CPU and the peak memory then,
     and the seconds and CPU seconds of the search for word across all
-    areas (from its Enter to the list of areas with hits)."""
+    areas (from its Enter to the list of areas with hits) and the peak
+    memory after it."""
     start = time.perf_counter()
     pane = Pane("env -u TAMRIX_CTL %s %s" % (program, folder), os.getcwd())
     try:
@@ -83,8 +84,9 @@ def counted_and_searched(program, folder, word):
         search_cpu = (stat_ns(pane.pid) - before) / 1e9
         if "Once again" in screen:
             raise RuntimeError("no hit for %r" % word)
+        search_memory = peak_memory_kb(pane.pid)
         pane.keys("q")
-        return counted, cpu, memory, searched, search_cpu
+        return counted, cpu, memory, searched, search_cpu, search_memory
     finally:
         pane.close()
 
@@ -100,19 +102,20 @@ def main():
     files = sorted(os.path.join(args.folder, f) for f in os.listdir(args.folder))
     program = os.path.abspath(args.program)
     runs = {k: [] for k in ("first", "counted", "cpu", "memory", "searched", "search_cpu",
-                            "against", "against_cpu", "wc", "grep")}
+                            "search_memory", "against", "against_cpu", "wc", "grep")}
     with tempfile.TemporaryDirectory() as state:
         for _ in range(args.runs):
             runs["wc"].append(run_peer(["wc", "-l", *files])[1])
             runs["grep"].append(run_peer(["grep", "-ci", args.word, *files])[1])
             runs["first"].append(first_frame(program, args.folder, state))
-            counted, cpu, memory, searched, search_cpu = counted_and_searched(
+            counted, cpu, memory, searched, search_cpu, search_memory = counted_and_searched(
                 program, args.folder, args.word)
             runs["counted"].append(counted)
             runs["cpu"].append(cpu)
             runs["memory"].append(memory)
             runs["searched"].append(searched)
             runs["search_cpu"].append(search_cpu)
+            runs["search_memory"].append(search_memory)
             if args.against:
                 other = counted_and_searched(os.path.abspath(args.against), args.folder, args.word)
                 runs["against"].append(other[3])
@@ -124,9 +127,10 @@ def main():
     print("first screen      %7.1f ms" % (m["first"] * 1e3))
     print("every row counted %7.1f ms  (wc -l %.1f ms: x%.2f); CPU %.2f s; peak memory %.1f MB" %
           (m["counted"] * 1e3, m["wc"] * 1e3, m["counted"] / m["wc"], m["cpu"], m["memory"] / 1024))
-    print("search across all %7.1f ms, least %.1f ms  (grep -ci %.1f ms: x%.2f); CPU %.2f s" %
+    print("search across all %7.1f ms, least %.1f ms  (grep -ci %.1f ms: x%.2f); CPU %.2f s; "
+          "peak memory after it %.1f MB" %
           (m["searched"] * 1e3, low["searched"] * 1e3, m["grep"] * 1e3, m["searched"] / m["grep"],
-           m["search_cpu"]))
+           m["search_cpu"], m["search_memory"] / 1024))
     if args.against:
         print("the other build   %7.1f ms, least %.1f ms  (x%.2f of grep -ci); CPU %.2f s" %
               (m["against"] * 1e3, low["against"] * 1e3, m["against"] / m["grep"],
