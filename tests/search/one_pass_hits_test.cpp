@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,38 @@ TEST(OnePassHitsTest, CountsWhatTheIndexedSearchCounts) {
       ASSERT_EQ(counted.outcome, OnePassHits::Outcome::Counted);
       ASSERT_EQ(counted.hits, c.hits);
     }
+  }
+}
+
+// Dumps of random lines made of the bytes that matter (line ends, the
+// separator, a kludge start, the 0x1A, the pattern's letters in both
+// cases) count the same in one pass as in the index, for several layouts.
+TEST(OnePassHitsTest, RandomDumpsCountAsTheIndexCounts) {
+  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\x0C\xC4", "\x0C", "\x01",
+                                           "SEEN-BY:", "mOdE", "mo", "MO", "de", "m", " ", "x",
+                                           "\x01" "CHRS: UTF-8 4\r", "\x1A"};
+  const std::vector<Settings> layouts = {Settings{}, Layout(0, 1), Layout(2, 0), Layout(1, 3, "")};
+  std::mt19937 random(20270101);
+  const std::string pattern = FoldString("mode");
+  for (int round = 0; round < 1500; ++round) {
+    std::string dump;
+    const int count = std::uniform_int_distribution<int>(0, 120)(random);
+    for (int k = 0; k < count; ++k) {
+      const size_t at = std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random);
+      // The 0x1A and the CHRS kludge are rare, as in mail.
+      if (at + 2 >= pieces.size() && random() % 8 != 0) continue;
+      dump += pieces[at];
+    }
+    const Settings& settings = layouts[static_cast<size_t>(round) % layouts.size()];
+    const KludgeLines kludges = round % 2 == 0 ? KludgeLines::Searched : KludgeLines::Skipped;
+    const size_t piece = std::uniform_int_distribution<size_t>(64, 160)(random);
+    MessageFile file;
+    OpenOn(file, dump);
+    const OnePassHits counted =
+        CountHitsInOnePass(file, settings, pattern, kludges, [] { return false; }, piece);
+    ASSERT_EQ(counted.outcome, OnePassHits::Outcome::Counted);
+    ASSERT_EQ(counted.hits, IndexedHits(dump, settings, pattern, kludges))
+        << "round " << round << ", piece " << piece << ", dump " << ::testing::PrintToString(dump);
   }
 }
 
