@@ -4,9 +4,12 @@ wc -l, in one loop: each run of every program interleaved with the
 others', so that all see the same machine and the same page cache.
 
     bench/load_ab.py --program NAME=PATH [--program NAME=PATH ...]
-                     --dump FILE [--runs N]
+                     [--keys NAME=KEYS ...] --dump FILE [--runs N]
 
-tamrix-replay with no keys loads the dump, links it and ends. Every CPU
+tamrix-replay with no keys loads the dump, links it and ends; with --keys
+the program of that name types them first (tamrix-replay's --keys-text,
+Alt-X added), so that two names of one program measure what the keys
+cost. Every CPU
 figure is that of the whole process, every thread, ended ones included
 (its rusage, process_cpu.py). Prints each program's minimum and median
 and their ratios to the first program's and to wc -l's. Under
@@ -26,14 +29,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", action="append", required=True, help="NAME=PATH")
+    parser.add_argument("--keys", action="append", default=[], help="NAME=KEYS")
     parser.add_argument("--dump", required=True)
     parser.add_argument("--runs", type=int, default=21)
     args = parser.parse_args()
     dump = os.path.abspath(args.dump)
+    keys = dict(named.split("=", 1) for named in args.keys)
     commands = {}
     for named in args.program:
         name, path = named.split("=", 1)
-        commands[name] = [os.path.abspath(path), "--size", "80x25", "--keys-text", "M-x", dump]
+        typed = (keys[name] + " M-x") if name in keys else "M-x"
+        commands[name] = [os.path.abspath(path), "--size", "80x25", "--keys-text", typed, dump]
     commands["wc -l"] = ["wc", "-l", dump]
     with open(dump, "rb") as f:  # into the page cache
         while f.read(1 << 24):

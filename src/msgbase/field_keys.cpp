@@ -22,34 +22,27 @@ uint32_t FieldKeys::KeyOf(std::string_view value) {
   return recent.key;
 }
 
-FieldKeys::Window FieldKeys::WindowOf(std::string_view window) {
-  static_assert(kWidth < sizeof(Window), "the size goes in the last byte");
-  Window words;
-  std::memcpy(words.data(), window.data(), sizeof(words));
-  const size_t size = window.size();
-  for (size_t k = 0; k < words.size(); ++k) {
-    const size_t kept = size - std::min(size, 8 * k);
-    if (kept < 8) words[k] &= (uint64_t{1} << (8 * kept)) - 1;
-  }
-  words.back() |= uint64_t{size} << 56;
-  return words;
-}
-
-size_t FieldKeys::RecentWindowSlot(const Window& window) {
-  const uint64_t folded = window[0] ^ std::rotl(window[1], 7) ^ std::rotl(window[2], 14) ^ window[3];
-  return (folded * 0x9E3779B97F4A7C15ull) >> 56;  // one of 256
-}
-
 uint32_t FieldKeys::KeyOfLine(uint8_t fieldColumn, std::string_view line) {
-  // The line's slack is readable past the window.
-  const Window window = WindowOf(ValueWindow(FieldKind::From, fieldColumn, line));
-  RecentWindow& recent = recentWindows_[RecentWindowSlot(window)];
-  uint64_t differ = recent.key == kNoKey ? 1 : 0;
-  for (size_t k = 0; k < window.size(); ++k) differ |= recent.window[k] ^ window[k];
-  if (differ != 0) {
+  // The window as words: its bytes (the line's slack is readable past it),
+  // those past its size zero, its size in the last byte. Kept in
+  // registers: the words are compared as they are made.
+  static_assert(kWidth > 24 && kWidth < 32, "a window and its size fill four words");
+  const std::string_view window = ValueWindow(FieldKind::From, fieldColumn, line);
+  const size_t size = window.size();
+  const auto word = [&window, size](size_t k) {
+    uint64_t bytes = 0;
+    std::memcpy(&bytes, window.data() + 8 * k, 8);
+    const size_t kept = size - std::min(size, 8 * k);
+    return kept >= 8 ? bytes : bytes & ((uint64_t{1} << (8 * kept)) - 1);
+  };
+  const Window words = {word(0), word(1), word(2), word(3) | uint64_t{size} << 56};
+  const uint64_t folded = words[0] ^ std::rotl(words[1], 7) ^ std::rotl(words[2], 14) ^ words[3];
+  RecentWindow& recent = recentWindows_[(folded * 0x9E3779B97F4A7C15ull) >> 58];  // one of 64
+  if (recent.key == kNoKey || ((recent.window[0] ^ words[0]) | (recent.window[1] ^ words[1]) |
+                               (recent.window[2] ^ words[2]) | (recent.window[3] ^ words[3])) != 0) {
     FieldBuffer value;
     recent.key = KeyOf(MadeField(FieldKind::From, fieldColumn, line, value).value);
-    recent.window = window;
+    recent.window = words;
   }
   return recent.key;
 }

@@ -21,7 +21,7 @@ class FieldKeys {
  public:
   // The values numbered at most. Each costs at most about 70 bytes (up to
   // 25 characters with room to grow, its hash, offset and slots), so a
-  // full table takes about 280 KiB, and 20 KiB more of recent keys and
+  // full table takes about 280 KiB, and 13 KiB more of recent keys and
   // the bits below.
   static constexpr uint32_t kMaxNumbers = 4096;
   // Set in every hash key, in no number.
@@ -99,9 +99,7 @@ class FieldKeys {
     Window window{};
     uint32_t key = kNoKey;
   };
-  static Window WindowOf(std::string_view window);
-  static size_t RecentWindowSlot(const Window& window);
-  std::array<RecentWindow, 256> recentWindows_;
+  std::array<RecentWindow, 64> recentWindows_;
   // Once the table is full, the bits of the hash keys its values would
   // have, so that most values it lacks are told from one bit, without a
   // probe of the table.
