@@ -6,8 +6,6 @@
 // (ulimit -f) as a file would: it stands for one.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string_view>
 
