@@ -31,7 +31,8 @@ class MappedPiece {
 // Runs look, which reads bytes (mapped), on this thread. False when a page
 // of bytes was gone (look is left where the fault stopped it, so it must
 // hold nothing that needs undoing); true when look returned. Any other
-// fault goes to the handler there was before.
+// fault goes to the handler there was before. One thread at a time: the
+// handler that stands in for that one is the process's.
 bool ReadMapped(std::string_view bytes, const std::function<void()>& look);
 
 }  // namespace tamrix

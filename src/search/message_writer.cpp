@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/mapped_piece.h"
+#include "search/checked_pieces.h"
 #include "search/image_to_dump.h"
-#include "search/plain_lines.h"
 
 namespace tamrix {
 
@@ -15,36 +14,21 @@ namespace {
 // file as far as its lines need no change; a shorter one costs little
 // either way.
 constexpr int32_t kMappedCopyLines = 1024;
-// The pieces that are mapped, checked and written: small at first, so that
-// a message of a few kilobytes maps no more, larger up to the most (which
-// the process holds mapped at a time).
-constexpr size_t kFirstCopyPiece = 64 * 1024;
-constexpr size_t kMostCopyPiece = 1024 * 1024;
 
 // Copies lines from offset on, of the lines left, for as long as they are
 // written out as they stand (see plain_lines.h), a piece at a time: each
-// mapped, checked where it is mapped and written from there, so that its
-// bytes are copied once, from the file's pages into the output's. Moves
-// offset and lines on past them. Stops at the first line that needs more
-// (or whose bytes cannot be read now: the file is shorter, or was cut
-// short while mapped) and leaves it to CopyLine, and at a failed write.
+// mapped and checked ahead (see checked_pieces.h) and written from the
+// mapping, so that its bytes are copied once, from the file's pages into
+// the output's. Moves offset and lines on past them. Stops at the first
+// line that needs more (or whose bytes cannot be read now) and leaves it
+// to CopyLine, and at a failed write.
 void CopyPlainLines(const MessageFile& file, int64_t& offset, int32_t& lines,
                     OutputFile& output) {
-  size_t size = kFirstCopyPiece;
-  while (lines > 0) {
-    const int64_t left = file.Size() - offset;
-    if (left <= 0) return;
-    const MappedPiece piece(file.Descriptor(), offset,
-                            static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(size))));
-    int64_t taken = 0;
-    size_t bytes = 0;
-    if (!ReadMapped(piece.Bytes(), [&] { bytes = PlainLines(piece.Bytes(), lines, taken); }) ||
-        bytes == 0 || !output.Write(piece.Bytes().substr(0, bytes))) {
-      return;
-    }
-    offset += static_cast<int64_t>(bytes);
-    lines -= static_cast<int32_t>(taken);
-    size = std::min(2 * size, kMostCopyPiece);
+  CheckedPieces pieces(file, offset, lines);
+  while (const std::optional<CheckedPiece> piece = pieces.Next()) {
+    if (!output.Write(piece->Bytes())) return;
+    offset += static_cast<int64_t>(piece->bytes);
+    lines -= static_cast<int32_t>(piece->lines);
   }
 }
 

@@ -19,8 +19,8 @@ inline constexpr size_t kPieceBytes = 256 * 1024;
 // the output too: a line that the index found ended by a line end must
 // still have one. In a long message that needs no conversion back, the
 // lines that are written as they stand (CR LF ends, see plain_lines.h) are
-// checked and written from a mapping of the file, a piece at a time; the
-// bytes are the same.
+// checked in a mapping of the file, a piece at a time on another thread
+// ahead of the write, and written from it; the bytes are the same.
 bool WriteMessage(const MessageEntry& entry, uint8_t headerLines, MessageFile& file,
                   OutputFile& output);
 
