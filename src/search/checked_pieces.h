@@ -28,7 +28,7 @@ struct CheckedPiece {
 class CheckedPieces {
  public:
   // Pieces checked ahead of the one taken, at most.
-  static constexpr size_t kAhead = 2;
+  static constexpr size_t kAhead = 1;
 
   // Starts checking the lines from offset (where a line starts) on, up to
   // maxLines of them, on a thread from starter; with none, each piece is
