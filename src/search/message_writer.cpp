@@ -1,6 +1,6 @@
 #include "search/message_writer.h"
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "search/checked_pieces.h"
