@@ -19,12 +19,6 @@ int32_t Saturated(int64_t count) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// No line holds a line-end byte or a 0x1A, so a separator with one of
-// them matches no line.
-bool CanMatchALine(const std::string& separator) {
-  return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
-}
-
 // The place of a field line in the header block, or -1 beyond it.
 int HeaderBlockLine(FieldKind kind, const Settings& settings) {
   const int line = FieldLineIndex(kind, settings);
@@ -72,7 +66,7 @@ IndexScanner::IndexScanner(const MessageFile& file, const Settings& settings, in
                               static_cast<int64_t>(ChunkReader::kChunk),
               Offset48::kMaxOffset),
       p_(reader_.Begin()),
-      separatorCanMatch_(CanMatchALine(settings.separator)),
+      separatorCanMatch_(settings.separatorCanMatchALine()),
       fieldLine_{HeaderBlockLine(FieldKind::From, settings),
                  HeaderBlockLine(FieldKind::To, settings),
                  HeaderBlockLine(FieldKind::Subj, settings)},

@@ -39,6 +39,11 @@ struct Settings {
   std::optional<uint64_t> maxCopy;        // bytes a temporary copy may hold; no limit when not set
 
   uint8_t separatorLength() const { return static_cast<uint8_t>(separator.size()); }
+  // No line holds a line-end byte or a 0x1A, so a separator with one of
+  // them matches no line.
+  bool separatorCanMatchALine() const {
+    return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
+  }
 };
 
 // The settings with the default layout (separator, header lines, lead

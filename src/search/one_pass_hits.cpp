@@ -24,12 +24,6 @@ constexpr size_t kFirstPieces = 4;
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// As the loader has it: a separator with a line-end byte or a 0x1A in it
-// matches no line.
-bool CanMatchALine(const std::string& separator) {
-  return separator.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string::npos;
-}
-
 // The last CR or LF in [from, to), or nullptr.
 const char* LastLineEndByte(const char* from, const char* to) {
   const auto* lf = static_cast<const char*>(memrchr(from, '\n', static_cast<size_t>(to - from)));
@@ -49,7 +43,7 @@ class OnePass {
         poll_(poll),
         piece_(std::max<size_t>(pieceBytes, 1)),
         buffer_(kFirstPieces * piece_ + kPageBytes),
-        separatorCanMatch_(CanMatchALine(settings.separator)) {}
+        separatorCanMatch_(settings.separatorCanMatchALine()) {}
 
   OnePassHits Run() {
     for (;;) {
