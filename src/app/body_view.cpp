@@ -92,6 +92,8 @@ void BodyView::ShowFrom(int32_t line) {
 void BodyView::MapLines() {
   if (table_ == nullptr) return;
   Keyboard& keyboard = console.keyboard;
+  // The screen drawn so far shows now: the pass lasts until a key or its end.
+  keyboard.Present();
   const AbortPoll keyWaiting = [&keyboard] { return keyboard.KeyWaiting(); };
   if (shown_) {
     shown_->Reach(*file_, std::numeric_limits<int32_t>::max(), keyWaiting);

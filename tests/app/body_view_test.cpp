@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,10 +71,12 @@ class FullList : public ScrollView {
 
 // The body view over a file that holds the lines after a first line, in
 // the full view or in a search selection of its one message, the kludges
-// shown or hidden; each read of the file takes readDelay.
+// shown or hidden; each read of the file takes readDelay. Its keys come
+// from keys when one is given, else from v.keyboard.
 struct BoundedView {
   BoundedView(const std::vector<std::string>& lines, bool searched,
-              std::chrono::milliseconds readDelay = {}, bool kludgesHidden = false) {
+              std::chrono::milliseconds readDelay = {}, bool kludgesHidden = false,
+              Keyboard* keys = nullptr) {
     std::string bytes = "before the body\r\n";
     const auto position = static_cast<int64_t>(bytes.size());
     for (const std::string& line : lines) bytes += line + "\r\n";
@@ -90,13 +93,15 @@ struct BoundedView {
       state.HoldSkipTable(kPattern);
       state.EnterSelection(ViewMode::Searched, 0);
     }
+    if (keys != nullptr) console.emplace(v.screen, *keys, v.console.screenRect);
     view = std::make_unique<BodyView>(
-        v.console, kTop, 80, kBottom,
+        console ? *console : v.console, kTop, 80, kBottom,
         BodyView::Colours{kBody, kRule, kQuote, kMatch, kBox, kQuote, {}, {}, {}, {}}, state,
         tables);
     view->LoadBody(file, position, static_cast<int32_t>(lines.size()));
   }
   VirtualConsole v;
+  std::optional<Console> console;  // over v.screen and the keys given
   MessageFile file;
   MessageList messages;
   ViewState state{messages};
@@ -334,6 +339,40 @@ TEST(BodyViewTest, MappingStopsAtAKeyAndLeavesIt) {
   bounded.v.keyboard.ReadKey();
   bounded.view->MapLines();
   EXPECT_TRUE(bounded.view->LinesMapped());
+}
+
+// Keeps the screen as the first Present shows it, and counts the polls for
+// a key made before it.
+class PresentRecorder : public ScriptedKeyboard {
+ public:
+  void Present() override {
+    if (pollsBefore >= 0) return;
+    presented = AllCells(*screen);
+    pollsBefore = polls;
+  }
+  const Screen* screen = nullptr;
+  std::vector<Cell> presented;
+  int pollsBefore = -1;  // none presented yet
+  int polls = 0;
+
+ protected:
+  bool KeyAvailable() override {
+    ++polls;
+    return ScriptedKeyboard::KeyAvailable();
+  }
+};
+
+TEST(BodyViewTest, TheDrawnScreenShowsBeforeTheLinesAreMapped) {
+  PresentRecorder keys;
+  BoundedView bounded(BodyLines(BodyView::kMapAheadLines + 1), false, {}, false, &keys);
+  keys.screen = &bounded.v.screen;
+  bounded.view->Draw(1);
+  const std::vector<Cell> drawn = AllCells(bounded.v.screen);
+  bounded.view->MapLines();
+  ASSERT_TRUE(bounded.view->LinesMapped());
+  EXPECT_GT(keys.polls, 0) << "the pass asked for keys";
+  EXPECT_EQ(keys.pollsBefore, 0) << "presented before the pass";
+  EXPECT_EQ(keys.presented, drawn);
 }
 
 TEST(BodyViewTest, EscWhileAMoveFindsItsLinesStopsTheMove) {
