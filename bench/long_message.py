@@ -15,6 +15,10 @@ lines, End, PgUp, Home, a search for the last line's word and saving the
 message (against `cat message > file` too), End typed as soon as the first screen shows (in a run of its own,
 before the lines are mapped), and the peak memory once all of them ran, then the peak memory of
 the program on a message of 100 lines for comparison.
+
+With --first-screen-only, each run times the first screen alone: the program's,
+then that of each --against build (the same message), then `less`'s, and the
+script prints the medians, the minima and the ratios to `less`.
 """
 
 import argparse
@@ -57,16 +61,47 @@ def new_pane(command, cwd):
     return Pane(command, cwd)
 
 
-def first_screen_of_less(dump, work):
-    """Wall seconds from the start of `less` on dump in a new pane to its
-    first screen (the body's first line shown)."""
+def seconds_to_screen(argv, work, shows):
+    """Wall seconds from the start of argv in a new pane to a screen that
+    shows(screen)."""
     started = time.perf_counter()
-    pane = new_pane(["less", dump], work)
+    pane = new_pane(argv, work)
     try:
-        pane.wait_until(lambda s: "1: the quick" in s, timeout=600)
+        pane.wait_until(shows, timeout=600)
         return time.perf_counter() - started
     finally:
         pane.close()
+
+
+def first_screen_of_less(dump, work):
+    """Wall seconds from the start of `less` on dump to its first screen
+    (the body's first line shown)."""
+    return seconds_to_screen(["less", dump], work, lambda s: "1: the quick" in s)
+
+
+def first_screen_of(program, dump, work):
+    """Wall seconds from the start of program on dump to the message's
+    first screen."""
+    return seconds_to_screen([program, dump], work,
+                             lambda s: "View All - " in s and first_line_shown(s) == 1)
+
+
+def compare_first_screens(programs, dump, work, runs):
+    """The first screen of each program and of `less`, alternated run by run."""
+    names = programs + ["less"]
+    walls = {name: [] for name in names}
+    for _ in range(runs):
+        for program in programs:
+            walls[program].append(first_screen_of(program, dump, work))
+        walls["less"].append(first_screen_of_less(dump, work))
+    print("first screens of %d runs, %s; load average %s" %
+          (runs, dump, " ".join("%.2f" % a for a in os.getloadavg())))
+    less_wall = median(walls["less"])
+    for name in names:
+        print("%-40s median %6.1f ms  min %6.1f ms  (%.2fx less)" %
+              (name, median(walls[name]) * 1e3, min(walls[name]) * 1e3,
+               median(walls[name]) / less_wall))
+    return 0
 
 
 def timed_key(pane, key, shows):
@@ -92,6 +127,9 @@ def measure(work):
     parser.add_argument("--dump")
     parser.add_argument("--lines", type=int, default=10_000_000)
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--first-screen-only", action="store_true")
+    parser.add_argument("--against", action="append", default=[],
+                        help="another build whose first screen is timed in the same runs")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     dump = args.dump and os.path.abspath(args.dump)
@@ -100,6 +138,9 @@ def measure(work):
         subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
                                                      "gen_long_message.py"),
                         "--lines", str(args.lines), "--out", dump], check=True)
+    if args.first_screen_only:
+        programs = [program] + [os.path.abspath(p) for p in args.against]
+        return compare_first_screens(programs, dump, work, args.runs)
     lines = args.lines - 2  # the body count the index gives the last message
     rows = 19
     results = {}
