@@ -84,6 +84,13 @@ bool IsTextCharacter(uint32_t c) {
          c == 0xFEFF;                     // a byte-order mark
 }
 
+// The top bits of the eight bytes at p: zero when all are ASCII.
+uint64_t HighBits(const char* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word & 0x8080808080808080ull;
+}
+
 constexpr double kWrongWordPenalty = -1.0;  // per letter of an impossible word
 // The lead a page other than CP866 needs, in score units (a Russian letter
 // scores about 0.7 on average).
@@ -166,7 +173,7 @@ void CodePageDetector::Add(std::string_view bytes) {
   seen_ += bytes.size();
 }
 
-// Text is mostly ASCII: runs of it are passed eight bytes at a time.
+// Text is mostly ASCII: runs of it are passed 32 bytes at a time, then eight.
 void CodePageDetector::AddText(std::string_view bytes) {
   const auto& tables = Tables();
   const char* p = bytes.data();
@@ -176,9 +183,11 @@ void CodePageDetector::AddText(std::string_view bytes) {
     if (byte < 0x80) {
       if (pending_ > 0) AddUtf8(byte);
       for (int page = 0; page < kPages; ++page) EndWord(page);
-      uint64_t word = 0;
-      while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
-        p += 8;
+      while (end - p >= 32 &&
+             (HighBits(p) | HighBits(p + 8) | HighBits(p + 16) | HighBits(p + 24)) == 0) {
+        p += 32;
+      }
+      while (end - p >= 8 && HighBits(p) == 0) p += 8;
       continue;
     }
     AddUtf8(byte);

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -17,7 +18,9 @@ namespace tamrix {
 namespace {
 
 constexpr size_t kPiece = 256 * 1024;
-constexpr size_t kDetectionPiece = 16 * 1024;
+constexpr size_t kDetectionStep = 16 * 1024;
+// Larger reads cost more: the buffer no longer stays in the processor's cache.
+constexpr size_t kLargestDetectionRead = 64 * 1024;
 constexpr int kWaitMs = 10;  // how long one wait for a stream's data lasts
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -64,22 +67,26 @@ Result<DumpInput::Outcome> DumpInput::WriteImage(const ImageWriter& write) {
 }
 
 Result<void> DumpInput::ReadPieces(const std::function<bool(std::string_view)>& piece,
-                                   size_t size) {
+                                   size_t size, size_t largest) {
+  largest = std::max(size, largest);
+  // Each piece after the first is as large as all before it, up to largest.
+  const auto next = [&](size_t done) { return std::clamp(done, size, largest); };
   if (current_.memory) {
     const std::string_view bytes = current_.memory->Bytes();
-    for (size_t at = 0; at < bytes.size(); at += size) {
-      if (!piece(bytes.substr(at, size))) break;
+    for (size_t at = 0; at < bytes.size(); at += next(at)) {
+      if (!piece(bytes.substr(at, next(at)))) break;
     }
     return {};
   }
-  std::vector<char> buffer(size);
+  std::vector<char> buffer(largest);
   const int fd = current_.descriptor.get();
   if (lseek(fd, 0, SEEK_SET) < 0) return Error{"", errno};
-  for (;;) {
-    const ssize_t n = read(fd, buffer.data(), buffer.size());
+  for (size_t done = 0;;) {
+    const ssize_t n = read(fd, buffer.data(), next(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Error{"", errno};
     if (n == 0 || !piece(std::string_view(buffer.data(), static_cast<size_t>(n)))) return {};
+    done += static_cast<size_t>(n);
   }
 }
 
@@ -162,13 +169,18 @@ Result<DumpInput::Outcome> DumpInput::Decompress(const AbortPoll& poll) {
 
 Result<CodePage> DumpInput::Detect() {
   CodePageDetector detector(separator_);
-  // Small pieces: the detection of a CP866 dump stops after a few of them.
+  // The detector is asked after every small step, so that the detection of
+  // a CP866 dump stops after a few of them; the reads grow, so that a dump
+  // with no evidence (plain ASCII) takes few of them.
   const Result<void> read = ReadPieces(
       [&](std::string_view piece) {
-        detector.Add(piece);
-        return !detector.Decided();
+        for (; !piece.empty(); piece.remove_prefix(std::min(piece.size(), kDetectionStep))) {
+          detector.Add(piece.substr(0, kDetectionStep));
+          if (detector.Decided()) return false;
+        }
+        return true;
       },
-      kDetectionPiece);
+      kDetectionStep, kLargestDetectionRead);
   if (!read) return read.error();
   return detector.Result();
 }

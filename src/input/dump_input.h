@@ -105,10 +105,11 @@ class DumpInput {
   // dump, read from its start. Every piece is counted and held to the
   // limit first.
   Result<Outcome> WriteImage(const ImageWriter& write);
-  // Reads the current dump from its start in pieces of size bytes, until
-  // piece returns false.
+  // Reads the current dump from its start in pieces, until piece returns
+  // false: the first of size bytes, each after it as large as all before it
+  // together, up to largest (no larger than size by default).
   Result<void> ReadPieces(const std::function<bool(std::string_view)>& piece,
-                          size_t size = 256 * 1024);
+                          size_t size = 256 * 1024, size_t largest = 0);
   // The current dump's descriptor, read from its start: a copy in memory is
   // first put in a memory file (the decoders read descriptors).
   Result<int> CurrentDescriptor();

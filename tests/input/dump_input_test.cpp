@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "letters_in_cp1251.h"
+#include "input/code_page_detector.h"
 #include "input/compress.h"
 #include "input/store_fixtures.h"
 #include "platform/text_converter.h"
@@ -108,6 +109,40 @@ TEST(DumpInputTest, EveryPageAndCompressionGivesTheSameDump) {
       EXPECT_EQ(p.copied, page != CodePage::Cp866 || format != Compression::None);
       EXPECT_EQ(p.bytes, page == CodePage::Cp1251 ? inCp1251 : cp866);
       EXPECT_EQ(p.damage, "");
+    }
+  }
+}
+
+// ASCII lines of exactly size bytes, ended by CR LF.
+std::string AsciiLines(size_t size) {
+  std::string lines;
+  while (lines.size() < size) lines += "the quick brown fox jumps over the lazy dog\r\n";
+  lines.resize(size);
+  lines.replace(size - 2, 2, "\r\n");
+  return lines;
+}
+
+// Only the first CodePageDetector::kMaxSample bytes tell the page, read
+// from the file or from a copy in memory (a decompressed one).
+TEST(DumpInputTest, ThePageIsToldByTheSampleAlone) {
+  TempDir dir;
+  const std::string text = In(CodePage::Cp1251);
+  const struct {
+    size_t asciiBefore;
+    CodePage page;
+  } cases[] = {
+      {0, CodePage::Cp1251},
+      {CodePageDetector::kMaxSample - text.size(), CodePage::Cp1251},  // ends the sample
+      {CodePageDetector::kMaxSample, CodePage::Cp866},                 // just past it
+  };
+  for (const auto& c : cases) {
+    const std::string plain = (c.asciiBefore > 0 ? AsciiLines(c.asciiBefore) : "") + text;
+    for (const Compression format : {Compression::None, Compression::Gzip}) {
+      SCOPED_TRACE(std::to_string(c.asciiBefore) + " " + std::string(CompressionName(format)));
+      const std::string bytes = format == Compression::None ? plain : Compress(plain, format);
+      const Prepared p = Prepare(dir.Write("dump", bytes));
+      ASSERT_EQ(p.outcome, DumpInput::Outcome::Ready) << p.error;
+      EXPECT_EQ(p.page, c.page);
     }
   }
 }
