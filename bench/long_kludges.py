@@ -5,12 +5,13 @@ outside.py), wall time from the key to the screen that shows the result
 and the CPU of the whole process until it settles (every thread, ended
 ones included; see process_cpu.py), at the message's top and at its end.
 
-    bench/long_kludges.py --program build/tamrix [--lines N] [--runs N]
+    bench/long_kludges.py --program build/tamrix [--peer OTHER] [--lines N] [--runs N]
 
 The message (written into a temporary folder) is gen_long_message.py's,
 its body opened by MSGID and PID kludge lines and closed by a SEEN-BY line
 and a PATH kludge, as echomail is. Its line marks are found (the CPU
-settled) before each measure.
+settled) before each measure. With --peer, the two programs take turns
+on the same message, run by run.
 """
 
 import argparse
@@ -61,32 +62,43 @@ def timed_change(pane, key):
     return ProcessClock.between(before, settled_cpu(pane)) / 1e9, wall
 
 
+def measure(program, dump, work, results):
+    """One run of program: the keys in turn, each timed into results."""
+    pane = new_pane("%s %s" % (program, dump), work)
+    try:
+        pane.wait_until(lambda s: "View All - " in s, timeout=600)
+        for name, key in [("K at the top, hidden", "K"), ("K at the top, shown", "K"),
+                          ("End", "End"), ("K at the end, hidden", "K"),
+                          ("K at the end, shown", "K")]:
+            results.setdefault(name, []).append(timed_change(pane, key))
+    finally:
+        pane.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--peer", help="a second program, measured in turn with the first")
     parser.add_argument("--lines", type=int, default=10_000_000)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
-    program = os.path.abspath(args.program)
+    programs = [os.path.abspath(p) for p in [args.program] + ([args.peer] if args.peer else [])]
     work = tempfile.mkdtemp(prefix="tamrix-kludges-")
     try:
         dump = write_message(work, args.lines)
         results = {}
         for _ in range(args.runs):
-            pane = new_pane("%s %s" % (program, dump), work)
-            try:
-                pane.wait_until(lambda s: "View All - " in s, timeout=600)
-                for name, key in [("K at the top, hidden", "K"), ("K at the top, shown", "K"),
-                                  ("End", "End"), ("K at the end, hidden", "K"),
-                                  ("K at the end, shown", "K")]:
-                    results.setdefault(name, []).append(timed_change(pane, key))
-            finally:
-                pane.close()
+            for program in programs:
+                measure(program, dump, work, results.setdefault(program, {}))
         print("%d lines, %d bytes; %s" % (args.lines, os.path.getsize(dump), HOW))
-        for name, values in results.items():
-            print("%-22s wall %8.1f ms  CPU %8.1f ms" % (name, median([w for _, w in values]) * 1e3,
-                                                         median([c for c, _ in values]) * 1e3))
+        for program in programs:
+            print(program)
+            for name, values in results[program].items():
+                walls = [w for _, w in values]
+                print("  %-22s wall %8.1f ms (least %8.1f)  CPU %8.1f ms" %
+                      (name, median(walls) * 1e3, min(walls) * 1e3,
+                       median([c for c, _ in values]) * 1e3))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

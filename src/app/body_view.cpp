@@ -71,7 +71,7 @@ void BodyView::ShowKludgesAsSet() {
     MapShownLines();
     const bool stopped =
         RunPassIfLong(console, "Reading", boxAttr, reachQuietly, [&](const AbortPoll& poll) {
-          return shown_->ReachFileLine(*file_, fileTop, poll);
+          return shown_->ReachFileLine(*file_, fileTop, poll, table_);
         });
     if (!stopped) line = shown_->ShownFrom(*file_, fileTop);
   }

@@ -51,6 +51,9 @@ class LineTable {
   int64_t Start() const { return marks_.front(); }
   int32_t Count() const { return count_; }
   size_t Marks() const { return marks_.size(); }
+  // The start of line k * Spacing() + 1 (k below Marks()).
+  int64_t MarkAt(size_t k) const { return marks_[k]; }
+  const ParallelFill& Fill() const { return fill_; }
   int32_t Spacing() const { return spacing_; }
 
  private:

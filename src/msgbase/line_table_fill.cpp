@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "msgbase/line_ends.h"
+#include "msgbase/line_table_starts.h"
 #include "platform/page_buffer.h"
 #include "platform/simd/dispatch.h"
 #include "platform/worker_group.h"
@@ -20,17 +21,6 @@ constexpr int64_t kPage = kPageBytes;
 constexpr size_t kPartsPerRound = 4096;
 
 int64_t PageStart(int64_t offset) { return offset / kPage * kPage; }
-
-bool StartsLine(char before, char at) { return before == '\n' || (before == '\r' && at != '\n'); }
-
-// The lanes of the register at p where a line starts (the byte before p
-// is read).
-template <typename V>
-TAMRIX_KERNEL V StartsAt(const char* p) {
-  const V before = V::Load(p - 1);
-  return (before == V::Splat('\n')) |
-         AndNot(before == V::Splat('\r'), V::Load(p) == V::Splat('\n'));
-}
 
 // The line starts among the positions [from, to) (the byte before from is
 // read): per lane in byte counters over whole registers, summed before
@@ -101,18 +91,6 @@ int64_t CountStretches(const char* from, const char* to, int32_t* counts) {
 // must be that many (a stretch's, say).
 const char* FindStart(const char* from, const char* to, int64_t rank) {
   return simd::Run<FindStartKernel>(from, to, rank);
-}
-
-// Reads size bytes at offset, fewer where the data ends or a read fails
-// (the file keeps the error); the number read.
-size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    const ReadResult read = file.ReadAt(offset + static_cast<int64_t>(got), into + got, size - got);
-    if (read.bytes == 0) break;
-    got += read.bytes;
-  }
-  return got;
 }
 
 // One part's line starts: those at the positions (low, high], where high
@@ -312,6 +290,16 @@ class Round {
 };
 
 }  // namespace
+
+size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    const ReadResult read = file.ReadAt(offset + static_cast<int64_t>(got), into + got, size - got);
+    if (read.bytes == 0) break;
+    got += read.bytes;
+  }
+  return got;
+}
 
 bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,
                std::vector<int64_t>& marks, const AbortPoll& poll, const ParallelFill& fill) {

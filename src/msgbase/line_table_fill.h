@@ -38,4 +38,8 @@ struct ParallelFill {
 bool FillMarks(MessageFile& file, int64_t from, int32_t spacing, int32_t wanted,
                std::vector<int64_t>& marks, const AbortPoll& poll, const ParallelFill& fill);
 
+// Reads size bytes at offset, fewer where the data ends or a read fails
+// (the file keeps the error); the number read.
+size_t ReadFully(const MessageFile& file, int64_t offset, char* into, size_t size);
+
 }  // namespace tamrix

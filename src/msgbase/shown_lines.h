@@ -3,7 +3,9 @@
 // The map is found by one pass over the body that goes only as far as
 // lines are asked for and can be carried on after it was stopped, so that
 // the first screen of a body of any length is shown at once; it marks
-// where every spacing-th shown line starts.
+// where every spacing-th shown line starts. Where a line table of the
+// body has its marks, the pass can leap over whole stretches of it, their
+// hidden lines counted on several threads.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "msgbase/line_table.h"
 #include "msgbase/message_file.h"
 #include "platform/abort_poll.h"
 
 namespace tamrix {
+
+inline constexpr std::string_view kSeenByStart = "SEEN-BY:";
+// The bytes of a line's start that tell whether it is hidden.
+inline constexpr size_t kHidingBytes = kSeenByStart.size();
 
 // Whether a line is one hidden with the kludges; a line cut to its first
 // few characters answers as the whole line.
@@ -25,6 +32,9 @@ class ShownLines {
   static constexpr int32_t kSpacing = 256;
   // Lines passed over between two polls of a long pass.
   static constexpr int32_t kPollLines = 4096;
+  // A line table's stretches that a pass leaps over at least; fewer are
+  // read in turn sooner than threads would start.
+  static constexpr size_t kLeapStretches = 64;
 
   // The body of count file lines (none below 1) from offset start.
   ShownLines(int64_t start, int32_t count, int32_t spacing = kSpacing);
@@ -32,8 +42,11 @@ class ShownLines {
   // Carries the pass on until shown line number is found or the body
   // ends, polling now and then; false when the poll stopped it first.
   bool Reach(MessageFile& file, int32_t number, const AbortPoll& poll = nullptr);
-  // Carries the pass on past file line number (or to the body's end).
-  bool ReachFileLine(MessageFile& file, int32_t number, const AbortPoll& poll = nullptr);
+  // Carries the pass on past file line number (or to the body's end),
+  // leaping over the stretches of table (one of the same body) that lie
+  // whole before it.
+  bool ReachFileLine(MessageFile& file, int32_t number, const AbortPoll& poll = nullptr,
+                     const LineTable* table = nullptr);
   bool Complete() const { return nextLine_ > count_; }
   // Whether shown line number is known to exist.
   bool Found(int32_t number) const { return number <= found_; }
@@ -50,9 +63,12 @@ class ShownLines {
   int32_t ShownFrom(MessageFile& file, int32_t number);
 
  private:
+  // A point the pass went by: the start of a file line and the shown
+  // lines before it.
   struct Mark {
-    int64_t offset;    // where the shown line starts
-    int32_t fileLine;  // its number among the body's lines
+    int64_t offset;
+    int32_t fileLine;
+    int32_t shownBefore;
   };
   // Reads the line at the file's position far enough to tell whether it
   // is hidden, and passes over the rest of it.
@@ -61,14 +77,16 @@ class ShownLines {
   void Step(MessageFile& file);
   template <typename Done>
   bool Pass(MessageFile& file, const AbortPoll& poll, const Done& done);
-  // The mark at or before shown line number (found).
-  const Mark& MarkBefore(int32_t number) const {
-    return marks_[static_cast<size_t>((number - 1) / spacing_)];
-  }
+  // Leaps from the first mark of table at or after the pass to the last
+  // one at or before file line number, when enough stretches lie between.
+  bool Leap(MessageFile& file, const LineTable& table, int32_t number, const AbortPoll& poll);
+  void AddMark(int64_t offset, int64_t fileLine);
 
   int32_t count_;
   int32_t spacing_;
-  std::vector<Mark> marks_;  // marks_[i]: shown line i * spacing + 1
+  // Ordered; the first at file line 1, then at least every spacing-th
+  // shown line and every stretch a leap passed.
+  std::vector<Mark> marks_;
   int32_t found_ = 0;        // shown lines before nextLine_
   int64_t nextLine_ = 1;     // the first file line the pass has not read
   int64_t nextOffset_;       // where it starts
