@@ -64,7 +64,7 @@ void ReadOpeningKludges(const char* begin, const char* end, std::string_view sep
                         OpeningKludges& found) {
   found.keys = ReplyKeys{};
   CharsetKludges charset;
-  bool keysDone = begin == end || *begin != kKludgeStart;
+  bool keysDone = begin == end || (*begin != kKludgeStart && !OpensWithArea(begin, end));
   LineEndSteps lineEnds(begin, end);
   for (const char* p = begin; p < end;) {
     if (*p != kKludgeStart && !(p == begin && OpensWithArea(p, end))) break;

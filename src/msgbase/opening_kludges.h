@@ -24,8 +24,7 @@ struct OpeningKludges {
 
 // The lines from begin on while each begins with 0x01, ends before end
 // and is not a separator line; a first "AREA:" line (echomail as it
-// travels) is passed over for the page only, as a reply is followed only
-// from a body that opens with kludges. The first MSGID, the first REPLY
+// travels) is passed over. The first MSGID, the first REPLY
 // and the first CHRS or CHARSET among them count. The walk ends as soon
 // as the lines after could change nothing. found is filled in field by
 // field (the loader keeps one for every message: a copy of a returned
