@@ -11,7 +11,6 @@ namespace tamrix {
 namespace {
 
 constexpr char kKludgeStart = '\x01';
-constexpr std::string_view kAreaLine = "AREA:";
 
 // The line ends (CR, LF, 0x1A) of the bytes before end, found a step of
 // kLineStep bytes at a time as the walk comes to them: a few kludge lines
@@ -54,8 +53,8 @@ class LineEndSteps {
 
 // Whether the line at p opens with "AREA:" (told before its end is found).
 bool OpensWithArea(const char* p, const char* end) {
-  return static_cast<size_t>(end - p) >= kAreaLine.size() &&
-         std::memcmp(p, kAreaLine.data(), kAreaLine.size()) == 0;
+  return static_cast<size_t>(end - p) >= kAreaLinePrefix.size() &&
+         std::memcmp(p, kAreaLinePrefix.data(), kAreaLinePrefix.size()) == 0;
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ namespace tamrix {
 // keeps a body that opens with a flood of 0x01 lines from being walked.
 inline constexpr size_t kOpeningKludgeWindow = 4096;
 
+// The line that may come before the kludges: echomail as it travels names
+// its area first ("AREA:R50.SYSOP").
+inline constexpr std::string_view kAreaLinePrefix = "AREA:";
+
 struct OpeningKludges {
   ReplyKeys keys;
   std::optional<CodePage> page;  // see PageOfCharset; none for the dump's

@@ -1,5 +1,7 @@
 #include "msgbase/reply_parent.h"
 
+#include "msgbase/opening_kludges.h"
+
 namespace tamrix {
 
 std::optional<std::string> ReadKludgeValue(MessageFile& file, const MessageEntry& entry,
@@ -8,6 +10,7 @@ std::optional<std::string> ReadKludgeValue(MessageFile& file, const MessageEntry
   std::string line;
   for (int32_t k = 0; k < entry.bodyLines; ++k) {
     file.ReadLine(line);
+    if (k == 0 && line.starts_with(kAreaLinePrefix)) continue;
     if (!line.starts_with('\x01')) break;
     if (const auto value = KludgeValue(line, kind)) return std::string(*value);
   }

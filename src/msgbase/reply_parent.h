@@ -12,7 +12,8 @@
 namespace tamrix {
 
 // The value of message's kludge of kind, read from the file (the kludge
-// lines that open its body), or nullopt when it has none.
+// lines that open its body, after a first AREA line), or nullopt when it
+// has none.
 std::optional<std::string> ReadKludgeValue(MessageFile& file, const MessageEntry& entry,
                                            ReplyKludge kind);
 

@@ -42,6 +42,14 @@ TEST(ReplyParentTest, FollowsReplyToTheMessageWithThatMsgId) {
                  {-1, 0, 1, 0});
 }
 
+TEST(ReplyParentTest, KludgesAfterAFirstAreaLineAreFollowed) {
+  std::vector<std::string> parent = KludgedMessage("a", {"MSGID: 2:5020/1 0001"});
+  std::vector<std::string> reply = KludgedMessage("b", {"MSGID: 2:5020/2 0002", "REPLY: 2:5020/1 0001"});
+  parent.insert(parent.begin() + 5, "AREA:RU.MODEM");
+  reply.insert(reply.begin() + 5, "AREA:RU.MODEM");
+  ExpectAnswered({parent, reply}, {-1, 0});
+}
+
 TEST(ReplyParentTest, WholeValueMustMatch) {
   // A missing parent, a value that only begins like a MSGID, a kludge
   // after the body's first text line (not read), one in another letter
