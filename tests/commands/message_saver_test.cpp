@@ -5,11 +5,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "msgbase/loader.h"
 #include "search/message_writer.h"
 #include "search/select_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/peak_memory.h"
 #include "support/scoped_env.h"
 
@@ -274,19 +273,10 @@ TEST(MessageSaverTest, AFileSizeLimitIsAWriteError) {
   SaveRun run;
   run.view.MoveTo(2);
   const rlim_t limit = 1000;
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    const rlimit small{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
+  EXPECT_TRUE(HoldsInChildUnderFileSizeLimit(limit, [&] {
     run.Save({pc::kEnter});
-    _exit(run.ReportedError() ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return run.ReportedError();
+  }));
   EXPECT_EQ(ReadFile(run.outputName), kThirdSaved.substr(0, limit));
 }
 
@@ -327,7 +317,8 @@ TEST(MessageSaverTest, AFileThatShrankIsAWriteErrorAndSavesAgainOnceRestored) {
     ASSERT_EQ(truncate(run.path.c_str(), static_cast<off_t>(cut)), 0);
     run.Save({pc::kEnter});
     EXPECT_TRUE(run.ReportedError());
-    EXPECT_EQ(run.Output().find("\r\n\r\n\r\n"), std::string::npos) << "no empty lines for the text";
+    EXPECT_EQ(run.Output().find("\r\n\r\n\r\n"), std::string::npos)
+        << "no empty lines for the text";
     WriteFile(run.path, dump);  // the same bytes again
     run.Save({pc::kEnter, 'O'});
     EXPECT_EQ(run.Output(), kSecond);
@@ -338,7 +329,8 @@ TEST(MessageSaverTest, AFileThatShrankIsAWriteErrorAndSavesAgainOnceRestored) {
 TEST(MessageSaverTest, AHugeLineIsSavedInBoundedMemory) {
   // A message whose text is one line of 300 MB (zero bytes of a sparse file).
   TempDir dir;
-  const std::string path = dir.Write("dump.msg", "Lead line\r\n" + kFirst.substr(0, kFirst.find("one")) + "X");
+  const std::string path =
+      dir.Write("dump.msg", "Lead line\r\n" + kFirst.substr(0, kFirst.find("one")) + "X");
   const off_t lineEnd = 300ll << 20;
   ASSERT_EQ(truncate(path.c_str(), lineEnd), 0);
   std::ofstream(path, std::ios::in | std::ios::out | std::ios::ate) << "\r\nlast\r\n\r\n";

@@ -2,15 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 
 #include "msgbase/loader.h"
 #include "search/select_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/memory_source.h"
 
 namespace tamrix::testing {
@@ -113,7 +111,8 @@ TEST(MessageWriterTest, LinesOfADumpInAnotherPageAreConvertedBack) {
   const std::string cp1251 = "\xEF\xF0\xE8\xE2\xE5\xF2";
   std::vector<std::string> body = Lines(3000);
   body[7] = cp866;
-  const std::string image = Dump({Message("Sysop", "All", "Long", body), Message("a", "b", "c", {})});
+  const std::string image =
+      Dump({Message("Sysop", "All", "Long", body), Message("a", "b", "c", {})});
   TempDir dir;
   PreparedDump prepared;
   prepared.descriptor.Reset(open(dir.Write("image.msg", image).c_str(), O_RDONLY | O_CLOEXEC));
@@ -143,18 +142,8 @@ TEST(MessageWriterTest, TheMappedCopyFailsAsAWriteDoes) {
 
   const rlim_t limit = 50000;
   ASSERT_GT(message.size(), limit);
-  const pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_DFL);
-    const rlimit small{limit, limit};
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(2);
-    _exit(SaveFirst(file, dir.Path("limited.txt")).written ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(HoldsInChildUnderFileSizeLimit(
+      limit, [&] { return !SaveFirst(file, dir.Path("limited.txt")).written; }));
   EXPECT_TRUE(ReadFile(dir.Path("limited.txt")) == message.substr(0, limit));
 }
 

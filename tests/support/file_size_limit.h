@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace tamrix::testing {
 
@@ -18,5 +19,11 @@ class FileSizeLimit {
  private:
   struct rlimit saved_ {};
 };
+
+// Runs step in a child process under a file-size limit of bytes (soft and
+// hard), with SIGXFSZ at its default action, so that the limit and a write
+// past it that is not turned into an error end nothing but the child. True
+// when the child ended normally and step returned true.
+bool HoldsInChildUnderFileSizeLimit(uint64_t bytes, const std::function<bool()>& step);
 
 }  // namespace tamrix::testing
